@@ -1,0 +1,85 @@
+#include "base/Files.h"
+
+#include "base/FileDescriptor.h"
+#include "base/Literals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+bool writeAll(int descriptor, QByteArrayView rest)
+{
+    while (!rest.isEmpty()) {
+        const ssize_t written = ::write(descriptor, rest.data(), size_t(rest.size()));
+        if (written < 0 && errno != EINTR)
+            return false;
+        if (written > 0)
+            rest = rest.sliced(written);
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> readFile(const QString &path, qint64 limit)
+{
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+    const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat status;
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > limit)
+        return std::nullopt;
+
+    QByteArray contents;
+    contents.reserve(status.st_size);
+    char buffer[16384];
+    while (contents.size() <= limit) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count == 0)
+            return contents;
+        if (count > 0)
+            contents.append(buffer, count);
+        else if (errno != EINTR)
+            break;
+    }
+    return std::nullopt;
+}
+
+Result<> writeFileAtomically(const QString &path, const QByteArray &contents)
+{
+    // A file that the user linked elsewhere, into a dotfiles repository say, stays a link.
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    const QFileInfo target(resolved.isEmpty() ? path : resolved);
+    QDir().mkpath(target.path());
+
+    QByteArray temporary = QFile::encodeName(target.path() + u"/."_s + target.fileName() + u".XXXXXX"_s);
+    const FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file)
+        return Failure{errorText(errno)};
+    if (writeAll(file.get(), contents) && ::fsync(file.get()) == 0
+        && ::rename(temporary.constData(), QFile::encodeName(target.filePath()).constData()) == 0)
+        return {};
+
+    const QString reason = errorText(errno);
+    ::unlink(temporary.constData());
+    return Failure{reason};
+}
+
+bool entryExists(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+QString errorText(int number)
+{
+    return QString::fromStdString(std::generic_category().message(number));
+}

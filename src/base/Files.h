@@ -1,0 +1,20 @@
+#pragma once
+
+#include "base/Result.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+/// The whole of a regular file, or nothing when it is missing, unreadable, something else or larger than `limit`.
+std::optional<QByteArray> readFile(const QString &path, qint64 limit = qint64(64) << 20);
+
+/// Replaces the file in one step, creating its folder when needed. Whoever reads it, at any moment and after any
+/// crash, finds the old contents or the new; several processes may write it at once.
+Result<> writeFileAtomically(const QString &path, const QByteArray &contents);
+
+/// Whether anything is at the path, a dangling link included.
+bool entryExists(const QString &path);
+
+/// The system's sentence for an error number.
+QString errorText(int number);

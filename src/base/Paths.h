@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+/// Absolute, without ".", ".." or a trailing slash. Links stay as they are, and empty stays empty.
+QString standardizedPath(const QString &path);
+
+/// Standardized, with links resolved as far as the path exists.
+QString normalizedPath(const QString &path);
+
+/// Whether `path` is `folder` or continues it after a "/". It compares text only; an empty path is nowhere.
+bool isAtOrUnder(QStringView path, QStringView folder);
+
+/// `isAtOrUnder` after normalizing both.
+bool pathContains(const QString &folder, const QString &path);
+
+QString lastPathComponent(const QString &path);
+
+/// The folder that holds an absolute path; the root is its own.
+QString parentPath(const QString &path);
+
+/// "Safari" for a path inside Safari.app. A bundle inside a framework, as Python's is, is no application.
+std::optional<QString> applicationBundleName(const QString &path);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/ContainerSnapshot.h"
+#include "model/ProcessListener.h"
+
+/// The nice value of a process whose priority we lowered.
+inline constexpr int lowPriorityNice = 10;
+
+/// What runs in one worktree, in a project outside its worktrees, or in a whole project.
+struct RuntimeScopeSnapshot {
+    QString id;
+    QList<ContainerSnapshot> containers;
+    QList<ProcessListener> listeners;
+    /// A container that is filed elsewhere has one of its folders mounted.
+    bool hasSharedContainerOccupancy = false;
+
+    /// The first entry of each pid, busiest first.
+    QList<ProcessListener> processes() const;
+    /// The same without agent chats.
+    QList<ProcessListener> runtimeProcesses() const;
+    QList<ComposeStackSnapshot> composeStacks() const { return composeStacksOf(containers); }
+
+    int activeRuntimeCount() const;
+    int pausedRuntimeCount() const;
+    bool hasAgentChat() const;
+    /// Something runs or is paused.
+    bool isLive() const { return activeRuntimeCount() + pausedRuntimeCount() > 0; }
+    /// Anything at all uses the folder: it is live, has a chat open, or is mounted by another's container.
+    bool isOccupied() const { return isLive() || hasAgentChat() || hasSharedContainerOccupancy; }
+
+    double totalCPUPercent() const;
+    quint64 totalResidentMemoryBytes() const;
+
+    bool canLowerPriority() const;
+    bool canRestorePriority() const;
+    bool isLowPriority() const;
+
+    bool operator==(const RuntimeScopeSnapshot &) const = default;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/Lists.h"
+#include "model/ProjectSnapshot.h"
+
+enum class ScanSource { docker, processes, processUsage };
+
+/// "Docker", "Processes" or "Process usage".
+QString scanSourceName(ScanSource source);
+
+struct ScanIssue {
+    ScanSource source = ScanSource::processes;
+    QString message;
+    /// The scan could not establish what runs, so no cleanup may rely on it.
+    bool blocksCleanup = true;
+
+    bool operator==(const ScanIssue &) const = default;
+};
+
+struct SnapshotScanResult {
+    QList<ProjectSnapshot> projects;
+    QList<ContainerSnapshot> unownedContainers;
+    QList<ProcessListener> unownedListeners;
+    QList<ScanIssue> issues;
+
+    bool cleanupEvidenceIsComplete() const { return std::ranges::none_of(issues, &ScanIssue::blocksCleanup); }
+    /// The project with this id, or null.
+    const ProjectSnapshot *project(const QString &id) const { return findBy(projects, &ProjectSnapshot::id, id); }
+
+    bool operator==(const SnapshotScanResult &) const = default;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+
+#include <optional>
+
+/// One path from Git's status.
+struct DirtyEntry {
+    enum class Kind { modified, untracked, staged, deleted, renamed, conflict };
+
+    QString path;
+    Kind kind = Kind::modified;
+    /// An untracked cache folder, which does not count as uncommitted work.
+    bool isFurniture = false;
+
+    bool operator==(const DirtyEntry &) const = default;
+};
+
+/// One Git worktree. A fact that Git did not give has no value.
+struct WorktreeSnapshot {
+    QString path;
+    /// "detached@" and the short commit for a detached worktree.
+    QString branch;
+    QString head;
+    QString headSubject;
+
+    bool isMainCheckout = false;
+    /// Git lists the record, but its folder is gone.
+    bool isPrunable = false;
+    bool isLocked = false;
+    bool isDetached = false;
+    bool pathExists = true;
+
+    /// The merge target, when it contains HEAD.
+    std::optional<QString> mergedInto;
+    std::optional<int> unpushedCommitCount;
+    std::optional<int> behindCommitCount;
+
+    /// These two leave furniture out.
+    std::optional<bool> isDirty;
+    std::optional<int> dirtyFileCount;
+    /// These two count everything.
+    std::optional<int> modifiedFileCount;
+    std::optional<int> untrackedFileCount;
+    QList<DirtyEntry> dirtyEntries;
+    std::optional<QString> statusError;
+
+    std::optional<QDateTime> lastActivity;
+    std::optional<QDateTime> lastCommitAt;
+
+    bool hasKnownGitState() const { return isDirty.has_value() && unpushedCommitCount.has_value(); }
+    /// A linked worktree whose folder is there, with all of its commits merged and pushed.
+    bool isMergedAndPushed() const;
+    bool isCleanMergedCandidate() const { return isMergedAndPushed() && isDirty == false; }
+    /// The dirty entries that are work.
+    QList<DirtyEntry> leftoverEntries() const;
+
+    bool operator==(const WorktreeSnapshot &) const = default;
+};

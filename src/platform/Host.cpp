@@ -1,0 +1,6 @@
+#include "platform/Host.h"
+
+Host currentHost()
+{
+    return QSysInfo::kernelType() == u"darwin" ? macHost() : linuxHost();
+}

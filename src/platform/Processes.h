@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
+/// What tells a process from a later one with the same pid.
+struct ProcessIdentity {
+    int pid = 0;
+    /// Five words in local time: "Mon Jan 5 09:12:44 2026".
+    QString startTime;
+    /// Where the host has one, a mark that time zones and clock steps do not change. When both sides have it, it
+    /// decides in place of `startTime`.
+    QString startStamp;
+};
+
+/// One row of the process table.
+struct ProcessRecord {
+    int pid = 0;
+    int parentPID = 0;
+    int userID = 0;
+    int nice = 0;
+    QString state;
+    QString startTime;
+    QString startStamp;
+    /// The name people know it by: "node", or "claude" for an agent that runs as a script.
+    QString command;
+    QString executablePath;
+    bool leadsTerminalSession = false;
+
+    ProcessIdentity identity() const { return {pid, startTime, startStamp}; }
+    bool is(const ProcessIdentity &other) const;
+};
+
+struct ProcessUsage {
+    /// 100 is one busy core.
+    double cpuPercent = 0;
+    quint64 residentMemoryBytes = 0;
+    QString state;
+    QString startTime;
+    int userID = 0;
+    int nice = 0;
+};
+
+struct ListeningPort {
+    int pid = 0;
+    int port = 0;
+};
+
+/// There is no signal here that cannot be caught or undone.
+enum class Signal { terminate, stop, resume };
+
+enum class SignalOutcome { sent, gone, anotherProcess, unverifiable, refused };
+
+/// The processes of this machine. Any thread may ask. No answer means "could not be read", never "none".
+class Processes
+{
+public:
+    virtual ~Processes() = default;
+
+    /// Every living process, of every user. A zombie is gone.
+    virtual std::optional<QList<ProcessRecord>> table() = 0;
+    virtual std::optional<ProcessRecord> inspect(int pid) = 0;
+    /// True only when it is certain that no such process lives.
+    virtual bool isMissing(int pid) = 0;
+
+    /// What each process uses now. A host that needs two samples for that waits for the second.
+    virtual std::optional<QHash<int, ProcessUsage>> usage() = 0;
+    /// The current user's TCP listeners, once per pid and port.
+    virtual std::optional<QList<ListeningPort>> listeningPorts() = 0;
+
+    /// A pid whose answer cannot be read is left out.
+    virtual QHash<int, QString> workingDirectories(const QList<int> &pids) = 0;
+    virtual QHash<int, QStringList> arguments(const QList<int> &pids) = 0;
+
+    /// Sends the signal only when the pid still is that process.
+    virtual SignalOutcome signal(const ProcessIdentity &process, Signal signal) = 0;
+};

@@ -1,0 +1,53 @@
+#include "base/Literals.h"
+#include "base/Paths.h"
+#include "platform/Host.h"
+
+#include <QDir>
+
+namespace {
+
+/// The XDG rule: a value that is not an absolute path counts as unset.
+QString folderFrom(const char *variable, const QString &fallback)
+{
+    const QString value = qEnvironmentVariable(variable);
+    return value.startsWith(u'/') ? standardizedPath(value) : fallback;
+}
+
+Places linuxPlaces()
+{
+    const QString home = QDir::homePath();
+    const QString data = folderFrom("XDG_DATA_HOME", home + u"/.local/share"_s);
+    return {
+        .home = home,
+        .temporary = folderFrom("TMPDIR", u"/tmp"_s),
+        .caches = folderFrom("XDG_CACHE_HOME", home + u"/.cache"_s),
+        .applicationSupport = folderFrom("XDG_CONFIG_HOME", home + u"/.config"_s),
+        .data = data,
+        .support = supportFolderIn(data),
+        .logs = folderFrom("XDG_STATE_HOME", home + u"/.local/state"_s) + u"/Tessarune"_s,
+    };
+}
+
+Programs linuxPrograms()
+{
+    const auto installed = [](const QString &name) {
+        return QStringList{u"/usr/bin/"_s + name, u"/usr/local/bin/"_s + name, u"/snap/bin/"_s + name,
+                           u"/home/linuxbrew/.linuxbrew/bin/"_s + name, u"/run/current-system/sw/bin/"_s + name};
+    };
+    return {{
+        {Tool::git, installed(u"git"_s)},
+        {Tool::docker, installed(u"docker"_s)},
+        {Tool::gh, installed(u"gh"_s)},
+        {Tool::pkexec, {u"/usr/bin/pkexec"_s}},
+        {Tool::renice, {u"/usr/bin/renice"_s}},
+    }};
+}
+
+} // namespace
+
+Host linuxHost(const Programs &programs)
+{
+    Host host{.places = linuxPlaces(), .programs = linuxPrograms()};
+    host.programs.candidates.insert(programs.candidates);
+    return host;
+}

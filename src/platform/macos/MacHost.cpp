@@ -1,0 +1,47 @@
+#include "base/Literals.h"
+#include "platform/Host.h"
+
+#include <QDir>
+
+namespace {
+
+Places macPlaces()
+{
+    const QString library = QDir::homePath() + u"/Library"_s;
+    return {
+        .home = QDir::homePath(),
+        .temporary = u"/private/tmp"_s,
+        .caches = library + u"/Caches"_s,
+        .applicationSupport = library + u"/Application Support"_s,
+        .data = library,
+        .support = supportFolderIn(library + u"/Application Support"_s),
+        .logs = library + u"/Logs/Tessarune"_s,
+    };
+}
+
+Programs macPrograms()
+{
+    return {{
+        {Tool::git, {u"/usr/bin/git"_s}},
+        {Tool::docker,
+         {u"/usr/local/bin/docker"_s, u"/opt/homebrew/bin/docker"_s,
+          u"/Applications/Docker.app/Contents/Resources/bin/docker"_s}},
+        {Tool::gh, {u"/opt/homebrew/bin/gh"_s, u"/usr/local/bin/gh"_s, u"/usr/bin/gh"_s}},
+        {Tool::ps, {u"/bin/ps"_s}},
+        {Tool::lsof, {u"/usr/sbin/lsof"_s}},
+        {Tool::launchctl, {u"/bin/launchctl"_s}},
+        {Tool::xcrun, {u"/usr/bin/xcrun"_s}},
+        {Tool::codesign, {u"/usr/bin/codesign"_s}},
+        {Tool::osascript, {u"/usr/bin/osascript"_s}},
+        {Tool::open, {u"/usr/bin/open"_s}},
+    }};
+}
+
+} // namespace
+
+Host macHost(const Programs &programs)
+{
+    Host host{.places = macPlaces(), .programs = macPrograms()};
+    host.programs.candidates.insert(programs.candidates);
+    return host;
+}

@@ -1,0 +1,68 @@
+#include "base/Files.h"
+
+#include "base/Log.h"
+#include "base/Parallel.h"
+#include "base/Paths.h"
+#include "kit/Sandbox.h"
+#include "kit/TestFiles.h"
+
+#include <QDir>
+
+#include <sys/stat.h>
+
+using testing::ContainsRegex;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+TEST(Files, ReadersNeverSeeHalfOfAWriteAndNoTemporaryStays)
+{
+    const QString path = Sandbox::home() + u"/new/state.json"_s;
+    Parallel::forEach(40, 8, [&](qsizetype index) {
+        EXPECT_TRUE(writeFileAtomically(path, QByteArray(100'000, char('A' + index))));
+        const QByteArray seen = readFile(path).value_or("?");
+        EXPECT_EQ(seen.count(seen.front()), 100'000);
+    });
+
+    EXPECT_THAT(QDir(parentPath(path)).entryList(QDir::Files | QDir::Hidden), ElementsAre(u"state.json"_s));
+    EXPECT_FALSE(writeFileAtomically(path + u"/below-a-file"_s, "x"));
+}
+
+TEST(Files, ReadsOnlyRegularFilesWithinTheLimit)
+{
+    mkfifo("pipe", 0600);
+
+    EXPECT_FALSE(readFile(u"pipe"_s));
+    EXPECT_FALSE(readFile(Sandbox::home()));
+    EXPECT_FALSE(readFile(writeFile(Sandbox::root() + u"/large"_s, "12345"), 4));
+}
+
+TEST(Paths, ResolveLinksAsFarAsThePathExists)
+{
+    QFile::link(Sandbox::home(), u"link"_s);
+
+    EXPECT_EQ(normalizedPath(u"link/./gone/deeper/"_s), Sandbox::home() + u"/gone/deeper"_s);
+    EXPECT_TRUE(pathContains(Sandbox::home(), u"link/file"_s));
+    EXPECT_TRUE(pathContains(u"/"_s, Sandbox::home()));
+    EXPECT_FALSE(pathContains(Sandbox::home(), Sandbox::home() + u"less"_s));
+    EXPECT_FALSE(pathContains({}, Sandbox::home()));
+}
+
+TEST(Log, RotatesALargeFileAndNotesASessionThatDidNotEnd)
+{
+    const QString folder = Sandbox::home();
+    const auto logged = [&] { return readFile(Log::fileURL(folder)).value_or("").toStdString(); };
+    writeFile(Log::fileURL(folder), QByteArray(2'000'001, 'x'));
+    writeFile(folder + u"/session.active"_s);
+
+    Log::info(u"too early"_s);
+    Log::start(folder);
+    Log::warn(u"two\nlines"_s);
+    Log::shutdownCleanly();
+
+    EXPECT_THAT(logged(), HasSubstr("WARNING: previous session did not exit cleanly"));
+    EXPECT_THAT(logged(), ContainsRegex(R"([-0-9]{10} [:0-9]{8}\.[0-9]{3} WARN: two\\nlines)"));
+    EXPECT_THAT(logged(), Not(HasSubstr("too early")));
+    EXPECT_EQ(QFileInfo(folder + u"/Tessarune.previous.log"_s).size(), 2'000'001);
+    EXPECT_FALSE(entryExists(folder + u"/session.active"_s));
+}

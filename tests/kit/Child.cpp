@@ -1,0 +1,82 @@
+#include "kit/Child.h"
+
+#include "base/Files.h"
+#include "kit/Sandbox.h"
+
+#include <QDir>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+
+namespace {
+
+char stateOf(int pid)
+{
+    const QByteArray status = readFile(u"/proc/%1/stat"_s.arg(pid)).value_or("() X");
+    return status.at(status.lastIndexOf(')') + 2);
+}
+
+QByteArray readLine(int descriptor)
+{
+    QByteArray line;
+    pollfd waiting{descriptor, POLLIN, 0};
+    for (char byte = 0; poll(&waiting, 1, 60'000) > 0 && read(descriptor, &byte, 1) == 1 && byte != '\n';)
+        line += byte;
+    return line;
+}
+
+} // namespace
+
+bool Child::Running::isAlive() const
+{
+    const char state = stateOf(pid);
+    return state != 'X' && state != 'Z';
+}
+
+bool Child::Running::isStopped() const
+{
+    return stateOf(pid) == 'T';
+}
+
+QString Child::program(const QString &name)
+{
+    const QString path = Sandbox::root() + u"/bin/"_s + name;
+    QDir().mkpath(QFileInfo(path).path());
+    if (!QFile::exists(path))
+        QFile::copy(QString::fromUtf8(TEST_CHILD), path);
+    return path;
+}
+
+Child::Child(const QString &name, const QString &folder, const QStringList &steps)
+{
+    // A named pipe, because QProcess stops reading when its own child exits, and an orphan outlives that.
+    const QString ready = Sandbox::root() + u"/run/ready"_s;
+    mkfifo(qPrintable(ready), 0600);
+    const FileDescriptor lines(open(qPrintable(ready), O_RDWR | O_CLOEXEC));
+
+    m_process.setWorkingDirectory(folder);
+    m_process.setStandardOutputFile(ready);
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.start(program(name), steps);
+    EXPECT_TRUE(m_process.waitForStarted()) << m_process.errorString();
+
+    while (m_running.size() <= steps.count(u"spawn"_s)) {
+        const QByteArrayList numbers = readLine(lines.get()).split(' ');
+        m_running.append({numbers.value(0).toInt(), numbers.value(1).toInt()});
+        EXPECT_GT(m_running.last().pid, 1) << name << " did not get ready";
+        // A handle, so that the kill at the end cannot reach a later process with the same pid.
+        m_handles.emplace_back(int(syscall(SYS_pidfd_open, m_running.last().pid, 0)));
+    }
+    QFile::remove(ready);
+}
+
+Child::~Child()
+{
+    for (const FileDescriptor &handle : m_handles)
+        syscall(SYS_pidfd_send_signal, handle.get(), SIGKILL, nullptr, 0);
+    m_process.waitForFinished();
+}

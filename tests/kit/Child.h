@@ -1,0 +1,38 @@
+#pragma once
+
+#include "base/FileDescriptor.h"
+
+#include <QProcess>
+
+/// A real process that a test started; see child/main.cpp for the steps. It is killed when the test is done with it.
+class Child
+{
+public:
+    /// One running process.
+    struct Running {
+        int pid = 0;
+        int port = 0;
+
+        bool isAlive() const;
+        bool isStopped() const;
+    };
+
+    /// Starts the stand-in program under `name` in `folder`, and returns once it and all it spawns are ready.
+    Child(const QString &name, const QString &folder, const QStringList &steps = {});
+    ~Child();
+
+    /// The stand-in program under this name, for the step "spawn".
+    static QString program(const QString &name);
+
+    int pid() const { return m_running.first().pid; }
+    int port() const { return m_running.first().port; }
+    bool isAlive() const { return m_running.first().isAlive(); }
+    bool isStopped() const { return m_running.first().isStopped(); }
+    /// The process that its first, second… "spawn" started.
+    Running spawned(int depth = 1) const { return m_running.at(depth); }
+
+private:
+    QProcess m_process;
+    QList<Running> m_running;
+    std::vector<FileDescriptor> m_handles;
+};

@@ -1,0 +1,148 @@
+#include "kit/Sandbox.h"
+
+#include <QDir>
+
+#include <csignal>
+#include <cstdio>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+bool ownsProcesses = false;
+QString currentRoot;
+
+bool writeTo(const char *path, const QByteArray &text)
+{
+    QFile file(QString::fromLatin1(path));
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(text) == text.size();
+}
+
+bool unshareNamespaces()
+{
+    if (unshare(CLONE_NEWPID | CLONE_NEWNS) == 0)
+        return true;
+    const auto sameID = [](unsigned id) { return QByteArray::number(id) + ' ' + QByteArray::number(id) + " 1"; };
+    const QByteArray user = sameID(getuid());
+    const QByteArray group = sameID(getgid());
+    return unshare(CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNS) == 0 && writeTo("/proc/self/uid_map", user)
+        && writeTo("/proc/self/setgroups", "deny") && writeTo("/proc/self/gid_map", group);
+}
+
+/// Returns in a child. The parent collects whatever ends below it, and exits as that child does.
+void continueInChild()
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        return;
+    }
+    int status = 1 << 8;
+    for (pid_t ended = 0; ended != child && ended >= 0;)
+        ended = wait(&status);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+bool mountOwnProcessList()
+{
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0;
+}
+
+/// There is no way back out of a half-made namespace, so a child tries first.
+bool namespacesWork()
+{
+    const pid_t trial = fork();
+    if (trial == 0) {
+        if (!unshareNamespaces())
+            _exit(1);
+        continueInChild();
+        _exit(mountOwnProcessList() ? 0 : 1);
+    }
+    int status = 1;
+    waitpid(trial, &status, 0);
+    return status == 0;
+}
+
+bool enterPidNamespace()
+{
+    if (!namespacesWork() || !unshareNamespaces())
+        return false;
+    continueInChild();
+    if (!mountOwnProcessList())
+        _exit(1);
+    // Pid 1 stays behind to adopt orphans. When it exits, the kernel ends all that the tests left running.
+    continueInChild();
+    return true;
+}
+
+void moveInto(const QString &root)
+{
+    currentRoot = root;
+    const std::pair<const char *, QString> folders[] = {
+        {"HOME", u"/home"_s},
+        {"TMPDIR", u"/tmp"_s},
+        {"XDG_RUNTIME_DIR", u"/run"_s},
+        {"XDG_CACHE_HOME", u"/home/.cache"_s},
+        {"XDG_CONFIG_HOME", u"/home/.config"_s},
+        {"XDG_DATA_HOME", u"/home/.local/share"_s},
+        {"XDG_STATE_HOME", u"/home/.local/state"_s},
+    };
+    for (const auto &[variable, folder] : folders) {
+        qputenv(variable, QFile::encodeName(root + folder));
+        if (!folder.contains(u"/."))
+            QDir().mkpath(root + folder);
+    }
+    QFile::setPermissions(root + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("DOCKER_HOST", QFile::encodeName(u"unix://"_s + root + u"/run/docker.sock"_s));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName(u"unix:path="_s + root + u"/run/bus"_s));
+    QDir::setCurrent(root);
+}
+
+class FreshFolders : public testing::EmptyTestEventListener
+{
+public:
+    explicit FreshFolders(QString parent) : m_parent(std::move(parent)) {}
+
+    void OnTestStart(const testing::TestInfo &) override { moveInto(m_parent + u'/' + QString::number(++m_count)); }
+
+private:
+    QString m_parent;
+    int m_count = 0;
+};
+
+} // namespace
+
+Sandbox::Sandbox(int &argc, char **argv)
+{
+    ownsProcesses = enterPidNamespace();
+    testing::InitGoogleMock(&argc, argv);
+
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "TERMINAL", "DOCKER_CONTEXT", "TESSARUNE_SUPPORT_DIR",
+                                 "GIT_DIR", "GIT_WORK_TREE", "GIT_INDEX_FILE", "GH_TOKEN", "GITHUB_TOKEN"})
+        qunsetenv(variable);
+    qputenv("GIT_CONFIG_NOSYSTEM", "1");
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    m_folder.emplace(QDir::tempPath() + u"/tessarune-XXXXXX"_s);
+    if (!m_folder->isValid())
+        qFatal("No folder for the tests: %s", qPrintable(m_folder->errorString()));
+    const QString parent = QDir(m_folder->path()).canonicalPath();
+    moveInto(parent + u"/0"_s);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshFolders(parent));
+}
+
+QString Sandbox::root()
+{
+    return currentRoot;
+}
+
+bool Sandbox::hasOwnProcesses()
+{
+    return ownsProcesses;
+}

@@ -1,0 +1,95 @@
+// A process for tests to find, pause and end. Its arguments are steps, taken in order; then it waits for a signal.
+//
+//   listen        listen on a free loopback port
+//   http          listen, and answer every connection as a web server
+//   ignore-term   live through SIGTERM
+//   close-on-term close the port on SIGTERM and live on
+//   burn          keep a core busy
+//   burn-on-usr1  start doing so on SIGUSR1
+//   threads       start three idle threads
+//   session       lead a session of its own
+//   orphan        fork and let the parent exit
+//   cd FOLDER     change the working folder
+//   spawn PROGRAM start PROGRAM as a child, with the remaining arguments
+//
+// When it is ready it prints its pid and port. With "spawn", the child prints the next line.
+
+#include <csignal>
+#include <cstdio>
+#include <string_view>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int listener = -1;
+volatile std::sig_atomic_t isBurning = 0;
+
+int listenOnFreePort()
+{
+    listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t length = sizeof address;
+    auto *const generic = reinterpret_cast<sockaddr *>(&address);
+    if (bind(listener, generic, length) != 0 || listen(listener, 16) != 0
+        || getsockname(listener, generic, &length) != 0)
+        _exit(1);
+    return ntohs(address.sin_port);
+}
+
+void serve()
+{
+    constexpr std::string_view answer = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    for (int client; (client = accept(listener, nullptr, nullptr)) >= 0; close(client)) {
+        char request[2048];
+        if (read(client, request, sizeof request) > 0)
+            send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+    }
+}
+
+} // namespace
+
+int main(int, char **arguments)
+{
+    int port = 0;
+    char **child = nullptr;
+    for (char **argument = arguments + 1; *argument && !child; ++argument) {
+        const std::string_view step = *argument;
+        if (step == "listen" || step == "http")
+            port = listenOnFreePort();
+        if (step == "http")
+            std::thread(serve).detach();
+        if (step == "ignore-term")
+            std::signal(SIGTERM, SIG_IGN);
+        if (step == "close-on-term")
+            std::signal(SIGTERM, [](int) { close(listener); });
+        if (step == "burn")
+            isBurning = 1;
+        if (step == "burn-on-usr1")
+            std::signal(SIGUSR1, [](int) { isBurning = 1; });
+        for (int count = 0; step == "threads" && count < 3; ++count)
+            std::thread(pause).detach();
+        if (step == "session")
+            setsid();
+        if (step == "orphan" && fork() != 0)
+            _exit(0);
+        if (step == "cd" && chdir(*++argument) != 0)
+            return 1;
+        if (step == "spawn")
+            child = argument + 1;
+    }
+
+    std::printf("%d %d\n", getpid(), port);
+    std::fflush(stdout);
+    if (child && fork() == 0) {
+        execv(child[0], child);
+        _exit(1);
+    }
+    for (;;) {
+        if (!isBurning)
+            pause();
+    }
+}
