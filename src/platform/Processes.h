@@ -14,6 +14,8 @@ struct ProcessIdentity {
     /// Where the host has one, a mark that time zones and clock steps do not change. When both sides have it, it
     /// decides in place of `startTime`.
     QString startStamp;
+
+    bool operator==(const ProcessIdentity &) const = default;
 };
 
 /// One row of the process table.
