@@ -1,6 +1,7 @@
 #include "base/Literals.h"
 #include "base/Paths.h"
 #include "platform/Host.h"
+#include "platform/linux/FreedesktopTrash.h"
 
 #include <QDir>
 
@@ -49,5 +50,6 @@ Host linuxHost(const Programs &programs)
 {
     Host host{.places = linuxPlaces(), .programs = linuxPrograms()};
     host.programs.candidates.insert(programs.candidates);
+    host.trash = std::make_shared<FreedesktopTrash>(host.places.data + u"/Trash"_s);
     return host;
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "base/Result.h"
+
+/// The user's Trash. Any thread may use it.
+class Trash
+{
+public:
+    virtual ~Trash() = default;
+
+    /// Moves a file, a folder or a link (never what it points to) in one step. Nothing is copied, replaced or
+    /// deleted: after a failure the item is where it was, and the error is the system's sentence for the reason.
+    virtual Result<> moveToTrash(const QString &path) = 0;
+};

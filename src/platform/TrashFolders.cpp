@@ -1,0 +1,78 @@
+#include "platform/TrashFolders.h"
+
+#include "base/Files.h"
+#include "base/Literals.h"
+#include "base/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStorageInfo>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+/// Leaves room for a number and an extension of our own within the 255 bytes of a file name.
+constexpr qsizetype longestNameBytes = 230;
+
+QString shortened(QString name)
+{
+    while (QFile::encodeName(name).size() > longestNameBytes)
+        name.chop(name.back().isLowSurrogate() ? 2 : 1);
+    return name;
+}
+
+QString mountPoint(const QString &folder)
+{
+    QString existing = normalizedPath(folder);
+    while (!QFile::exists(existing))
+        existing = parentPath(existing);
+    return QStorageInfo(existing).rootPath();
+}
+
+} // namespace
+
+Result<QString> trashableItem(const QString &path)
+{
+    if (!path.startsWith(u'/'))
+        return Failure{errorText(EINVAL)};
+    const QString standard = standardizedPath(path);
+    const QString item = QDir::cleanPath(normalizedPath(parentPath(standard)) + u'/' + lastPathComponent(standard));
+    if (!entryExists(item))
+        return Failure{errorText(errno)};
+    return item;
+}
+
+std::optional<QString> foreignVolume(const QString &item, const QString &homeTrash)
+{
+    const QString volume = mountPoint(parentPath(item));
+    if (volume.isEmpty() || volume == mountPoint(homeTrash))
+        return std::nullopt;
+    return volume;
+}
+
+Result<> makePrivateFolder(const QString &path)
+{
+    QDir().mkpath(parentPath(path));
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status;
+    if ((::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST) || ::lstat(name.constData(), &status) != 0)
+        return Failure{errorText(errno)};
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
+        return Failure{path + u" is not a folder of your own"_s};
+    return {};
+}
+
+Result<> moveUnderFreeName(const QString &item, const std::function<std::error_code(const QString &name)> &move)
+{
+    const QString name = shortened(lastPathComponent(item));
+    std::error_code error = move(name);
+    for (int number = 2; error == std::errc::file_exists; ++number)
+        error = move(name + u' ' + QString::number(number));
+    if (error)
+        return Failure{errorText(error.value())};
+    return {};
+}

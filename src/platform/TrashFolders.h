@@ -1,0 +1,22 @@
+#pragma once
+
+#include "base/Result.h"
+
+#include <functional>
+#include <optional>
+#include <system_error>
+
+// What the Trash of both systems has in common.
+
+/// The item's path with the links above it resolved, or why nothing is there to move.
+Result<QString> trashableItem(const QString &path);
+
+/// Where the item's volume is mounted, or nothing when `homeTrash` is on that volume too.
+std::optional<QString> foreignVolume(const QString &item, const QString &homeTrash);
+
+/// Creates the folder for the user alone. One that exists must be the user's own and no link, because on a shared
+/// volume anybody could have put it there.
+Result<> makePrivateFolder(const QString &path);
+
+/// Calls `move` with the item's name, then with numbered ones, for as long as it finds the name taken.
+Result<> moveUnderFreeName(const QString &item, const std::function<std::error_code(const QString &name)> &move);

@@ -1,0 +1,70 @@
+#include "platform/linux/FreedesktopTrash.h"
+
+#include "base/FileDescriptor.h"
+#include "base/Literals.h"
+#include "base/Paths.h"
+#include "platform/Rename.h"
+#include "platform/TrashFolders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray noteFor(const QString &originalPath)
+{
+    return "[Trash Info]\nPath=" + QFile::encodeName(originalPath).toPercentEncoding("/")
+        + "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + '\n';
+}
+
+std::error_code writeNote(const FileDescriptor &file, const QByteArray &note)
+{
+    const ssize_t written = ::write(file.get(), note.constData(), size_t(note.size()));
+    if (written >= 0 && written < note.size())
+        return std::make_error_code(std::errc::no_space_on_device);
+    if (written < 0 || ::fsync(file.get()) != 0)
+        return {errno, std::generic_category()};
+    return {};
+}
+
+/// The note comes first: creating it claims the name, and a crash never leaves an item without its way back.
+std::error_code moveWithNote(const QString &item, const QByteArray &note, const QString &trash, const QString &name)
+{
+    const QByteArray notePath = QFile::encodeName(trash + u"/info/"_s + name + u".trashinfo"_s);
+    const FileDescriptor file(::open(notePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (!file)
+        return {errno, std::generic_category()};
+    std::error_code error = writeNote(file, note);
+    if (!error)
+        error = renameWithoutReplacing(item, trash + u"/files/"_s + name);
+    if (error)
+        ::unlink(notePath.constData());
+    return error;
+}
+
+} // namespace
+
+Result<> FreedesktopTrash::moveToTrash(const QString &path)
+{
+    const auto item = trashableItem(path);
+    if (!item)
+        return Failure{item.error()};
+
+    const auto volume = foreignVolume(*item, m_homeTrash);
+    const QString trash =
+        volume ? QDir(*volume).filePath(u".Trash-"_s + QString::number(::getuid())) : normalizedPath(m_homeTrash);
+    for (const QString &folder : {trash, trash + u"/files"_s, trash + u"/info"_s}) {
+        if (auto made = makePrivateFolder(folder); !made)
+            return made;
+    }
+
+    // A volume may be mounted elsewhere next time, so its notes are relative to it.
+    const QByteArray note = noteFor(volume ? QDir(*volume).relativeFilePath(*item) : *item);
+    return moveUnderFreeName(*item, [&](const QString &name) { return moveWithNote(*item, note, trash, name); });
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Trash.h"
+
+#include <utility>
+
+/// The Trash that Linux desktops share: the item in "files", and in "info" a note of where it came from.
+class FreedesktopTrash : public Trash
+{
+public:
+    explicit FreedesktopTrash(QString homeTrash) : m_homeTrash(std::move(homeTrash)) {}
+
+    Result<> moveToTrash(const QString &path) override;
+
+private:
+    QString m_homeTrash;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Trash.h"
+
+#include <utility>
+
+/// The Mac's Trash: ".Trash" in the home folder, and ".Trashes/UID" at the top of every other volume.
+class MacTrash : public Trash
+{
+public:
+    explicit MacTrash(QString homeTrash) : m_homeTrash(std::move(homeTrash)) {}
+
+    Result<> moveToTrash(const QString &path) override;
+
+private:
+    QString m_homeTrash;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+/// Another file system at `path`, for as long as it lives. Open the test with `REQUIRE_OWN_PROCESSES()`: the mount
+/// belongs to the same namespaces.
+class Volume
+{
+public:
+    /// An empty one, or `boundFolder` seen a second time.
+    explicit Volume(QString path, const QString &boundFolder = {});
+    ~Volume();
+    Q_DISABLE_COPY_MOVE(Volume)
+
+    const QString &path() const { return m_path; }
+    void makeReadOnly() const;
+
+private:
+    QString m_path;
+};

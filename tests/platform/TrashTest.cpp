@@ -1,0 +1,128 @@
+#include "platform/Trash.h"
+
+#include "base/Files.h"
+#include "kit/Sandbox.h"
+#include "kit/TestFiles.h"
+#include "kit/TrashCan.h"
+#include "kit/Volume.h"
+#include "platform/Host.h"
+#include "platform/Rename.h"
+
+#include <QDir>
+
+#include <unistd.h>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+Result<> trash(const QString &path)
+{
+    return linuxHost().trash->moveToTrash(path);
+}
+
+QString homeTrash()
+{
+    return linuxHost().places.data + u"/Trash"_s;
+}
+
+const QString userID = QString::number(getuid());
+
+} // namespace
+
+TEST(Trash, ItemsWithAwkwardNamesComeBackIntact)
+{
+    ASSERT_FALSE(entryExists(linuxHost().places.data));
+    for (const QString &name : {u"100%20 sure"_s, u"two\nlines"_s, QString(255, u'x'), u"😀"_s.repeated(63)}) {
+        const QString folder = Sandbox::home() + u'/' + name;
+        const QString file = writeFile(folder + u"/deep/work.txt"_s, "unfinished");
+
+        ASSERT_TRUE(trash(folder)) << name;
+
+        EXPECT_FALSE(entryExists(folder));
+        EXPECT_THAT(trashedPaths(), ElementsAre(folder));
+        EXPECT_TRUE(restoreFromTrash(folder));
+        EXPECT_EQ(readFile(file), "unfinished");
+    }
+}
+
+TEST(Trash, ANameClashReplacesNothing)
+{
+    const QString withoutNote = writeFile(homeTrash() + u"/files/notes"_s, "stray");
+    const QString first = writeFile(Sandbox::home() + u"/a/notes"_s, "first");
+    const QString second = writeFile(Sandbox::home() + u"/b/notes"_s, "second");
+
+    ASSERT_TRUE(trash(first) && trash(second));
+
+    EXPECT_THAT(trashedPaths(), ElementsAre(first, second));
+    EXPECT_TRUE(restoreFromTrash(second) && restoreFromTrash(first));
+    EXPECT_EQ(readFile(first), "first");
+    EXPECT_EQ(readFile(second), "second");
+    EXPECT_EQ(readFile(withoutNote), "stray");
+}
+
+TEST(Trash, MovesALinkAndNotWhatItPointsTo)
+{
+    const QString file = writeFile(Sandbox::home() + u"/kept/file"_s);
+    const QString link = Sandbox::home() + u"/link"_s;
+    QFile::link(Sandbox::home() + u"/kept"_s, link);
+
+    ASSERT_TRUE(trash(link + u'/'));
+
+    EXPECT_THAT(trashedPaths(), ElementsAre(link));
+    EXPECT_TRUE(entryExists(file));
+}
+
+TEST(Trash, AnotherVolumeHasATrashOfItsOwn)
+{
+    REQUIRE_OWN_PROCESSES();
+    QDir().mkpath(Sandbox::root() + u"/elsewhere"_s);
+    const Volume drive(Sandbox::root() + u"/drive"_s);
+    const Volume bound(Sandbox::root() + u"/bound"_s, Sandbox::root() + u"/elsewhere"_s);
+
+    for (const QString &volume : {drive.path(), bound.path()}) {
+        const QString file = writeFile(volume + u"/project/50% done"_s, "work");
+        ASSERT_TRUE(trash(file)) << volume;
+
+        EXPECT_EQ(readFile(volume + u"/.Trash-"_s + userID + u"/files/50% done"_s), "work");
+        EXPECT_TRUE(restoreFromTrash(file));
+    }
+}
+
+TEST(Trash, AFailureLeavesTheItemWhereItIs)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Volume shared(Sandbox::root() + u"/shared"_s);
+    QFile::link(Sandbox::home(), shared.path() + u"/.Trash-"_s + userID);
+    const Volume unwritable(homeTrash() + u"/files"_s);
+    unwritable.makeReadOnly();
+
+    for (const QString &file : {writeFile(Sandbox::home() + u"/file"_s), writeFile(shared.path() + u"/file"_s)}) {
+        EXPECT_FALSE(trash(file)) << file;
+        EXPECT_EQ(readFile(file), "text\n");
+    }
+    EXPECT_FALSE(trash({}));
+    EXPECT_EQ(trash(Sandbox::home() + u"/missing"_s).error(), u"No such file or directory"_s);
+    EXPECT_THAT(trashedPaths(), IsEmpty());
+}
+
+TEST(Trash, TheMacKeepsOneInTheHomeFolderAndOneOnEachVolume)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Volume drive(Sandbox::root() + u"/drive"_s);
+    for (const QString &folder : {Sandbox::home() + u"/a"_s, Sandbox::home() + u"/b"_s, drive.path()})
+        EXPECT_TRUE(macHost().trash->moveToTrash(writeFile(folder + u"/notes"_s)));
+
+    EXPECT_THAT(QDir(Sandbox::home() + u"/.Trash"_s).entryList(QDir::Files), ElementsAre(u"notes"_s, u"notes 2"_s));
+    EXPECT_TRUE(entryExists(drive.path() + u"/.Trashes/"_s + userID + u"/notes"_s));
+}
+
+TEST(Rename, DoesNotEvenReplaceAnEmptyFolder)
+{
+    const QString file = writeFile(Sandbox::home() + u"/project/file"_s);
+    QDir().mkpath(u"taken"_s);
+
+    EXPECT_EQ(renameWithoutReplacing(Sandbox::home() + u"/project"_s, u"taken"_s), std::errc::file_exists);
+    EXPECT_TRUE(entryExists(file));
+}
