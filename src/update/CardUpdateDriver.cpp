@@ -1,0 +1,32 @@
+#include "update/CardUpdateDriver.h"
+
+#include "update/FeedClient.h"
+#include "update/Updater.h"
+
+CardUpdateDriver::CardUpdateDriver(FeedClient &client, Updater &updater)
+{
+    using enum UpdatePrompt::Phase;
+
+    connect(&client, &FeedClient::found, this, [&](const Release &release) {
+        if (!client.isInstalling())
+            updater.offer(release, [&client, release] { client.install(release); });
+    });
+    // An offer that the feed has withdrawn, or can no longer vouch for, does not stay on screen.
+    const auto withdraw = [&] {
+        if (!client.isInstalling())
+            updater.clearOffer();
+    };
+    connect(&client, &FeedClient::foundNothing, this, withdraw);
+    connect(&client, &FeedClient::aborted, this, withdraw);
+
+    connect(&client, &FeedClient::downloadStarted, this, [&](qint64 length) {
+        m_expected = length;
+        m_received = 0;
+    });
+    connect(&client, &FeedClient::downloadAdvanced, this, [&](qint64 bytes) {
+        m_received += bytes;
+        updater.progressed(downloading, double(m_received) / double(m_expected));
+    });
+    connect(&client, &FeedClient::verifying, this, [&] { updater.progressed(extracting, 0); });
+    connect(&client, &FeedClient::readyToInstall, this, [&] { updater.progressed(installing); });
+}

@@ -1,0 +1,164 @@
+#include "update/Updater.h"
+
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "platform/UserDefaults.h"
+#include "update/CardUpdateDriver.h"
+#include "update/FeedClient.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using Kind = Updater::Outcome::Kind;
+
+constexpr auto automaticCheckInterval = 24h;
+constexpr auto longestCheck = 45s;
+constexpr auto automaticCheckKey = "checksForUpdatesAutomatically";
+
+bool canReplace(const QString &executable)
+{
+    return QFileInfo(executable).isWritable() && QFileInfo(parentPath(executable)).isWritable();
+}
+
+} // namespace
+
+Updater::Updater(UpdateSource source, Places places, std::function<bool()> mayInstall)
+    : m_source(std::move(source)),
+      m_places(std::move(places)),
+      m_mayInstall(std::move(mayInstall)),
+      m_canUpdate(!m_source.feedAddress.isEmpty() && !m_source.publicKey.isEmpty() && canReplace(m_source.executable)),
+      m_checksAutomatically(userDefaults(m_places).value(automaticCheckKey, true).toBool())
+{
+    m_daily.setTimerType(Qt::VeryCoarseTimer);
+    m_daily.callOnTimeout(this, &Updater::checkInBackground);
+    m_watchdog.setSingleShot(true);
+    m_watchdog.callOnTimeout(this, [this] {
+        if (m_outcome.kind != Kind::checking)
+            return;
+        setOutcome(
+            Kind::failed,
+            u"The update check didn't finish. Try again, or download the latest from %1."_s.arg(downloadSiteAddress()));
+    });
+}
+
+Updater::~Updater() = default;
+
+QString Updater::currentVersion() const
+{
+    return m_source.version.isEmpty() ? u"dev"_s : m_source.version;
+}
+
+void Updater::setChecksAutomatically(bool isOn)
+{
+    if (std::exchange(m_checksAutomatically, isOn) == isOn)
+        return;
+    userDefaults(m_places).setValue(automaticCheckKey, isOn);
+    emit changed();
+}
+
+void Updater::startAtLaunch()
+{
+    if (start())
+        checkInBackground();
+}
+
+void Updater::checkNow()
+{
+    if (!canUpdate()) {
+        return setOutcome(Kind::failed,
+                          u"This copy can't update itself. Download the latest from %1."_s.arg(downloadSiteAddress()));
+    }
+    if (!start())
+        return;
+    setOutcome(Kind::checking, u"Checking…"_s);
+    m_watchdog.start(longestCheck);
+    m_client->check();
+}
+
+void Updater::respond(UpdateChoice choice)
+{
+    const auto install = std::exchange(m_answer, nullptr);
+    if (!install)
+        return;
+    if (choice == UpdateChoice::later)
+        return clearOffer();
+    progressed(UpdatePrompt::Phase::downloading);
+    install();
+}
+
+void Updater::offer(const Release &release, std::function<void()> install)
+{
+    m_answer = std::move(install);
+    m_prompt = UpdatePrompt{release.version, UpdatePrompt::summary(release.notes)};
+    emit changed();
+}
+
+void Updater::progressed(UpdatePrompt::Phase phase, std::optional<double> fraction)
+{
+    if (!m_prompt)
+        return;
+    m_prompt->phase = phase;
+    m_prompt->fraction = fraction;
+    emit changed();
+}
+
+void Updater::clearOffer()
+{
+    m_answer = nullptr;
+    m_prompt.reset();
+    emit changed();
+}
+
+bool Updater::start()
+{
+    if (!canUpdate() || m_client)
+        return canUpdate();
+
+    auto client = std::make_unique<FeedClient>(m_source, m_mayInstall);
+    if (const auto valid = client->validate(); !valid) {
+        Log::info(u"updater: could not start: "_s + valid.error());
+        setOutcome(Kind::failed, valid.error());
+        return false;
+    }
+    m_client = std::move(client);
+    m_driver = std::make_unique<CardUpdateDriver>(*m_client, *this);
+    follow(*m_client);
+    m_daily.start(automaticCheckInterval);
+    return true;
+}
+
+void Updater::follow(const FeedClient &client)
+{
+    connect(&client, &FeedClient::foundNothing, this, [this] {
+        m_pending.reset();
+        setOutcome(Kind::upToDate, u"Velk Zeduv is up to date."_s);
+    });
+    connect(&client, &FeedClient::found, this, [this](const Release &release) {
+        m_pending = release.version;
+        setOutcome(Kind::found, u"Version %1 is ready to install."_s.arg(release.version));
+    });
+    connect(&client, &FeedClient::aborted, this, [this](const UpdateError &error) {
+        Log::info(u"updater: aborted (%1): %2"_s.arg(QString::number(int(error.code)), error.description));
+        if (error.code != UpdateError::Code::unreachable)
+            return setOutcome(Kind::failed, error.description);
+        setOutcome(Kind::unreachable,
+                   u"Couldn't reach %1. Velk Zeduv will try again on its own."_s.arg(downloadSiteAddress()));
+    });
+    connect(&client, &FeedClient::installed, this, [this] {
+        Log::info(u"updater: installed "_s + m_pending.value_or(QString()));
+        emit installed(m_source.executable);
+    });
+}
+
+void Updater::checkInBackground()
+{
+    if (m_checksAutomatically && !m_prompt)
+        m_client->check();
+}
+
+void Updater::setOutcome(Outcome::Kind kind, const QString &message)
+{
+    m_outcome = {kind, message};
+    emit changed();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/Places.h"
+#include "update/UpdatePrompt.h"
+#include "update/UpdateSource.h"
+
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class CardUpdateDriver;
+class FeedClient;
+struct Release;
+
+/// The application's self-update: when to check, what the last check found, and the offer on screen.
+class Updater : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Outcome {
+        enum class Kind { idle, checking, upToDate, found, failed, unreachable };
+
+        Kind kind = Kind::idle;
+        /// The sentence for the user. Only `idle` has none.
+        std::optional<QString> message;
+    };
+
+    /// `mayInstall` says whether the application could quit now without cutting an action short.
+    Updater(UpdateSource source, Places places, std::function<bool()> mayInstall);
+    ~Updater() override;
+
+    /// Its build has a feed and a key, and its executable may be replaced.
+    bool canUpdate() const { return m_canUpdate; }
+    QString currentVersion() const;
+    const QString &downloadSiteAddress() const { return m_source.downloadSiteAddress; }
+
+    const Outcome &outcome() const { return m_outcome; }
+    const std::optional<UpdatePrompt> &prompt() const { return m_prompt; }
+    /// The newest version that a check found. It outlasts an offer that was put away.
+    const std::optional<QString> &pending() const { return m_pending; }
+
+    bool checksAutomatically() const { return m_checksAutomatically; }
+    void setChecksAutomatically(bool isOn);
+
+    void startAtLaunch();
+    void checkNow();
+    void respond(UpdateChoice choice);
+
+signals:
+    void changed();
+    /// The executable is the new version now. Quit, close the log, and start it.
+    void installed(const QString &executable);
+
+private:
+    friend class CardUpdateDriver;
+    void offer(const Release &release, std::function<void()> install);
+    void progressed(UpdatePrompt::Phase phase, std::optional<double> fraction = std::nullopt);
+    void clearOffer();
+
+    bool start();
+    void follow(const FeedClient &client);
+    void checkInBackground();
+    void setOutcome(Outcome::Kind kind, const QString &message);
+
+    UpdateSource m_source;
+    Places m_places;
+    std::function<bool()> m_mayInstall;
+    bool m_canUpdate = false;
+    bool m_checksAutomatically = true;
+
+    Outcome m_outcome;
+    std::optional<UpdatePrompt> m_prompt;
+    std::optional<QString> m_pending;
+    /// What "Update" does for the offer on screen. It is used at most once.
+    std::function<void()> m_answer;
+
+    QTimer m_daily;
+    QTimer m_watchdog;
+    std::unique_ptr<FeedClient> m_client;
+    std::unique_ptr<CardUpdateDriver> m_driver;
+};
