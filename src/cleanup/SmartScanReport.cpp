@@ -1,0 +1,33 @@
+#include "cleanup/SmartScanReport.h"
+
+#include <algorithm>
+
+namespace {
+
+/// The words in which the executor, the disk preflight and the end of a leftover say that their target changed.
+constexpr QStringView wordsOfChange[]{
+    u"no longer", u"since the scan", u"since you looked", u"since review",           u"after review",
+    u"now uses",  u"now owns",       u"now contains",     u"changed or disappeared", u"changed identity",
+};
+
+bool tellsOfChange(const QString &reason)
+{
+    return std::ranges::any_of(wordsOfChange, [&](QStringView words) { return reason.contains(words); });
+}
+
+} // namespace
+
+SmartScanReport SmartScanReport::of(const MassCleanupRun &run, const QDateTime &finishedAt)
+{
+    SmartScanReport report{.finishedAt = finishedAt};
+    for (const MassActionItem &item : run.items) {
+        const MassActionStatus status = run.statuses.value(item.id);
+        if (status.isSuccess()) {
+            report.freedBytes += item.bytes;
+            ++report.done[categoryOf(item.kind)];
+        } else if (status.isFailure()) {
+            report.skipped.append({item.id, item.title, status.text, tellsOfChange(status.text)});
+        }
+    }
+    return report;
+}
