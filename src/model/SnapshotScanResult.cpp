@@ -14,3 +14,13 @@ QString scanSourceName(ScanSource source)
     }
     Q_UNREACHABLE();
 }
+
+QList<ProcessListener> SnapshotScanResult::allListeners() const
+{
+    return summed(projects, &ProjectSnapshot::listeners) + unownedListeners;
+}
+
+QList<ContainerSnapshot> SnapshotScanResult::allContainers() const
+{
+    return summed(projects, &ProjectSnapshot::containers) + unownedContainers;
+}

@@ -26,6 +26,9 @@ struct SnapshotScanResult {
     bool cleanupEvidenceIsComplete() const { return std::ranges::none_of(issues, &ScanIssue::blocksCleanup); }
     /// The project with this id, or null.
     const ProjectSnapshot *project(const QString &id) const { return findBy(projects, &ProjectSnapshot::id, id); }
+    /// Those of every project, then the unowned ones.
+    QList<ProcessListener> allListeners() const;
+    QList<ContainerSnapshot> allContainers() const;
 
     bool operator==(const SnapshotScanResult &) const = default;
 };

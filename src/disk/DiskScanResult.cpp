@@ -1,0 +1,52 @@
+#include "disk/DiskScanResult.h"
+
+#include "base/Lists.h"
+
+QHash<QString, quint64> DiskScanResult::itemSizes() const
+{
+    QHash<QString, quint64> sizes;
+    const auto add = [&](const auto &items) {
+        for (const auto &item : items)
+            sizes.insert(item.path, item.bytes);
+    };
+    add(caches);
+    add(agentSpaces);
+    add(artifacts);
+    add(olderVersions);
+    add(filtered(toolCaches, &ToolCacheItem::isActionable));
+    return sizes;
+}
+
+quint64 DiskScanResult::totalBytes() const
+{
+    return bytesCountedOnce(itemSizes());
+}
+
+void DiskScanResult::removePaths(const QSet<QString> &paths)
+{
+    const auto isRemoved = [&](const auto &item) { return paths.contains(item.path); };
+    caches.removeIf(isRemoved);
+    agentSpaces.removeIf(isRemoved);
+    artifacts.removeIf(isRemoved);
+    olderVersions.removeIf(isRemoved);
+    toolCaches.removeIf(isRemoved);
+    for (const QString &path : paths)
+        safetyReceipts.remove(path);
+}
+
+quint64 bytesCountedOnce(const QHash<QString, quint64> &sizes)
+{
+    const auto liesInsideAnother = [&](const QString &path) {
+        for (qsizetype end = path.lastIndexOf(u'/'); end > 0; end = path.lastIndexOf(u'/', end - 1)) {
+            if (sizes.contains(QString::fromRawData(path.constData(), end)))
+                return true;
+        }
+        return false;
+    };
+    quint64 total = 0;
+    for (const auto &[path, bytes] : sizes.asKeyValueRange()) {
+        if (!liesInsideAnother(path))
+            total += bytes;
+    }
+    return total;
+}

@@ -1,0 +1,108 @@
+#include "disk/TreeWalk.h"
+
+#include "disk/Markers.h"
+#include "disk/TreeDigest.h"
+#include "disk/TreeReader.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <climits>
+
+namespace DiskReclaimScanner {
+
+namespace {
+
+constexpr qsizetype mostFingerprintedEntries = 199'999;
+
+/// Adds up a tree and shows every entry that counts to `visit`, which ends the walk by answering false.
+/// False when some part of the tree was left unseen.
+template<typename Visit>
+bool measure(const QString &path, const FileStatus &start, const SkipMap &skipping, TreeWalk &answer, Visit visit)
+{
+    answer.bytes = start.bytesOnDisk;
+    answer.newestChange = start.identity.changed;
+    if (!start.identity.isFolder())
+        return true;
+
+    QSet<HardLink> counted;
+    bool sawEveryEntry = true;
+    TreeReader tree(path);
+    while (tree.next()) {
+        const auto status = tree.status();
+        if (!status) {
+            sawEveryEntry = false;
+            continue;
+        }
+        const DiskFileIdentity &identity = status->identity;
+        const HardLink key{identity.device, identity.inode};
+        const bool isFolder = identity.isFolder();
+        if (isFolder && !status->isOnSameVolumeAs(start)) {
+            answer.mounts << tree.path();
+            continue;
+        }
+        if (isFolder && skipping.contains(key)) {
+            answer.skipped << skipping.value(key);
+            continue;
+        }
+
+        answer.newestChange = std::max(answer.newestChange, identity.changed);
+        const bool isShared = !isFolder && status->linkCount > 1;
+        if (!isShared || !counted.contains(key))
+            *answer.bytes += status->bytesOnDisk;
+        if (isShared)
+            counted << key;
+        if (!visit(tree, identity))
+            return false;
+        if (isFolder)
+            tree.enter();
+    }
+    return sawEveryEntry && tree.isComplete() && answer.mounts.isEmpty();
+}
+
+} // namespace
+
+TreeWalk walk(const QString &path, const SkipMap &skipping)
+{
+    TreeWalk answer;
+    if (const auto start = fileStatus(path))
+        measure(path, *start, skipping, answer, [](const TreeReader &, const DiskFileIdentity &) { return true; });
+    return answer;
+}
+
+TreeWalk fingerprintedWalk(const QString &path)
+{
+    const auto start = fileStatus(path);
+    if (!start)
+        return {};
+
+    Fingerprint fingerprint{.identity = start->identity};
+    TreeDigest digest;
+    digest.add({}, start->identity);
+    bool isProvable = start->identity.isFolder() || start->identity.isRegularFile();
+    qsizetype entryCount = 0;
+    const auto prove = [&](const TreeReader &entry, const DiskFileIdentity &identity) {
+        // What no path can name, nobody can have reviewed.
+        isProvable &= entry.relativePath().size() < PATH_MAX
+            && (identity.isRegularFile() || identity.isFolder() || identity.isLink());
+        if (!isProvable)
+            return true;
+        fingerprint.containsRepository |= std::ranges::count(repositoryMarkerNames, entry.name()) > 0;
+        fingerprint.containsKeepMarker |= entry.name() == keepMarkerName;
+        digest.add(entry.relativePath(), identity);
+        return ++entryCount <= mostFingerprintedEntries;
+    };
+
+    TreeWalk answer;
+    const bool isWhole = measure(path, *start, {}, answer, prove);
+    if (entryCount > mostFingerprintedEntries)
+        return {};
+    const auto text = digest.finish();
+    if (isWhole && isProvable && text && fileIdentity(path) == start->identity) {
+        fingerprint.digest = *text;
+        answer.fingerprint = fingerprint;
+    }
+    return answer;
+}
+
+} // namespace DiskReclaimScanner

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/FileStatus.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace DiskReclaimScanner {
+
+/// The key of one object of the file system, whatever its names.
+struct HardLink {
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool operator==(const HardLink &) const = default;
+    friend size_t qHash(const HardLink &key, size_t seed = 0) { return qHashMulti(seed, key.device, key.inode); }
+};
+
+/// Folders that are measured on their own, each with the path to report for it.
+using SkipMap = QHash<HardLink, QString>;
+
+/// The proof of one tree, over the names and identities of all its entries.
+struct Fingerprint {
+    DiskFileIdentity identity;
+    QString digest;
+    bool containsRepository = false;
+    bool containsKeepMarker = false;
+
+    bool operator==(const Fingerprint &) const = default;
+};
+
+struct TreeWalk {
+    /// Bytes on disk, with a hard-linked file counted once. Nothing when the walk failed.
+    std::optional<quint64> bytes;
+    std::optional<Fingerprint> fingerprint;
+    /// The latest change of status in the tree.
+    FileTime newestChange;
+    /// The folders of the skip map that were passed over.
+    QStringList skipped;
+    /// The folders of other volumes, which are never entered.
+    QStringList mounts;
+};
+
+/// Measures a tree. No link is followed, not even the path itself, and what cannot be read adds nothing.
+TreeWalk walk(const QString &path, const SkipMap &skipping = {});
+
+/// Measures a tree and fingerprints it, provided that it is made of files, folders and links only, lies on one volume
+/// and could be read whole. At 200,000 entries it gives up with neither answer.
+TreeWalk fingerprintedWalk(const QString &path);
+
+} // namespace DiskReclaimScanner
