@@ -1,5 +1,7 @@
 #include "base/Text.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <charconv>
 
@@ -70,6 +72,16 @@ QString withDecimals(double value, int decimals)
     char buffer[400];
     const auto end = std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::fixed, decimals);
     return QString::fromLatin1(buffer, end.ptr - buffer);
+}
+
+QString firstCharacters(const QString &text, qsizetype count)
+{
+    if (text.size() <= count)
+        return text;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    while (count > 0 && characters.toNextBoundary() >= 0)
+        --count;
+    return count > 0 ? text : text.left(characters.position());
 }
 
 bool isHexadecimal(QStringView text, qsizetype length)

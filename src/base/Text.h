@@ -22,5 +22,8 @@ QString dotted(const QStringList &facts);
 /// A number with so many decimals and a point, whatever the locale. It rounds as printf does.
 QString withDecimals(double value, int decimals);
 
+/// The first `count` characters as a reader counts them: no accent or emoji is cut in two.
+QString firstCharacters(const QString &text, qsizetype count);
+
 /// Whether the text is exactly `length` hexadecimal digits.
 bool isHexadecimal(QStringView text, qsizetype length);

@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <cmath>
+#include <limits>
 
 QString formattedMemory(quint64 bytes)
 {
@@ -15,6 +16,21 @@ QString formattedMemory(quint64 bytes)
     if (megabytes >= 1024)
         return withDecimals(megabytes / 1024, 1) + u" GB"_s;
     return QString::number(std::llround(megabytes)) + u" MB"_s;
+}
+
+QString formattedFileSize(quint64 bytes)
+{
+    if (bytes < 1000)
+        return counted(qint64(bytes), u"byte"_s);
+    constexpr std::pair<QStringView, double> unitsAndSteps[] = {{u" KB", 1},   {u" MB", 10},  {u" GB", 100},
+                                                                {u" TB", 100}, {u" PB", 100}, {u" EB", 100}};
+    double size = double(std::min<quint64>(bytes, std::numeric_limits<qint64>::max()));
+    for (const auto &[unit, steps] : unitsAndSteps) {
+        size /= 1000;
+        if (const double rounded = std::round(size * steps) / steps; rounded < 1000)
+            return QString::number(rounded).append(unit);
+    }
+    Q_UNREACHABLE();
 }
 
 QString formattedInterval(qint64 minutes)

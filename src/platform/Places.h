@@ -13,6 +13,11 @@ struct Places {
     /// Our own two folders.
     QString support;
     QString logs;
+    /// Docker Desktop's data, and the folder of its virtual machines.
+    QString dockerData;
+    QString dockerMachines;
+    /// Empty on a system that has none.
+    QString launchAgents;
 };
 
 /// `TESSARUNE_SUPPORT_DIR` when it is set, else "Tessarune" inside `parent`.

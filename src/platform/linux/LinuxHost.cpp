@@ -26,6 +26,8 @@ Places linuxPlaces()
         .data = data,
         .support = supportFolderIn(data),
         .logs = folderFrom("XDG_STATE_HOME", home + u"/.local/state"_s) + u"/Tessarune"_s,
+        .dockerData = home + u"/.docker/desktop"_s,
+        .dockerMachines = home + u"/.docker/desktop/vms"_s,
     };
 }
 

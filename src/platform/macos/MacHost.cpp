@@ -17,6 +17,9 @@ Places macPlaces()
         .data = library,
         .support = supportFolderIn(library + u"/Application Support"_s),
         .logs = library + u"/Logs/Tessarune"_s,
+        .dockerData = library + u"/Containers/com.docker.docker"_s,
+        .dockerMachines = library + u"/Containers/com.docker.docker/Data/vms"_s,
+        .launchAgents = library + u"/LaunchAgents"_s,
     };
 }
 

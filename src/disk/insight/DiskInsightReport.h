@@ -1,0 +1,32 @@
+#pragma once
+
+#include "disk/insight/DockerDiskUsage.h"
+#include "disk/insight/LaunchAgentProblem.h"
+#include "disk/insight/ToolingHolder.h"
+#include "disk/insight/WorktreeStorage.h"
+
+/// Where the disk space of development work went, and what of it could go.
+struct DiskInsightReport {
+    QDateTime scannedAt;
+    /// Of the home folder's volume.
+    std::optional<quint64> freeBytes;
+    std::optional<quint64> capacityBytes;
+    /// Largest first.
+    QList<WorktreeStorage> worktrees;
+    std::optional<DockerDiskUsage> docker;
+    /// Largest first.
+    QList<ToolingHolder> tooling;
+    QList<LaunchAgentProblem> launchAgents;
+    QStringList skippedMounts;
+    /// Sentences on what the scan could not establish.
+    QStringList notes;
+
+    /// The entry with exactly this path, or null.
+    const WorktreeStorage *worktreeAt(const QString &path) const;
+    QList<WorktreeStorage> safeToRemove() const;
+    quint64 safeToRemoveBytes() const { return totalBytes(safeToRemove()); }
+    /// The findings as short sentences.
+    QStringList headlines() const;
+
+    bool operator==(const DiskInsightReport &) const = default;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "disk/insight/PullRequestRef.h"
+
+#include <QDateTime>
+#include <QList>
+
+struct ProcessRef {
+    int pid = 0;
+    QString name;
+
+    bool operator==(const ProcessRef &) const = default;
+};
+
+/// What one worktree takes on disk, and what speaks for and against removing it.
+struct WorktreeStorage {
+    /// The processes of one name.
+    struct Users {
+        QString name;
+        QList<int> pids;
+
+        bool operator==(const Users &) const = default;
+    };
+
+    QString path;
+    QString projectName;
+    QString branch;
+    bool isMainCheckout = false;
+    std::optional<quint64> bytes;
+    std::optional<QString> mergedInto;
+    /// A merged one is here only when it holds every commit of the worktree.
+    std::optional<PullRequestRef> pullRequest;
+    std::optional<qint64> modifiedCount;
+    std::optional<qint64> untrackedCount;
+    std::optional<qint64> unpushedCount;
+    std::optional<QDateTime> lastCommitAt;
+    /// The processes whose working folder lies in it.
+    QList<ProcessRef> inUseBy;
+    /// False when the processes could not be read, so that an empty `inUseBy` proves nothing.
+    bool useIsKnown = true;
+
+    const QString &id() const { return path; }
+
+    /// Why it counts as merged.
+    std::optional<QString> mergeEvidence() const;
+    bool isMergedLinkedWorktree() const { return !isMainCheckout && mergeEvidence(); }
+    bool isVerifiedClean() const { return modifiedCount == 0 && untrackedCount == 0 && unpushedCount == 0; }
+    bool isInUse() const { return !inUseBy.isEmpty(); }
+    bool isSafeToRemove() const { return isMergedLinkedWorktree() && isVerifiedClean() && useIsKnown && !isInUse(); }
+    bool isClosedWithoutMerge() const;
+
+    /// The most numerous first.
+    QList<Users> inUseSummary() const;
+
+    bool operator==(const WorktreeStorage &) const = default;
+};
+
+/// A size that is not known counts as 0.
+quint64 totalBytes(const QList<WorktreeStorage> &worktrees);
