@@ -1,0 +1,32 @@
+#include "store/AppState.h"
+
+#include "base/Files.h"
+
+#include <QDir>
+
+AppState::AppState(Host host, StoreOptions options) : m_host(std::move(host)), m_options(std::move(options))
+{
+    m_host.places.support = m_options.supportDirectory.value_or(m_host.places.support);
+    m_options.runtimeSettleAttempts = std::max(1, m_options.runtimeSettleAttempts);
+    m_operations = m_options.operations.completed(m_host);
+    QDir().mkpath(m_host.places.support);
+
+    loadSettings();
+
+    pauseRegistry.set(PauseRegistry::decode(readFile(pauseRegistryURL()).value_or("")).value_or(PauseRegistry()));
+}
+
+AppState::~AppState()
+{
+    endTasks();
+}
+
+QString AppState::supportFile(QStringView name) const
+{
+    return m_host.places.support + u'/' + name.toString();
+}
+
+QString AppState::pauseRegistryURL() const
+{
+    return supportFile(u"pause-registry.json");
+}

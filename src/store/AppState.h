@@ -1,0 +1,145 @@
+#pragma once
+
+#include "model/ActionMessage.h"
+#include "model/AppSection.h"
+#include "model/PauseRegistry.h"
+#include "model/WorkspaceRow.h"
+#include "model/WorktreeKindFilter.h"
+#include "store/Cached.h"
+#include "store/MutationGuard.h"
+#include "store/StoreOptions.h"
+#include "store/TaskScope.h"
+
+#include <QHash>
+#include <QTimer>
+
+/// The one store. It owns all published state, decides when scans run and carries out the user's actions. It lives on
+/// the main thread, and views show it anew on `changed()`. Each group of members is defined in the file it names.
+class AppState : public TaskScope
+{
+    Q_OBJECT
+
+public:
+    // AppState.cpp
+    explicit AppState(Host host, StoreOptions options = {});
+    ~AppState() override;
+    const Host &host() const { return m_host; }
+    Desktop &desktop() const { return *m_host.desktop; }
+    QDateTime now() const { return m_options.clock(); }
+    /// The path of a file in the support folder.
+    QString supportFile(QStringView name) const;
+    QString pauseRegistryURL() const;
+    Writable<std::optional<ActionMessage>> actionMessage{this};
+    Published<PauseRegistry> pauseRegistry{this};
+
+    // What one view leaves for another, which takes it and sets it back.
+    struct PendingSearch {
+        AppSection section = AppSection::monitor;
+        QString query;
+
+        bool operator==(const PendingSearch &) const = default;
+    };
+    Writable<std::optional<PendingSearch>> pendingSearch{this};
+    Writable<std::optional<AppSection>> pendingDashboardFilter{this};
+    Writable<std::optional<WorktreeKindFilter>> pendingWorktreeFilter{this};
+    Writable<bool> showsCommandPalette{this};
+
+    // Settings.cpp
+    /// Nothing is saved, and nothing derived from them is renewed, until `saveSettings`.
+    Writable<AppSettings> settings{this};
+    /// False when the file could not be written, which the user has then been told.
+    bool saveSettings();
+    QString settingsURL() const { return supportFile(AppSettings::fileName); }
+
+    // Snapshot.cpp
+    struct CPUSample {
+        QDateTime at;
+        double value = 0;
+
+        bool operator==(const CPUSample &) const = default;
+    };
+    Published<SnapshotScanResult> snapshot{this};
+    Published<std::optional<QDateTime>> lastRefresh{this};
+    Published<QList<CPUSample>> cpuSamples{this};
+    /// Rises whenever something changes that rows and other derived values are made from.
+    Published<quint64> dataVersion{this};
+    const QList<ProjectSnapshot> &projects() const { return snapshot().projects; }
+    const QList<ContainerSnapshot> &unownedContainers() const { return snapshot().unownedContainers; }
+    const QList<ProcessListener> &unownedListeners() const { return snapshot().unownedListeners; }
+    const QList<ScanIssue> &scanIssues() const { return snapshot().issues; }
+    QList<WorkspaceRow> rows() const;
+    int runningRowCount() const;
+    double totalOwnedCPU() const;
+    quint64 totalOwnedMemory() const;
+    /// Publishes a scan's result, whatever its generation.
+    void apply(SnapshotScanResult result);
+
+    // Refresh.cpp
+    Published<bool> fullScanInProgress{this};
+    Published<std::optional<QDateTime>> lastFullScanAt{this};
+    /// A scan of `refresh` or `refreshRuntime` is under way.
+    bool isRefreshing() const { return m_refreshGeneration.has_value(); }
+    void refresh();
+    void refreshRuntime();
+    QCoro::Task<> refreshUntilRuntimeSettles();
+    bool isAutomaticRefreshRunning() const { return m_refreshTimer.isActive(); }
+    void restartAutomaticRefresh();
+
+    // Mutations.cpp
+    Published<std::optional<QUuid>> mutationID{this};
+    Published<std::optional<QString>> mutationStatusLine{this};
+    /// A label for each target that an action works on ("Stopping…") or has just finished with ("Stopped").
+    Published<QHash<QString, QString>> guardedActionPhases{this};
+    Published<int> guardedScanCount{this};
+    /// The owner keys of the scopes that are being paused or resumed.
+    Published<QSet<QString>> runtimeActionScopes{this};
+    bool isMutationInProgress() const { return mutationID().has_value(); }
+    /// Takes the guard, or tells the user which action has it.
+    MutationGuard holdMutation(const QString &title) { return {this, beginMutation(title)}; }
+    std::optional<QUuid> beginMutation(const QString &title);
+    void endMutation(const QUuid &token);
+    static QString processPhaseKey(int pid);
+    std::optional<QString> activePhase(const WorkspaceRow &row) const;
+
+private:
+    friend class StoreFixture;
+
+    // AppState.cpp
+    Host m_host;
+    StoreOptions m_options;
+    StoreOperations m_operations;
+
+    // Settings.cpp
+    void loadSettings();
+    AppSettings readSettings();
+    void reportDamagedSettings(const std::optional<QByteArray> &contents);
+    Result<> writeSettings();
+    /// The file holds something that we could neither use nor copy.
+    bool m_mustSetSettingsAside = false;
+
+    // Snapshot.cpp
+    void raiseDataVersion() { dataVersion.set(dataVersion() + 1); }
+    bool knowsAnyRuntimeOwner() const { return !projects().isEmpty() || !unownedListeners().isEmpty(); }
+    void recordCPUSample();
+    Cached<QList<WorkspaceRow>> m_rows;
+
+    // Refresh.cpp
+    /// A full scan with these settings, on a worker. It publishes nothing.
+    QCoro::Task<SnapshotScanResult> freshScan(AppSettings scanSettings);
+    /// The containers and processes of `earlier` anew, on a worker. It publishes nothing.
+    QCoro::Task<SnapshotScanResult> freshRuntimeScan(SnapshotScanResult earlier);
+    QCoro::Task<> runFullScan();
+    QCoro::Task<> runRuntimeScan();
+    void finishRefresh();
+    /// A scan publishes its result only when this has not moved since it started.
+    quint64 m_scanGeneration = 0;
+    std::optional<quint64> m_refreshGeneration;
+    std::optional<AppSettings> m_lastScanSettings;
+    bool m_owesFullScan = false;
+    QTimer m_refreshTimer;
+
+    // Mutations.cpp
+    void setPhase(const QString &key, const QString &label);
+    void clearPhase(const QString &key);
+    void clearPhasesOfEndedProcesses();
+};

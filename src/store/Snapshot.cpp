@@ -1,0 +1,47 @@
+#include "base/Lists.h"
+#include "store/AppState.h"
+
+namespace {
+
+constexpr int cpuSampleLimit = 24;
+
+} // namespace
+
+QList<WorkspaceRow> AppState::rows() const
+{
+    return m_rows.get(dataVersion(), [this] { return workspaceRows(snapshot(), settings(), now()); });
+}
+
+int AppState::runningRowCount() const
+{
+    return summed(rows(), [](const WorkspaceRow &row) { return row.runtime.activeRuntimeCount() > 0 ? 1 : 0; });
+}
+
+double AppState::totalOwnedCPU() const
+{
+    return summed(projects(), &ProjectSnapshot::totalCPUPercent);
+}
+
+quint64 AppState::totalOwnedMemory() const
+{
+    return summed(projects(), &ProjectSnapshot::totalResidentMemoryBytes);
+}
+
+void AppState::apply(SnapshotScanResult result)
+{
+    snapshot.set(std::move(result));
+    lastRefresh.set(now());
+    raiseDataVersion();
+    recordCPUSample();
+
+    clearPhasesOfEndedProcesses();
+}
+
+void AppState::recordCPUSample()
+{
+    cpuSamples.edit([this](QList<CPUSample> &samples) {
+        samples.append({.at = now(), .value = totalOwnedCPU()});
+        if (samples.size() > cpuSampleLimit)
+            samples.removeFirst();
+    });
+}

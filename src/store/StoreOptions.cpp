@@ -1,0 +1,21 @@
+#include "store/StoreOptions.h"
+
+namespace {
+
+template<typename Operation, typename Real>
+void fill(Operation &operation, Real real)
+{
+    if (!operation)
+        operation = std::move(real);
+}
+
+} // namespace
+
+StoreOperations StoreOperations::completed(const Host &host) const
+{
+    StoreOperations all = *this;
+
+    fill(all.pressure, [host] { return std::nullopt; });
+
+    return all;
+}

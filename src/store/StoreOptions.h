@@ -1,0 +1,43 @@
+#pragma once
+
+#include "base/Literals.h"
+#include "model/AppSettings.h"
+#include "model/SnapshotScanResult.h"
+#include "model/SystemPressure.h"
+#include "platform/Host.h"
+#include "scan/SnapshotScanner.h"
+
+#include <functional>
+
+/// The store's work on the machine. Each operation blocks, and the store runs a copy of it on a worker.
+struct StoreOperations {
+    std::function<SnapshotScanResult(const AppSettings &)> scan;
+    std::function<SnapshotScanResult(const SnapshotScanResult &earlier)> runtimeScan;
+    std::function<SnapshotScanResult(const SnapshotScanResult &earlier, SnapshotScanner::ContainerUsage)> usage;
+    std::function<std::optional<SystemPressure>()> pressure;
+
+    /// These operations, with the real one in place of each that is empty.
+    StoreOperations completed(const Host &host) const;
+};
+
+/// The defaults are those of the application.
+struct StoreOptions {
+    /// Takes the place of the host's support folder.
+    std::optional<QString> supportDirectory;
+    bool postsNotifications = true;
+    bool probesWebPorts = true;
+
+    std::chrono::milliseconds runtimeSettleDelay = 1s;
+    int runtimeSettleAttempts = 8;
+    std::chrono::milliseconds runtimeEvidenceMaxAge = 5s;
+
+    /// The pauses between the scans that follow an action.
+    QList<std::chrono::milliseconds> followUpScanDelays = {2500ms, 3500ms};
+    std::chrono::milliseconds longestRefreshTick = 30s;
+    std::chrono::milliseconds usageInterval = 4s;
+
+    /// The time as the store reads it, on the main thread.
+    std::function<QDateTime()> clock = QDateTime::currentDateTimeUtc;
+
+    StoreOperations operations;
+};

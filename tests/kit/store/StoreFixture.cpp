@@ -1,0 +1,87 @@
+#include "kit/store/StoreFixture.h"
+
+namespace {
+
+auto madeUpScan(const StoreFixture::Machine &machine, const Gate &gate)
+{
+    return [machine, gate](const auto &...) {
+        SnapshotScanResult found = machine->value();
+        gate.pass();
+        return found;
+    };
+}
+
+} // namespace
+
+StoreFixture::StoreFixture()
+{
+    host.desktop = desktop;
+    // The machine's own containers are not ours to see.
+    host.programs.candidates[Tool::docker] = {};
+
+    options.probesWebPorts = false;
+    options.runtimeSettleDelay = 5ms;
+    options.followUpScanDelays = {};
+    options.usageInterval = 5ms;
+    options.longestRefreshTick = 5ms;
+    options.clock = [this] { return QDateTime::currentDateTimeUtc().addDuration(m_clockOffset); };
+
+    options.operations.scan = madeUpScan(machine, fullScans);
+    options.operations.runtimeScan = madeUpScan(machine, runtimeScans);
+    options.operations.usage = madeUpScan(machine, usageScans);
+    options.operations.pressure = [] { return std::nullopt; };
+}
+
+StoreFixture::~StoreFixture()
+{
+    for (const Gate &gate : {fullScans, runtimeScans, usageScans})
+        gate.open();
+    quit();
+}
+
+AppState &StoreFixture::state()
+{
+    if (!m_state)
+        m_state = std::make_unique<AppState>(host, options);
+    return *m_state;
+}
+
+void StoreFixture::useRealScans()
+{
+    options.operations.scan = nullptr;
+    options.operations.runtimeScan = nullptr;
+    options.operations.usage = nullptr;
+    options.operations.pressure = nullptr;
+}
+
+void StoreFixture::setMachine(const SnapshotScanResult &found) const
+{
+    machine->with([&](SnapshotScanResult &current) { current = found; });
+}
+
+void StoreFixture::show(const SnapshotScanResult &found)
+{
+    setMachine(found);
+    state().apply(found);
+    state().lastFullScanAt.set(state().now());
+}
+
+void StoreFixture::scan()
+{
+    ASSERT_TRUE(settle());
+    state().refresh();
+    ASSERT_TRUE(settle());
+}
+
+bool StoreFixture::settle()
+{
+    return waitUntil([this] { return !state().isMutationInProgress() && !state().isRefreshing(); });
+}
+
+ActionMessage StoreFixture::takeMessage()
+{
+    EXPECT_TRUE(waitUntil([this] { return state().actionMessage().has_value(); }));
+    ActionMessage message = state().actionMessage().value_or(ActionMessage());
+    state().actionMessage.set(std::nullopt);
+    return message;
+}
