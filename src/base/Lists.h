@@ -6,6 +6,14 @@
 #include <functional>
 #include <type_traits>
 
+template<typename Item>
+QList<Item> sortedUnique(QList<Item> items)
+{
+    std::ranges::sort(items);
+    items.erase(std::ranges::unique(items).begin(), items.end());
+    return items;
+}
+
 // Each of these takes a function or a pointer to a member.
 
 template<typename Item, typename Predicate>

@@ -1,6 +1,6 @@
 #include "platform/Processes.h"
 
-bool ProcessRecord::is(const ProcessIdentity &other) const
+bool ProcessIdentity::is(const ProcessIdentity &other) const
 {
     if (pid != other.pid)
         return false;

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <compare>
 #include <optional>
 
 /// What tells a process from a later one with the same pid.
@@ -16,6 +17,8 @@ struct ProcessIdentity {
     QString startStamp;
 
     bool operator==(const ProcessIdentity &) const = default;
+
+    bool is(const ProcessIdentity &other) const;
 };
 
 /// One row of the process table.
@@ -31,9 +34,11 @@ struct ProcessRecord {
     QString command;
     QString executablePath;
     bool leadsTerminalSession = false;
+    /// The installed application that its executable is a part of, or empty.
+    QString application;
 
     ProcessIdentity identity() const { return {pid, startTime, startStamp}; }
-    bool is(const ProcessIdentity &other) const;
+    bool is(const ProcessIdentity &other) const { return identity().is(other); }
 };
 
 struct ProcessUsage {
@@ -44,11 +49,30 @@ struct ProcessUsage {
     QString startTime;
     int userID = 0;
     int nice = 0;
+    QString startStamp;
+};
+
+/// One process's share of the machine's load, and whose it is.
+struct ProcessLoad {
+    int pid = 0;
+    int parentPID = 0;
+    double cpuPercent = 0;
+    quint64 residentMemoryBytes = 0;
+    QString command;
+    QString executablePath;
+    QString application;
+};
+
+struct MachineSample {
+    std::optional<QHash<int, ProcessUsage>> usage;
+    std::optional<QList<ProcessLoad>> load;
 };
 
 struct ListeningPort {
     int pid = 0;
     int port = 0;
+
+    auto operator<=>(const ListeningPort &) const = default;
 };
 
 /// There is no signal here that cannot be caught or undone.
@@ -70,12 +94,16 @@ public:
 
     /// What each process uses now. A host that needs two samples for that waits for the second.
     virtual std::optional<QHash<int, ProcessUsage>> usage() = 0;
-    /// The current user's TCP listeners, once per pid and port.
+    /// `usage` together with the whole machine's load, from one reading where the host can.
+    virtual MachineSample sample() = 0;
+    /// The current user's TCP listeners, once per pid and port, in that order.
     virtual std::optional<QList<ListeningPort>> listeningPorts() = 0;
 
     /// A pid whose answer cannot be read is left out.
     virtual QHash<int, QString> workingDirectories(const QList<int> &pids) = 0;
     virtual QHash<int, QStringList> arguments(const QList<int> &pids) = 0;
+    /// The application or desktop service that the process is a part of, or empty.
+    virtual QString owningApp(const ProcessRecord &process) = 0;
 
     /// Sends the signal only when the pid still is that process.
     virtual SignalOutcome signal(const ProcessIdentity &process, Signal signal) = 0;

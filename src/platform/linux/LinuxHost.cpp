@@ -2,6 +2,7 @@
 #include "base/Paths.h"
 #include "platform/Host.h"
 #include "platform/linux/FreedesktopTrash.h"
+#include "platform/linux/LinuxProcesses.h"
 
 #include <QDir>
 
@@ -52,6 +53,7 @@ Host linuxHost(const Programs &programs)
 {
     Host host{.places = linuxPlaces(), .programs = linuxPrograms()};
     host.programs.candidates.insert(programs.candidates);
+    host.processes = linuxProcesses(host.places);
     host.trash = std::make_shared<FreedesktopTrash>(host.places.data + u"/Trash"_s);
     return host;
 }

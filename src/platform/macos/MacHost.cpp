@@ -1,5 +1,6 @@
 #include "base/Literals.h"
 #include "platform/Host.h"
+#include "platform/macos/MacProcesses.h"
 #include "platform/macos/MacTrash.h"
 
 #include <QDir>
@@ -47,6 +48,7 @@ Host macHost(const Programs &programs)
 {
     Host host{.places = macPlaces(), .programs = macPrograms()};
     host.programs.candidates.insert(programs.candidates);
+    host.processes = macProcesses(host.programs);
     host.trash = std::make_shared<MacTrash>(host.places.home + u"/.Trash"_s);
     return host;
 }

@@ -1,0 +1,242 @@
+#include "platform/linux/Proc.h"
+
+#include "base/FileDescriptor.h"
+#include "base/Files.h"
+#include "base/Lists.h"
+#include "base/Literals.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+FileDescriptor openFolder(const QString &path)
+{
+    return FileDescriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+/// The process has ended, or the system hides other users' processes. Any other error leaves a hole in what we know.
+bool meansOutOfSight(int error)
+{
+    return error == ENOENT || error == ESRCH || error == EACCES || error == EPERM;
+}
+
+/// The folder keeps the process's user even when the files in it are given to root.
+Result<int, int> ownerOf(int proc, int pid)
+{
+    struct stat folder;
+    if (::fstatat(proc, QByteArray::number(pid).constData(), &folder, 0) != 0)
+        return Failure{errno};
+    return int(folder.st_uid);
+}
+
+Result<ProcStat, int> readStat(int proc, int pid)
+{
+    const FileDescriptor file(::openat(proc, (QByteArray::number(pid) + "/stat").constData(), O_RDONLY | O_CLOEXEC));
+    char text[2048];
+    const ssize_t size = file ? ::read(file.get(), text, sizeof text) : -1;
+    if (size <= 0)
+        return Failure{size == 0 ? ESRCH : errno};
+    auto stat = parseProcStat({text, size});
+    if (!stat)
+        return Failure{EBADMSG};
+    const auto owner = ownerOf(proc, pid);
+    if (!owner)
+        return Failure{owner.error()};
+    stat->userID = *owner;
+    return std::move(*stat);
+}
+
+std::optional<QHash<quint64, int>> listeningSockets()
+{
+    const auto read = [](const QString &path) { return parseListeningSockets(readFile(path).value_or(QByteArray())); };
+    auto ports = read(u"/proc/net/tcp"_s);
+    const QString version6 = u"/proc/net/tcp6"_s;
+    if (!ports || !entryExists(version6))
+        return ports;
+    const auto more = read(version6);
+    if (!more)
+        return std::nullopt;
+    ports->insert(*more);
+    return ports;
+}
+
+/// The inodes of the sockets that a process has open.
+std::optional<QList<quint64>> socketsOf(int pid)
+{
+    constexpr QByteArrayView prefix = "socket:[";
+    const QString path = Proc::path(pid, u"fd");
+    const FileDescriptor folder = openFolder(path);
+    const auto files = folder ? Proc::numberedEntries(path) : std::nullopt;
+    if (!files)
+        return meansOutOfSight(errno) ? std::optional(QList<quint64>()) : std::nullopt;
+
+    QList<quint64> inodes;
+    for (const int file : *files) {
+        char text[40];
+        const ssize_t size = ::readlinkat(folder.get(), QByteArray::number(file).constData(), text, sizeof text);
+        const QByteArrayView target(text, std::max<ssize_t>(size, 0));
+        if (target.startsWith(prefix) && target.endsWith(']'))
+            inodes << target.sliced(prefix.size()).chopped(1).toULongLong();
+    }
+    return inodes;
+}
+
+} // namespace
+
+QString Proc::path(int pid, QStringView entry)
+{
+    return u"/proc/%1/%2"_s.arg(QString::number(pid), entry);
+}
+
+std::optional<QList<int>> Proc::numberedEntries(const QString &folder)
+{
+    const std::unique_ptr<DIR, int (*)(DIR *)> listing(::opendir(QFile::encodeName(folder).constData()), ::closedir);
+    if (!listing)
+        return std::nullopt;
+    QList<int> numbers;
+    for (;;) {
+        errno = 0;
+        const dirent *const entry = ::readdir(listing.get());
+        if (!entry)
+            return errno == 0 ? std::optional(numbers) : std::nullopt;
+        bool isNumber = false;
+        const int number = QByteArrayView(static_cast<const char *>(entry->d_name)).toInt(&isNumber);
+        if (isNumber)
+            numbers << number;
+    }
+}
+
+std::optional<ProcStat> Proc::stat(int pid)
+{
+    const auto stat = readStat(openFolder(u"/proc"_s).get(), pid);
+    return stat ? std::optional(*stat) : std::nullopt;
+}
+
+std::optional<QList<ProcStat>> Proc::allStats()
+{
+    const FileDescriptor proc = openFolder(u"/proc"_s);
+    const auto pids = numberedEntries(u"/proc"_s);
+    if (!pids || !pids->contains(::getpid()))
+        return std::nullopt;
+
+    QList<ProcStat> stats;
+    stats.reserve(pids->size());
+    for (const int pid : *pids) {
+        auto stat = readStat(proc.get(), pid);
+        if (!stat && !meansOutOfSight(stat.error()))
+            return std::nullopt;
+        if (stat && !stat->hasEnded())
+            stats << std::move(*stat);
+    }
+    return stats;
+}
+
+std::optional<QString> Proc::link(int pid, QStringView entry)
+{
+    constexpr QStringView deleted = u" (deleted)";
+    char text[PATH_MAX];
+    const ssize_t size = ::readlink(QFile::encodeName(path(pid, entry)).constData(), text, sizeof text);
+    if (size <= 0)
+        return std::nullopt;
+    const QString target = QFile::decodeName(QByteArray(text, size));
+    return target.endsWith(deleted) && !entryExists(target) ? target.chopped(deleted.size()) : target;
+}
+
+std::optional<QStringList> Proc::arguments(int pid)
+{
+    const QStringList arguments = parseCommandLine(readFile(path(pid, u"cmdline")).value_or(QByteArray()));
+    return arguments.isEmpty() ? std::nullopt : std::optional(arguments);
+}
+
+QString Proc::controlGroup(int pid)
+{
+    return parseControlGroup(readFile(path(pid, u"cgroup")).value_or(QByteArray()));
+}
+
+std::optional<QList<ListeningPort>> Proc::listeningPorts()
+{
+    const FileDescriptor proc = openFolder(u"/proc"_s);
+    const auto ports = listeningSockets();
+    const auto pids = numberedEntries(u"/proc"_s);
+    if (!proc || !ports || !pids)
+        return std::nullopt;
+
+    QList<ListeningPort> listeners;
+    if (ports->isEmpty())
+        return listeners;
+    for (const int pid : *pids) {
+        if (const auto owner = ownerOf(proc.get(), pid); owner && *owner != int(::getuid()))
+            continue;
+        const auto inodes = socketsOf(pid);
+        if (!inodes)
+            return std::nullopt;
+        for (const quint64 inode : *inodes) {
+            if (ports->contains(inode))
+                listeners.append({pid, ports->value(inode)});
+        }
+    }
+    return sortedUnique(listeners);
+}
+
+double Proc::seconds(quint64 ticks)
+{
+    static const auto ticksPerSecond = double(::sysconf(_SC_CLK_TCK));
+    return double(ticks) / ticksPerSecond;
+}
+
+std::optional<double> Proc::secondsSinceBoot()
+{
+    bool isNumber = false;
+    const double seconds = readFile(u"/proc/uptime"_s).value_or(QByteArray()).split(' ').first().toDouble(&isNumber);
+    return isNumber ? std::optional(seconds) : std::nullopt;
+}
+
+std::optional<Proc::Boot> Proc::Boot::current()
+{
+    constexpr QByteArrayView key = "\nbtime ";
+    const QByteArray text = readFile(u"/proc/stat"_s).value_or(QByteArray());
+    const qsizetype line = text.indexOf(key);
+    if (line < 0)
+        return std::nullopt;
+
+    // The user may have moved to another time zone since the last pass.
+    ::tzset();
+    Boot boot;
+    boot.m_time = text.sliced(line + key.size()).split('\n').first().toLongLong();
+    boot.m_identifier =
+        QString::fromLatin1(readFile(u"/proc/sys/kernel/random/boot_id"_s).value_or(QByteArray()).trimmed());
+    return boot;
+}
+
+QString Proc::Boot::startTime(const ProcStat &process) const
+{
+    // By hand, because strftime follows the locale and QDateTime is slow.
+    constexpr const char *days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    constexpr const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const auto time = std::time_t(m_time + qint64(seconds(process.startTicks)));
+    std::tm local;
+    if (!::localtime_r(&time, &local))
+        return {};
+    char text[80];
+    const int size =
+        std::snprintf(text, sizeof text, "%s %s %d %02d:%02d:%02d %d", days[local.tm_wday], months[local.tm_mon],
+                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, local.tm_year + 1900);
+    return QString::fromLatin1(text, size);
+}
+
+QString Proc::Boot::startStamp(const ProcStat &process) const
+{
+    return m_identifier.isEmpty() ? QString() : m_identifier + u':' + QString::number(process.startTicks);
+}

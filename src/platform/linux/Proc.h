@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Processes.h"
+#include "platform/linux/ProcText.h"
+
+/// Readers of /proc.
+namespace Proc {
+
+/// "/proc/PID/ENTRY".
+QString path(int pid, QStringView entry);
+
+/// The entries of a folder whose names are numbers: the pids in /proc, the threads in "task", the files in "fd".
+std::optional<QList<int>> numberedEntries(const QString &folder);
+
+/// Also answers for a zombie.
+std::optional<ProcStat> stat(int pid);
+/// Every living process that we may see, by pid.
+std::optional<QList<ProcStat>> allStats();
+
+/// Where "exe" or "cwd" leads, without the kernel's " (deleted)".
+std::optional<QString> link(int pid, QStringView entry);
+std::optional<QStringList> arguments(int pid);
+QString controlGroup(int pid);
+
+std::optional<QList<ListeningPort>> listeningPorts();
+
+double seconds(quint64 ticks);
+std::optional<double> secondsSinceBoot();
+
+/// Turns a process's start ticks into the two marks of its identity.
+class Boot
+{
+public:
+    /// Read anew for each pass, because a step of the clock moves the boot time.
+    static std::optional<Boot> current();
+
+    QString startTime(const ProcStat &process) const;
+    QString startStamp(const ProcStat &process) const;
+
+private:
+    qint64 m_time = 0;
+    QString m_identifier;
+};
+
+} // namespace Proc
