@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/AgentTools.h"
+
+#include <optional>
+
+struct AgentAppMarker {
+    QStringView marker;
+    QStringView name;
+};
+
+/// What the paths of the agents' desktop applications contain.
+inline constexpr AgentAppMarker agentAppMarkers[] = {{u"/Claude.app/", u"Claude app"}, {u"/ChatGPT.app/", u"ChatGPT"}};
+
+/// The agent's desktop application that an executable is a part of.
+std::optional<QString> agentAppName(const QString &path);
+
+/// Whether a process is one of `agentCLINames`, and not a desktop application of the same name.
+bool isAgentCLI(const QString &name, const QString &path);

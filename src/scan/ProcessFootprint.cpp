@@ -1,0 +1,105 @@
+#include "scan/ProcessFootprint.h"
+
+#include "base/Files.h"
+#include "base/Lists.h"
+#include "base/Literals.h"
+#include "base/Paths.h"
+#include "platform/Processes.h"
+
+#include <climits>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype mostArguments = 128;
+constexpr auto footprintLifetime = 30s;
+
+/// The path in "/srv/app", "--root=/srv/app" or "../app/server.js", or empty.
+QString pathNamedBy(const QString &argument, const QString &workingFolder)
+{
+    const QString value = argument.startsWith(u'-') ? argument.section(u'=', 1) : argument;
+    if (value.size() >= PATH_MAX || !value.contains(u'/'))
+        return {};
+    if (value.startsWith(u'/'))
+        return value;
+    const QString path = workingFolder + u'/' + value;
+    return !workingFolder.isEmpty() && entryExists(path) ? path : QString();
+}
+
+/// Many processes name the same few paths.
+class CanonicalPaths
+{
+public:
+    QString operator()(const QString &path)
+    {
+        QString &canonical = m_paths[path];
+        if (canonical.isEmpty() && path.startsWith(u'/'))
+            canonical = normalizedPath(path);
+        return canonical;
+    }
+
+private:
+    QHash<QString, QString> m_paths;
+};
+
+} // namespace
+
+std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host)
+{
+    const auto table = host.processes->table();
+    if (!table)
+        return std::nullopt;
+    const int ownPID = ::getpid();
+    const QList<ProcessRecord> processes = filtered(*table, [&, userID = int(::getuid())](const ProcessRecord &record) {
+        return record.userID == userID && record.pid != ownPID && record.parentPID != ownPID;
+    });
+
+    // We ask about ourselves too, so that an empty answer can only be a failure.
+    const QList<int> pids = mapped(processes, &ProcessRecord::pid) << ownPID;
+    const QHash<int, QString> folders = host.processes->workingDirectories(pids);
+    const QHash<int, QStringList> arguments = host.processes->arguments(pids);
+    if (folders.isEmpty() || arguments.isEmpty())
+        return std::nullopt;
+
+    ProcessFootprint footprint;
+    CanonicalPaths canonical;
+    for (const ProcessRecord &process : processes) {
+        const QString folder = canonical(folders.value(process.pid));
+        QStringList paths{canonical(process.executablePath), folder};
+        for (const QString &argument : arguments.value(process.pid).mid(0, mostArguments))
+            paths << canonical(pathNamedBy(argument, folder));
+        paths.removeDuplicates();
+        for (const QString &path : std::as_const(paths)) {
+            if (!path.isEmpty() && path != u"/")
+                footprint.entries.append({process.pid, process.command, path, path == folder});
+        }
+    }
+    return footprint;
+}
+
+std::optional<ProcessFootprint::Entry> ProcessFootprint::user(const QString &under) const
+{
+    const QString folder = normalizedPath(under);
+    if (folder == u"/")
+        return std::nullopt;
+    const auto found =
+        std::ranges::find_if(entries, [&](const Entry &entry) { return isAtOrUnder(entry.path, folder); });
+    return found == entries.end() ? std::nullopt : std::optional(*found);
+}
+
+std::optional<ProcessFootprint> FootprintCache::recent(Clock::time_point now)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_readAt) {
+        m_footprint = ProcessFootprint::current(m_host);
+        m_readAt = now;
+    }
+    if (m_renewal.valid() && m_renewal.wait_for(0s) == std::future_status::ready)
+        m_footprint = m_renewal.get();
+    if (!m_renewal.valid() && now - *m_readAt >= footprintLifetime) {
+        m_renewal = std::async(std::launch::async, ProcessFootprint::current, m_host);
+        m_readAt = now;
+    }
+    return m_footprint;
+}
