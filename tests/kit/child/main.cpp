@@ -1,11 +1,14 @@
 // A process for tests to find, pause and end. Its arguments are steps, taken in order; then it waits for a signal.
 //
-//   listen        listen on a free loopback port
+//   port NUMBER   use this port in place of a free one
+//   listen        listen on a loopback port
 //   http          listen, and answer every connection as a web server
 //   ignore-term   live through SIGTERM
 //   close-on-term close the port on SIGTERM and live on
 //   burn          keep a core busy
 //   burn-on-usr1  start doing so on SIGUSR1
+//   work PERCENT  keep about so much of a core busy
+//   hold MB       keep so much memory
 //   threads       start three idle threads
 //   session       lead a session of its own
 //   orphan        fork and let the parent exit
@@ -16,6 +19,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -26,12 +31,13 @@
 namespace {
 
 int listener = -1;
+std::string held;
 volatile std::sig_atomic_t isBurning = 0;
 
-int listenOnFreePort()
+int listenOn(int port)
 {
     listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
     socklen_t length = sizeof address;
     auto *const generic = reinterpret_cast<sockaddr *>(&address);
     if (bind(listener, generic, length) != 0 || listen(listener, 16) != 0
@@ -50,6 +56,18 @@ void serve()
     }
 }
 
+void work(int percent)
+{
+    using Clock = std::chrono::steady_clock;
+    for (;;) {
+        const std::chrono::milliseconds busy(
+            percent * (70 + Clock::now().time_since_epoch().count() / 3'000'000'000 % 7 * 10) / 100);
+        for (const auto end = Clock::now() + busy; Clock::now() < end;) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100) - busy);
+    }
+}
+
 } // namespace
 
 int main(int, char **arguments)
@@ -58,8 +76,14 @@ int main(int, char **arguments)
     char **child = nullptr;
     for (char **argument = arguments + 1; *argument && !child; ++argument) {
         const std::string_view step = *argument;
+        if (step == "port")
+            port = std::atoi(*++argument);
+        if (step == "work")
+            std::thread(work, std::atoi(*++argument)).detach();
+        if (step == "hold")
+            held.assign(size_t(std::atoi(*++argument)) << 20, 'x');
         if (step == "listen" || step == "http")
-            port = listenOnFreePort();
+            port = listenOn(port);
         if (step == "http")
             std::thread(serve).detach();
         if (step == "ignore-term")
