@@ -1,6 +1,7 @@
 #include "store/AppState.h"
 
 #include "base/Files.h"
+#include "update/Updater.h"
 
 #include <QDir>
 
@@ -10,6 +11,9 @@ AppState::AppState(Host host, StoreOptions options) : m_host(std::move(host)), m
     m_options.runtimeSettleAttempts = std::max(1, m_options.runtimeSettleAttempts);
     m_operations = m_options.operations.completed(m_host);
     QDir().mkpath(m_host.places.support);
+    m_updater =
+        std::make_unique<Updater>(m_options.updateSource, m_host.places, [this] { return !isMutationInProgress(); });
+    connect(m_updater.get(), &Updater::changed, this, &AppState::markChanged);
 
     loadSettings();
 

@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QTimer>
 
+class Updater;
+
 /// The one store. It owns all published state, decides when scans run and carries out the user's actions. It lives on
 /// the main thread, and views show it anew on `changed()`. Each group of members is defined in the file it names.
 class AppState : public TaskScope
@@ -29,6 +31,8 @@ public:
     /// The path of a file in the support folder.
     QString supportFile(QStringView name) const;
     QString pauseRegistryURL() const;
+    /// Its changes are the store's.
+    Updater &updater() const { return *m_updater; }
     Writable<std::optional<ActionMessage>> actionMessage{this};
     Published<PauseRegistry> pauseRegistry{this};
 
@@ -108,6 +112,7 @@ private:
     Host m_host;
     StoreOptions m_options;
     StoreOperations m_operations;
+    std::unique_ptr<Updater> m_updater;
 
     // Settings.cpp
     void loadSettings();

@@ -6,6 +6,7 @@
 #include "model/SystemPressure.h"
 #include "platform/Host.h"
 #include "scan/SnapshotScanner.h"
+#include "update/UpdateSource.h"
 
 #include <functional>
 
@@ -26,6 +27,7 @@ struct StoreOptions {
     std::optional<QString> supportDirectory;
     bool postsNotifications = true;
     bool probesWebPorts = true;
+    UpdateSource updateSource = UpdateSource::ofThisBuild();
 
     std::chrono::milliseconds runtimeSettleDelay = 1s;
     int runtimeSettleAttempts = 8;
