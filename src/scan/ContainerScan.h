@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/SnapshotScanResult.h"
+#include "platform/Programs.h"
+
+struct ContainerScan {
+    QList<ContainerSnapshot> containers;
+    QList<ScanIssue> issues;
+};
+
+/// Every container, stopped ones too, by name, with canonical folders and without usage figures. A machine that has no
+/// Docker client, or whose local engine has no socket, has no containers and no issue.
+ContainerScan scanContainers(const Programs &programs, std::chrono::milliseconds timeout);
+
+/// The same scan with what its containers use now. Docker takes a second or two to measure that.
+ContainerScan withMeasuredUsage(ContainerScan scan, const Programs &programs, std::chrono::milliseconds timeout);
+
+/// The same scan with the figures that `earlier` has for the containers that still run.
+ContainerScan withEarlierUsage(ContainerScan scan, const QList<ContainerSnapshot> &earlier);
+
+/// The same containers in the state that they have now, without those that were removed. When Docker does not answer
+/// they stay as they were.
+ContainerScan withCurrentStates(ContainerScan scan, const Programs &programs, std::chrono::milliseconds timeout);

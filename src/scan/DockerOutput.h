@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/ContainerSnapshot.h"
+
+#include <QHash>
+
+#include <optional>
+
+// Each reader takes what Docker prints for the format above it, and gives nothing for any other bytes.
+
+/// For `docker ps`. It names its fields because "{{json .}}" makes the engine measure every container's disk.
+inline constexpr QStringView containerListFormat =
+    uR"({"id":{{json .ID}},"name":{{json .Names}},"ports":{{json .Ports}},"state":{{json .State}},)"
+    uR"("status":{{json .Status}},"project":{{json (.Label "com.docker.compose.project")}},)"
+    uR"("service":{{json (.Label "com.docker.compose.service")}},)"
+    uR"("folder":{{json (.Label "com.docker.compose.project.working_dir")}}})";
+std::optional<QList<ContainerSnapshot>> parseContainerList(const QByteArray &output);
+
+/// For `docker inspect`. The host folders that each container mounts, by its id.
+inline constexpr QStringView containerMountsFormat = uR"({"id":{{json .Id}},"mounts":{{json .Mounts}}})";
+std::optional<QHash<QString, QStringList>> parseContainerMounts(const QByteArray &output);
+
+struct ContainerStats {
+    double cpuPercent = 0;
+    quint64 residentMemoryBytes = 0;
+};
+
+/// For `docker stats`, by id. A container for which Docker has no figures yet is left out.
+inline constexpr QStringView containerStatsFormat = u"{{json .}}";
+std::optional<QHash<QString, ContainerStats>> parseContainerStats(const QByteArray &output);

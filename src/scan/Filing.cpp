@@ -1,0 +1,108 @@
+#include "scan/Filing.h"
+
+#include "base/Literals.h"
+#include "base/Paths.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+
+namespace {
+
+/// The folders of all projects and worktrees.
+class Owners
+{
+public:
+    struct Owner {
+        QString folder;
+        qsizetype project = 0;
+    };
+
+    explicit Owners(const QList<ProjectSnapshot> &projects)
+    {
+        for (qsizetype index = 0; index < projects.size(); ++index) {
+            m_projects.insert(projects[index].rootPath, index);
+            for (const WorktreeSnapshot &worktree : projects[index].worktrees)
+                m_projects.insert(worktree.path, index);
+        }
+    }
+
+    /// The innermost folder that holds the path.
+    std::optional<Owner> of(QString path) const
+    {
+        for (; path.size() > 1; path = parentPath(path)) {
+            if (const auto found = m_projects.find(path); found != m_projects.end())
+                return Owner{path, *found};
+        }
+        return std::nullopt;
+    }
+
+    /// wp-env keeps a stack in a folder of its own, named after the MD5 of the path of the file that describes it.
+    std::optional<QString> folderOfWpEnvStack(const QString &workingDirectory) const
+    {
+        const QByteArray hash = workingDirectory.section(u"/.wp-env/"_s, 1).section(u'/', 0, 0).toLatin1();
+        if (hash.isEmpty())
+            return std::nullopt;
+        const auto found = std::find_if(m_projects.keyBegin(), m_projects.keyEnd(), [&](const QString &folder) {
+            return QCryptographicHash::hash(folder.toUtf8() + "/.wp-env.json", QCryptographicHash::Md5).toHex() == hash;
+        });
+        return found == m_projects.keyEnd() ? std::nullopt : std::optional(*found);
+    }
+
+private:
+    QHash<QString, qsizetype> m_projects;
+};
+
+/// The folder by which to file a container, or empty when its working folder will do or nothing does.
+QString folderInPlaceOfWorkingDirectory(const ContainerSnapshot &container, const Owners &owners)
+{
+    if (const auto folder = owners.folderOfWpEnvStack(container.workingDirectory))
+        return *folder;
+    if (owners.of(container.workingDirectory))
+        return {};
+    QString longest;
+    for (const QString &mount : container.mountSources) {
+        if (const auto owner = owners.of(mount); owner && owner->folder.size() > longest.size())
+            longest = owner->folder;
+    }
+    return longest;
+}
+
+void file(ContainerSnapshot container, const Owners &owners, SnapshotScanResult &result)
+{
+    container.filedUnder = folderInPlaceOfWorkingDirectory(container, owners);
+    const auto owner = owners.of(container.filingPath());
+    if (!owner) {
+        result.unownedContainers << container;
+        return;
+    }
+    result.projects[owner->project].containers << container;
+
+    QSet<qsizetype> told{owner->project};
+    for (const QString &mount : std::as_const(container.mountSources)) {
+        if (const auto other = owners.of(mount); other && !told.contains(other->project)) {
+            told << other->project;
+            result.projects[other->project].sharedContainers << container;
+        }
+    }
+}
+
+} // namespace
+
+SnapshotScanResult filed(QList<ProjectSnapshot> projects, const QList<ContainerSnapshot> &containers,
+                         const QList<ProcessListener> &listeners)
+{
+    for (ProjectSnapshot &project : projects) {
+        project.containers.clear();
+        project.sharedContainers.clear();
+        project.listeners.clear();
+    }
+    const Owners owners(projects);
+    SnapshotScanResult result{.projects = std::move(projects)};
+    for (const ContainerSnapshot &container : containers)
+        file(container, owners, result);
+    for (const ProcessListener &listener : listeners) {
+        const auto owner = owners.of(listener.workingDirectory);
+        (owner ? result.projects[owner->project].listeners : result.unownedListeners) << listener;
+    }
+    return result;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "model/SnapshotScanResult.h"
+
+/// A snapshot, without issues, in which each container and process stands under the project that holds its folder most
+/// closely. What the projects held before is dropped. Paths are compared as text, so all must be canonical.
+SnapshotScanResult filed(QList<ProjectSnapshot> projects, const QList<ContainerSnapshot> &containers,
+                         const QList<ProcessListener> &listeners);

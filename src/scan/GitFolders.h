@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+/// Where Git keeps a checkout's data, as canonical paths. They need not exist.
+struct GitFolders {
+    /// Holds the checkout's HEAD and index.
+    QString own;
+    /// Shared by all worktrees of the repository. It is `own` for a main checkout.
+    QString common;
+};
+
+/// Follows the folder's ".git" without asking Git. Nothing when the folder is not the top of a checkout.
+std::optional<GitFolders> gitFoldersOf(const QString &checkout);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/WorktreeSnapshot.h"
+#include "platform/Programs.h"
+
+/// What is uncommitted in one checkout.
+struct GitStatus {
+    QList<DirtyEntry> entries;
+    /// When the newest entry that is work, and still on disk, was modified.
+    std::optional<QDateTime> lastChange;
+};
+
+/// The entries in the output of `git status --porcelain -z`, or nothing when the bytes are anything else.
+std::optional<QList<DirtyEntry>> classifyPorcelain(const QByteArray &output);
+
+/// The status of the checkout whose top is `folder`, or why it is unknown. No setting of the repository or of a
+/// submodule hides a change from it, and no command that they configure runs.
+Result<GitStatus> gitStatus(const Programs &programs, const QString &folder, std::chrono::milliseconds timeout);
