@@ -12,8 +12,6 @@ struct DiskScanRequest {
     bool includeToolStorage = true;
     /// What changed at this time or later is not offered. Without a value it is the time of the call.
     std::optional<QDateTime> startedAt;
-
-    bool operator==(const DiskScanRequest &) const = default;
 };
 
 namespace DiskReclaimScanner {

@@ -34,6 +34,23 @@ void DiskScanResult::removePaths(const QSet<QString> &paths)
         safetyReceipts.remove(path);
 }
 
+void DiskScanResult::removeRoots(const QSet<QString> &rootPaths)
+{
+    QSet<QString> paths;
+    const auto collect = [&](const auto &items) {
+        for (const auto &item : items) {
+            if (rootPaths.contains(item.rootPath))
+                paths << item.path;
+        }
+    };
+    collect(caches);
+    collect(artifacts);
+    collect(olderVersions);
+    removePaths(paths);
+    for (const QString &root : rootPaths)
+        rootSizes.remove(root);
+}
+
 quint64 bytesCountedOnce(const QHash<QString, quint64> &sizes)
 {
     const auto liesInsideAnother = [&](const QString &path) {

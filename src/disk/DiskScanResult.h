@@ -36,6 +36,8 @@ struct DiskScanResult {
 
     /// Drops the items with exactly these paths, and their receipts.
     void removePaths(const QSet<QString> &paths);
+    /// Drops these roots with the project items found in them.
+    void removeRoots(const QSet<QString> &rootPaths);
 };
 
 /// The sum of sizes by path, without those that lie inside another of the paths.

@@ -144,7 +144,7 @@ bool contentsAreAsReviewed(const QString &path, const DiskSafetyReceipt &receipt
 std::optional<QString> rejectionReason(const Host &host, const QString &path, const DiskScanResult &priorScan,
                                        const DiskReclaimContext &context)
 {
-    const auto footprint = context.evidenceIsComplete ? ProcessFootprint::current(*host.processes) : std::nullopt;
+    const auto footprint = context.evidenceIsComplete ? ProcessFootprint::current(host) : std::nullopt;
     if (!footprint)
         return u"Velk Zeduv could not tell what is running there."_s;
 

@@ -89,6 +89,17 @@ public:
     bool isAutomaticRefreshRunning() const { return m_refreshTimer.isActive(); }
     void restartAutomaticRefresh();
 
+    // DiskScan.cpp
+    Writable<std::optional<DiskScanResult>> diskScan{this};
+    Published<bool> isDiskScanning{this};
+    /// Does nothing while a disk scan runs. That one starts over by itself when the settings have changed.
+    void runDiskScan();
+    void startDiskScanSchedulerIfNeeded();
+
+    // DiskTrash.cpp
+    Published<bool> isTrashingDisk{this};
+    QCoro::Task<> trashDiskItems(QSet<QString> paths);
+
     // Mutations.cpp
     Published<std::optional<QUuid>> mutationID{this};
     Published<std::optional<QString>> mutationStatusLine{this};
@@ -142,6 +153,17 @@ private:
     std::optional<AppSettings> m_lastScanSettings;
     bool m_owesFullScan = false;
     QTimer m_refreshTimer;
+
+    // DiskScan.cpp
+    QCoro::Task<> scheduleDiskScans();
+    QCoro::Task<> scanDisk();
+    void reconcileDiskScanRoots();
+    /// Takes what went to the Trash out of the disk scan, and makes one that is under way start over.
+    void pruneDiskScan(const QSet<QString> &movedPaths);
+    /// The roots as we last knew them. Nothing until a disk scan has been published.
+    std::optional<QSet<QString>> m_diskScanRootPaths;
+    bool m_hasMovedDiskItems = false;
+    bool m_isDiskScanSchedulerRunning = false;
 
     // Mutations.cpp
     void setPhase(const QString &key, const QString &label);

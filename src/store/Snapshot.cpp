@@ -33,6 +33,7 @@ void AppState::apply(SnapshotScanResult result)
     lastRefresh.set(now());
     raiseDataVersion();
     recordCPUSample();
+    reconcileDiskScanRoots();
 
     clearPhasesOfEndedProcesses();
 }

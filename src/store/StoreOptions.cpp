@@ -17,5 +17,7 @@ StoreOperations StoreOperations::completed(const Host &host) const
 
     fill(all.pressure, [host] { return std::nullopt; });
 
+    fill(all.diskScan, std::bind_front(DiskReclaimScanner::scan, host));
+
     return all;
 }

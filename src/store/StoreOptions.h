@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Literals.h"
+#include "disk/DiskReclaimScanner.h"
 #include "model/AppSettings.h"
 #include "model/SnapshotScanResult.h"
 #include "model/SystemPressure.h"
@@ -16,6 +17,8 @@ struct StoreOperations {
     std::function<SnapshotScanResult(const SnapshotScanResult &earlier)> runtimeScan;
     std::function<SnapshotScanResult(const SnapshotScanResult &earlier, SnapshotScanner::ContainerUsage)> usage;
     std::function<std::optional<SystemPressure>()> pressure;
+
+    std::function<DiskScanResult(const DiskScanRequest &)> diskScan;
 
     /// These operations, with the real one in place of each that is empty.
     StoreOperations completed(const Host &host) const;
@@ -37,6 +40,9 @@ struct StoreOptions {
     QList<std::chrono::milliseconds> followUpScanDelays = {2500ms, 3500ms};
     std::chrono::milliseconds longestRefreshTick = 30s;
     std::chrono::milliseconds usageInterval = 4s;
+
+    std::chrono::milliseconds firstDiskScanCheckDelay = 60s;
+    std::chrono::milliseconds diskScanCheckInterval = 1h;
 
     /// The time as the store reads it, on the main thread.
     std::function<QDateTime()> clock = QDateTime::currentDateTimeUtc;

@@ -1,0 +1,79 @@
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "cleanup/RemovalLog.h"
+#include "disk/TrashDiskItem.h"
+#include "model/Formatters.h"
+#include "scan/RunningApplications.h"
+#include "store/AppState.h"
+
+namespace {
+
+constexpr qsizetype mostFailuresShown = 3;
+
+/// The record is written with the move, so that quitting in the middle of a run loses none.
+MassActionStatus trashAndRecord(const Host &host, const QString &path, quint64 bytes, const DiskScanResult &priorScan,
+                                const DiskReclaimContext &context)
+{
+    MassActionStatus status = trashDiskItem(host, path, priorScan, context);
+    if (status.isSuccess())
+        RemovalLog::record(host.places.support, MassAction::TrashDiskItem{path}, lastPathComponent(path), bytes,
+                           u"Disk"_s);
+    return status;
+}
+
+ActionMessage summaryOf(const QHash<QString, quint64> &trashed, QStringList failures)
+{
+    const QString moved = u"Moved %1 items"_s.arg(trashed.size());
+    if (failures.isEmpty())
+        return ActionMessage::success(
+            moved + u" to the Trash: "_s + formattedMemory(bytesCountedOnce(trashed)),
+            u"Everything moved is in the Trash and can be put back. Space is reclaimed when you empty the Trash."_s);
+
+    const QString title = moved + u" · %1 skipped or failed"_s.arg(failures.size());
+    failures.removeDuplicates();
+    failures.sort();
+    return ActionMessage::failure(title, failures.mid(0, mostFailuresShown).join(u' '));
+}
+
+} // namespace
+
+QCoro::Task<> AppState::trashDiskItems(QSet<QString> paths)
+{
+    if (isTrashingDisk() || paths.isEmpty() || !diskScan())
+        co_return;
+    const auto guard = holdMutation(u"Moving selected items to Trash"_s);
+    if (!guard)
+        co_return;
+    isTrashingDisk.set(true);
+    Log::info(u"trash requested: %1 items"_s.arg(paths.size()));
+
+    const DiskScanResult priorScan = *diskScan();
+    const QHash<QString, quint64> sizes = priorScan.itemSizes();
+    const SnapshotScanResult fresh = co_await freshScan(settings());
+    const auto applications = co_await background(runningApplications, m_host);
+    const DiskReclaimContext context = diskReclaimContext(fresh, applications, settings());
+
+    QStringList ordered = paths.values();
+    ordered.sort();
+    QHash<QString, quint64> trashed;
+    QStringList failures;
+    for (const QString &path : std::as_const(ordered)) {
+        const quint64 bytes = sizes.value(path);
+        // An item inside a folder that has just moved went with it.
+        if (std::any_of(trashed.keyBegin(), trashed.keyEnd(), std::bind_front(isAtOrUnder, path))) {
+            trashed.insert(path, bytes);
+            continue;
+        }
+        const MassActionStatus status = co_await uninterrupted(trashAndRecord, m_host, path, bytes, priorScan, context);
+        if (status.isSuccess())
+            trashed.insert(path, bytes);
+        else
+            failures << status.text;
+    }
+
+    isTrashingDisk.set(false);
+    pruneDiskScan({trashed.keyBegin(), trashed.keyEnd()});
+    Log::info(u"trash done: %1 moved, %2 skipped or failed"_s.arg(trashed.size()).arg(failures.size()));
+    actionMessage.set(summaryOf(trashed, failures));
+    runDiskScan();
+}
