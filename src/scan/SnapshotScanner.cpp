@@ -1,0 +1,91 @@
+#include "scan/SnapshotScanner.h"
+
+#include "base/Log.h"
+#include "base/Parallel.h"
+#include "scan/ContainerScan.h"
+#include "scan/Filing.h"
+#include "scan/ProcessScan.h"
+#include "scan/RepositoryScan.h"
+#include "scan/UsageSample.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+/// One stage of a scan, which logs its time when `TESSARUNE_TIMING` is set.
+std::function<void()> stage(const QString &name, const std::function<void()> &work)
+{
+    return [=] {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        if (qEnvironmentVariableIsSet("TESSARUNE_TIMING"))
+            Log::info(u"timing: %1 took %2 ms"_s.arg(name, QString::number(timer.elapsed())));
+    };
+}
+
+ContainerScan containersOf(const SnapshotScanResult &snapshot)
+{
+    return {summed(snapshot.projects, &ProjectSnapshot::containers) + snapshot.unownedContainers,
+            filtered(snapshot.issues, [](const ScanIssue &issue) { return issue.source == ScanSource::docker; })};
+}
+
+ProcessScan processesOf(const SnapshotScanResult &snapshot)
+{
+    return {summed(snapshot.projects, &ProjectSnapshot::listeners) + snapshot.unownedListeners,
+            filtered(snapshot.issues, [](const ScanIssue &issue) { return issue.source != ScanSource::docker; })};
+}
+
+SnapshotScanResult assembled(const QList<ProjectSnapshot> &projects, const ContainerScan &containers,
+                             const ProcessScan &processes)
+{
+    SnapshotScanResult snapshot = filed(projects, containers.containers, processes.listeners);
+    snapshot.issues = containers.issues + processes.issues;
+    return snapshot;
+}
+
+} // namespace
+
+SnapshotScanner::SnapshotScanner(Host host, std::shared_ptr<RemoteFetcher> fetcher, ScanTimeouts timeouts)
+    : m_host(std::move(host)), m_fetcher(std::move(fetcher)), m_timeouts(timeouts)
+{
+}
+
+SnapshotScanResult SnapshotScanner::scanResult(const AppSettings &settings) const
+{
+    const Programs &programs = m_host.programs;
+    QList<ProjectSnapshot> projects;
+    ContainerScan containers;
+    ProcessScan processes;
+    const auto readProjects = [&] { projects = scanRepositories(programs, settings, m_timeouts.git, m_fetcher.get()); };
+    const auto readContainers = [&] {
+        containers = withMeasuredUsage(scanContainers(programs, m_timeouts.docker), programs, m_timeouts.docker);
+    };
+    Parallel::run({stage(u"repositories"_s, readProjects), stage(u"containers"_s, readContainers),
+                   stage(u"processes"_s, [&] { processes = scanProcesses(m_host); })});
+    return assembled(projects, containers, processes);
+}
+
+SnapshotScanResult SnapshotScanner::runtimeRescan(const SnapshotScanResult &earlier) const
+{
+    ContainerScan containers;
+    ProcessScan processes;
+    Parallel::run({stage(u"containers"_s, [&] { containers = scanContainers(m_host.programs, m_timeouts.docker); }),
+                   stage(u"processes"_s, [&] { processes = scanProcesses(m_host); })});
+    return assembled(earlier.projects, withEarlierUsage(containers, containersOf(earlier).containers), processes);
+}
+
+SnapshotScanResult SnapshotScanner::refreshUsage(const SnapshotScanResult &earlier, ContainerUsage containers) const
+{
+    ContainerScan known = containersOf(earlier);
+    if (containers == ContainerUsage::measure) {
+        known = withCurrentStates(known, m_host.programs, m_timeouts.docker);
+        known = withMeasuredUsage(known, m_host.programs, m_timeouts.docker);
+    }
+
+    // After Docker, which takes seconds, so that the figures are fresh when they are shown.
+    ProcessScan processes = processesOf(earlier);
+    if (const auto usage = processes.listeners.isEmpty() ? std::nullopt : m_host.processes->usage())
+        processes.listeners = withUsage(processes.listeners, *usage);
+    return assembled(earlier.projects, known, processes);
+}
