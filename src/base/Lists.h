@@ -14,6 +14,18 @@ QList<Item> sortedUnique(QList<Item> items)
     return items;
 }
 
+/// The first of each group of equal items, in their order. For short lists.
+template<typename Item>
+QList<Item> withoutRepeats(const QList<Item> &items)
+{
+    QList<Item> firsts;
+    for (const Item &item : items) {
+        if (!firsts.contains(item))
+            firsts << item;
+    }
+    return firsts;
+}
+
 // Each of these takes a function or a pointer to a member.
 
 template<typename Item, typename Predicate>

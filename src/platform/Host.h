@@ -6,7 +6,9 @@
 #include <memory>
 
 class Desktop;
+class Priorities;
 class Processes;
+class Supervision;
 class Trash;
 
 /// All that differs between operating systems. It is cheap to copy, so a worker takes its own.
@@ -15,6 +17,8 @@ struct Host {
     Programs programs;
 
     std::shared_ptr<Processes> processes;
+    std::shared_ptr<Priorities> priorities;
+    std::shared_ptr<Supervision> supervision;
 
     std::shared_ptr<Trash> trash;
 

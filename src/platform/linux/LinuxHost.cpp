@@ -2,7 +2,9 @@
 #include "base/Paths.h"
 #include "platform/Host.h"
 #include "platform/linux/FreedesktopTrash.h"
+#include "platform/linux/LinuxPriorities.h"
 #include "platform/linux/LinuxProcesses.h"
+#include "platform/linux/LinuxSupervision.h"
 
 #include <QDir>
 
@@ -54,6 +56,8 @@ Host linuxHost(const Programs &programs)
     Host host{.places = linuxPlaces(), .programs = linuxPrograms()};
     host.programs.candidates.insert(programs.candidates);
     host.processes = linuxProcesses(host.places);
+    host.priorities = std::make_shared<LinuxPriorities>(host.programs, host.processes);
+    host.supervision = std::make_shared<LinuxSupervision>(host.places.home, host.processes);
     host.trash = std::make_shared<FreedesktopTrash>(host.places.data + u"/Trash"_s);
     return host;
 }

@@ -1,6 +1,8 @@
 #include "base/Literals.h"
 #include "platform/Host.h"
+#include "platform/macos/MacPriorities.h"
 #include "platform/macos/MacProcesses.h"
+#include "platform/macos/MacSupervision.h"
 #include "platform/macos/MacTrash.h"
 
 #include <QDir>
@@ -49,6 +51,8 @@ Host macHost(const Programs &programs)
     Host host{.places = macPlaces(), .programs = macPrograms()};
     host.programs.candidates.insert(programs.candidates);
     host.processes = macProcesses(host.programs);
+    host.priorities = std::make_shared<MacPriorities>(host.programs);
+    host.supervision = std::make_shared<MacSupervision>(host.programs, host.processes);
     host.trash = std::make_shared<MacTrash>(host.places.home + u"/.Trash"_s);
     return host;
 }

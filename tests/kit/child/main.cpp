@@ -11,6 +11,7 @@
 //   hold MB       keep so much memory
 //   threads       start three idle threads
 //   session       lead a session of its own
+//   terminal      the same, with a terminal, as a login shell does
 //   orphan        fork and let the parent exit
 //   cd FOLDER     change the working folder
 //   spawn PROGRAM start PROGRAM as a child, with the remaining arguments
@@ -24,6 +25,7 @@
 #include <string_view>
 #include <thread>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -44,6 +46,13 @@ int listenOn(int port)
         || getsockname(listener, generic, &length) != 0)
         _exit(1);
     return ntohs(address.sin_port);
+}
+
+void leadTerminal()
+{
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (setsid() < 0 || unlockpt(terminal) != 0 || open(ptsname(terminal), O_RDWR | O_CLOEXEC) < 0)
+        _exit(1);
 }
 
 void serve()
@@ -98,6 +107,8 @@ int main(int, char **arguments)
             std::thread(pause).detach();
         if (step == "session")
             setsid();
+        if (step == "terminal")
+            leadTerminal();
         if (step == "orphan" && fork() != 0)
             _exit(0);
         if (step == "cd" && chdir(*++argument) != 0)

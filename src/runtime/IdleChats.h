@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Host.h"
+#include "runtime/Leftovers.h"
+#include "runtime/ProcessForest.h"
+
+namespace LeftoverScanner {
+
+/// The status file that an agent keeps for one chat.
+struct SessionFile {
+    int pid = 0;
+    std::optional<QString> cwd;
+    std::optional<QString> procStart;
+    std::optional<QString> name;
+    std::optional<QString> status;
+    /// Both in milliseconds since 1970.
+    std::optional<double> statusUpdatedAt;
+    std::optional<double> updatedAt;
+    std::optional<QString> entrypoint;
+
+    bool isIdle() const { return status == u"idle"; }
+    std::optional<double> stamp() const { return statusUpdatedAt ? statusUpdatedAt : updatedAt; }
+};
+
+std::optional<SessionFile> parseSession(const QByteArray &bytes);
+std::optional<SessionFile> readSession(const QString &path);
+
+/// The chats that have called themselves idle for an hour and whose descendants are quiet.
+QList<IdleChat> idleChats(const Host &host, const ProcessForest &processes, const QDateTime &now);
+
+} // namespace LeftoverScanner
