@@ -49,15 +49,21 @@ std::optional<Application> applicationIn(const QString &entryPath)
     return Application{values.value(u"Name"_s, programName), program};
 }
 
-QString installationFolder(const QString &program)
+/// The folder that a program was installed with, unless others install there too, as in /usr or ~/.cargo.
+std::optional<QString> installationFolder(const QString &program, const QString &home)
 {
-    const QString folder = parentPath(program);
-    return lastPathComponent(folder) == u"bin" ? parentPath(folder) : folder;
+    QString folder = parentPath(program);
+    if (lastPathComponent(folder) == u"bin")
+        folder = parentPath(folder);
+    if (sharedFolders.contains(folder) || isAtOrUnder(home, folder) || parentPath(folder) == home
+        || isAtOrUnder(folder, u"/usr/lib/jvm"))
+        return std::nullopt;
+    return folder;
 }
 
 } // namespace
 
-InstalledApplications::InstalledApplications(const Places &places)
+InstalledApplications::InstalledApplications(const QString &home)
 {
     for (const QDir folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
         // The shortest file name comes first: "code.desktop" names the application, "code-url-handler.desktop" not.
@@ -68,10 +74,8 @@ InstalledApplications::InstalledApplications(const Places &places)
             if (!application || m_names.contains(application->program))
                 continue;
             m_names.insert(application->program, application->name);
-            const QString home = installationFolder(application->program);
-            if (!sharedFolders.contains(home) && !isAtOrUnder(places.home + u"/.local"_s, home)
-                && !m_names.contains(home))
-                m_names.insert(home, application->name);
+            if (const auto own = installationFolder(application->program, home); own && !m_names.contains(*own))
+                m_names.insert(*own, application->name);
         }
     }
 }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "platform/Places.h"
-
 #include <QHash>
 
 /// Tells which application an executable is a part of, by the desktop entries that are installed.
 class InstalledApplications
 {
 public:
-    explicit InstalledApplications(const Places &places);
+    explicit InstalledApplications(const QString &home);
 
     /// The application's name, or empty.
     QString owning(const QString &executablePath) const;

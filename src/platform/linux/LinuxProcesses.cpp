@@ -3,6 +3,7 @@
 #include "base/Lists.h"
 #include "base/Literals.h"
 #include "base/Locked.h"
+#include "base/Paths.h"
 #include "platform/Signalling.h"
 #include "platform/linux/CpuMeter.h"
 #include "platform/linux/InstalledApplications.h"
@@ -95,7 +96,7 @@ QHash<int, Value> readEach(const QList<int> &pids, Read read)
 class LinuxProcesses : public Processes
 {
 public:
-    explicit LinuxProcesses(Places places) : m_places(std::move(places)) {}
+    explicit LinuxProcesses(const Places &places) : m_home(normalizedPath(places.home)) {}
 
     std::optional<QList<ProcessRecord>> table() override
     {
@@ -175,7 +176,7 @@ private:
     {
         return m_catalogue.with([&](Catalogue &catalogue) {
             if (catalogue.expiry.hasExpired())
-                catalogue = {InstalledApplications(m_places), QDeadlineTimer(applicationsLifetime)};
+                catalogue = {InstalledApplications(m_home), QDeadlineTimer(applicationsLifetime)};
             return *catalogue.applications;
         });
     }
@@ -202,7 +203,7 @@ private:
         return load;
     }
 
-    Places m_places;
+    QString m_home;
     CpuMeter m_meter;
     Locked<Catalogue> m_catalogue;
     Locked<QHash<int, KnownNames>> m_names;
