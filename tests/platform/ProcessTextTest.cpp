@@ -1,0 +1,113 @@
+#include "platform/macos/ProcessText.h"
+
+#include "kit/Sandbox.h"
+#include "kit/TestFiles.h"
+#include "platform/linux/InstalledApplications.h"
+#include "platform/linux/ProcText.h"
+#include "platform/linux/ProcessNames.h"
+
+using testing::ElementsAre;
+using testing::Optional;
+
+TEST(ProcText, ReadsTheFieldsAfterANameThatImitatesThem)
+{
+    const QByteArray text = "42 (a) Z 1 (b) S 7 42 42 34816 42 0 0 0 0 0 30 12 0 0 25 -5 3 0 9000 1000 250 0\n";
+
+    const ProcStat stat = parseProcStat(text).value();
+
+    EXPECT_EQ(stat.name, "a) Z 1 (b");
+    EXPECT_EQ(std::tuple(stat.pid, stat.state, stat.parentPID, stat.nice), std::tuple(42, 'S', 7, -5));
+    EXPECT_EQ(std::tuple(stat.cpuTicks, stat.startTicks, stat.residentPages), std::tuple(42u, 9000u, 250u));
+    for (qsizetype size = 0; size <= text.indexOf("250"); ++size)
+        EXPECT_FALSE(parseProcStat(text.first(size))) << size;
+}
+
+TEST(ProcText, ReadsOnlyListeningSocketsAndRefusesADamagedList)
+{
+    const QByteArray text = "  sl  local_address rem_address   st\n"
+                            "   0: 00000000000000000000000001000000:0BB8 0:0000 0A 0:0 00:0 0  1000  0 77 1\n"
+                            "   1: 0100007F:0BB9 0100007F:D431 01 0:0 00:0 0  1000  0 78 1\n";
+
+    EXPECT_EQ(parseListeningSockets(text), (QHash<quint64, int>{{77, 3000}}));
+    EXPECT_FALSE(parseListeningSockets(text + "   2: 0100007F:0BBA\n"));
+    EXPECT_FALSE(parseListeningSockets(""));
+}
+
+TEST(ProcText, TellsAServiceFromWhatTheDesktopLaunched)
+{
+    const auto service = [](const QByteArray &unit) {
+        return serviceName(parseControlGroup("1:cpu:/\n0::/user.slice/user@1000.service/" + unit + '\n'));
+    };
+    EXPECT_EQ(service("app.slice/syncthing.service"), u"syncthing"_s);
+    EXPECT_TRUE(service("app.slice/app-dropbox@autostart.service"));
+    EXPECT_FALSE(service("app.slice/app-org.kde.konsole@1f2e.service"));
+    EXPECT_FALSE(service("app.slice/vte-spawn-1f2e.scope"));
+}
+
+TEST(InstalledApplications, OwnTheirOwnFolderButNoSharedOne)
+{
+    const QString home = Sandbox::home();
+    const auto install = [&](const QString &name, const QString &program, const QString &more = {}) {
+        QFile::setPermissions(writeFile(home + program), QFile::ReadOwner | QFile::ExeOwner);
+        writeFile(home + u"/.local/share/applications/%1.desktop"_s.arg(name),
+                  u"[Desktop Entry]\nName=%1\nExec=env A=1 \"%2\" %F\n%3\n[Desktop Action new]\nName=New\n"_s
+                      .arg(name, home + program, more)
+                      .toUtf8());
+    };
+    install(u"Studio"_s, u"/apps/my studio/bin/studio.sh"_s);
+    install(u"Term"_s, u"/.cargo/bin/term"_s);
+    install(u"Top"_s, u"/apps/top/top"_s, u"Terminal=true"_s);
+    install(u"Notebook"_s, u"/apps/conda/bin/python3"_s);
+
+    const InstalledApplications installed(home);
+
+    EXPECT_EQ(installed.owning(home + u"/apps/my studio/runtime/bin/java"_s), u"Studio"_s);
+    EXPECT_EQ(installed.owning(home + u"/.cargo/bin/term"_s), u"Term"_s);
+    for (const QString path : {"/.cargo/bin/trunk", "/apps/top/top", "/apps/conda/bin/python3"})
+        EXPECT_EQ(installed.owning(home + path), QString()) << path;
+    EXPECT_TRUE(isInstalledPart(u"/usr/lib/x86_64-linux-gnu/libexec/kdeconnectd"_s));
+    for (const QString path : {"/usr/bin/node", "/snap/node/9/bin/node", "/usr/lib/node_modules/esbuild/bin/esbuild"})
+        EXPECT_FALSE(isInstalledPart(path)) << path;
+}
+
+TEST(ProcessText, ReadsTheTableOfAMac)
+{
+    const QList<ProcessRecord> table =
+        parseTable("  10     1  501  0 Ss   ttys001  Mon Jan  5 09:12:44 2026     -zsh\n"
+                   "  11     1   -2 -5 Ss   ??       Mon Jan  5 09:12:44 2026     /Apps/My  App.app/Contents/My  App\n"
+                   "  12    10  501  0 Z    ttys001  Mon Jan  5 09:12:44 2026     <defunct>\n"
+                   "  13    10  501  x S    ttys001  Mon Jan  5 09:12:44 2026     node\n"
+                   "  14    10  501  0 S    ttys001  Mon Jan  5 09:12:44 2026\n");
+
+    ASSERT_EQ(table.size(), 2);
+    EXPECT_EQ(table[0].startTime, u"Mon Jan 5 09:12:44 2026"_s);
+    EXPECT_TRUE(table[0].leadsTerminalSession);
+    EXPECT_FALSE(table[1].leadsTerminalSession);
+    EXPECT_EQ(table[1].command, u"My  App"_s);
+    EXPECT_EQ(table[1].nice, -5);
+}
+
+TEST(ProcessText, LeavesOutUsageThatIsNoNumber)
+{
+    const auto usage = parseProcessUsage("10 501 Mon Jan  5 09:12:44 2026 R+  87.5 2048 10\n"
+                                         "11 501 Mon Jan  5 09:12:44 2026 S    nan 2048  0\n"
+                                         "12 501 Mon Jan  5 09:12:44 2026 S    0.0   -1  0\n");
+
+    EXPECT_THAT(usage.keys(), ElementsAre(10));
+    EXPECT_EQ(usage[10].cpuPercent, 87.5);
+    EXPECT_EQ(usage[10].residentMemoryBytes, 2u << 20);
+}
+
+TEST(ProcessText, ReadsEachPortOnceAndRefusesADamagedList)
+{
+    EXPECT_THAT(parseListeningPorts("p7\nf4\nn*:3000\nf5\nn[::1]:3000\np5\nf9\nn127.0.0.1:80\n"),
+                Optional(ElementsAre(ListeningPort{5, 80}, ListeningPort{7, 3000})));
+    for (const char *damaged : {"n*:3000\n", "p7\nn*:http\n", "p7\nn*:70000\n", "please wait\n", "lsof: oops\n"})
+        EXPECT_FALSE(parseListeningPorts(damaged)) << damaged;
+}
+
+TEST(ProcessText, UndoesTheEscapesInAPath)
+{
+    EXPECT_EQ(parseFirstPaths("p7\ncnode\nfcwd\nn/sh\\xc3\\xb6p\\nb\\\\n\\\nn/other\np8\nfcwd\nnno access\n"),
+              (QHash<int, QString>{{7, u"/shöp\nb\\n\\"_s}}));
+}

@@ -1,0 +1,78 @@
+#include "scan/ProcessFootprint.h"
+
+#include "ScriptedMac.h"
+#include "base/Paths.h"
+#include "kit/Child.h"
+#include "kit/Wait.h"
+#include "scan/RunningApplications.h"
+
+TEST(ProcessFootprint, KnowsEveryFolderThatAProcessUses)
+{
+    const auto folder = [](const QString &name) {
+        return parentPath(writeFile(Sandbox::home() + u"/%1/main.js"_s.arg(name)));
+    };
+    const QString working = folder(u"working"_s);
+    const QString named = folder(u"named"_s);
+    const QString link = Sandbox::home() + u"/link"_s;
+    QFile::link(named, link);
+    const QString option = folder(u"option"_s);
+    const QString relative = folder(u"relative"_s);
+    const QString ours = folder(u"ours"_s);
+    const Child child(u"shell"_s, ours,
+                      {u"spawn"_s, Child::program(u"node"_s), u"cd"_s, working, link + u"/main.js"_s,
+                       u"--root="_s + option, u"../relative/main.js"_s});
+    const Child direct(u"shell"_s, folder(u"direct"_s));
+
+    const ProcessFootprint footprint = ProcessFootprint::current(linuxHost()).value();
+
+    const int pid = child.spawned().pid;
+    EXPECT_EQ(footprint.user(working), (ProcessFootprint::Entry{pid, u"node"_s, working, true}));
+    EXPECT_EQ(footprint.user(link), (ProcessFootprint::Entry{pid, u"node"_s, named + u"/main.js"_s, false}));
+    for (const QString &used : {option, relative, Sandbox::root() + u"/bin"_s})
+        EXPECT_TRUE(footprint.user(used)) << used;
+    for (const QString &unused : {ours, Sandbox::home() + u"/direct"_s, working.chopped(1), u"/"_s, QString()})
+        EXPECT_FALSE(footprint.user(unused)) << unused;
+}
+
+TEST(ProcessFootprint, IsUnknownWhenAnyOfItsSourcesFails)
+{
+    for (const QString answer : {"table", "folders", "arguments"}) {
+        const Host host = ScriptedMac::with({{.pid = getpid() + 1, .path = u"/bin/node"_s}});
+        ASSERT_TRUE(ProcessFootprint::current(host));
+        ScriptedMac::answer(answer, "exit 1");
+        EXPECT_FALSE(ProcessFootprint::current(host)) << answer;
+    }
+}
+
+TEST(FootprintCache, AnswersAtOnceWhileItIsRenewed)
+{
+    const auto workingIn = [](const QString &folder) {
+        return ScriptedMac::with({{.pid = getpid() + 1, .path = u"/bin/node"_s, .folder = folder}});
+    };
+    FootprintCache cache(workingIn(u"/before"_s));
+    const auto start = FootprintCache::Clock::now();
+    ASSERT_TRUE(cache.recent(start).value().user(u"/before"_s));
+
+    workingIn(u"/after"_s);
+    ScriptedMac::answer(u"arguments"_s, "until [ -e go ]; do sleep 0.01; done; echo 1 launchd");
+    EXPECT_TRUE(cache.recent(start + 30s).value().user(u"/before"_s));
+    EXPECT_TRUE(cache.recent(start + 31s).value().user(u"/before"_s));
+
+    writeFile(Sandbox::root() + u"/bin/go"_s);
+    EXPECT_TRUE(waitUntil([&] { return cache.recent(start + 32s).value().user(u"/after"_s).has_value(); }));
+}
+
+TEST(RunningApplications, AreKnownByBundleOrExecutableAndUnknownWithoutAProcessList)
+{
+    const Host host = ScriptedMac::with({
+        {.pid = 10, .path = u"/Applications/Visual Studio Code.app/Contents/MacOS/Electron"_s},
+        {.pid = 11, .path = u"/usr/share/cursor/cursor"_s},
+        {.pid = 12, .path = u"/usr/local/bin/claude"_s},
+        {.pid = 13, .path = u"/usr/share/windsurf/windsurf"_s, .userID = int(getuid()) + 1},
+    });
+
+    EXPECT_EQ(runningApplications(host), (QSet{u"com.microsoft.VSCode"_s, u"com.todesktop.230313mzl4w4u92"_s}));
+
+    ScriptedMac::answer(u"table"_s, "exit 1");
+    EXPECT_FALSE(runningApplications(host));
+}
