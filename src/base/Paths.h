@@ -13,6 +13,17 @@ QString normalizedPath(const QString &path);
 /// Whether `path` is `folder` or continues it after a "/". It compares text only; an empty path is nowhere.
 bool isAtOrUnder(QStringView path, QStringView folder);
 
+/// Whether a folder above the path is in the set, or a key of the hash. It compares text only.
+template<typename Folders>
+bool liesInsideAny(const QString &path, const Folders &folders)
+{
+    for (qsizetype end = path.lastIndexOf(u'/'); end > 0; end = path.lastIndexOf(u'/', end - 1)) {
+        if (folders.contains(QString::fromRawData(path.constData(), end)))
+            return true;
+    }
+    return false;
+}
+
 /// `isAtOrUnder` after normalizing both.
 bool pathContains(const QString &folder, const QString &path);
 

@@ -1,6 +1,7 @@
 #include "disk/DiskScanResult.h"
 
 #include "base/Lists.h"
+#include "base/Paths.h"
 
 QHash<QString, quint64> DiskScanResult::itemSizes() const
 {
@@ -53,16 +54,9 @@ void DiskScanResult::removeRoots(const QSet<QString> &rootPaths)
 
 quint64 bytesCountedOnce(const QHash<QString, quint64> &sizes)
 {
-    const auto liesInsideAnother = [&](const QString &path) {
-        for (qsizetype end = path.lastIndexOf(u'/'); end > 0; end = path.lastIndexOf(u'/', end - 1)) {
-            if (sizes.contains(QString::fromRawData(path.constData(), end)))
-                return true;
-        }
-        return false;
-    };
     quint64 total = 0;
     for (const auto &[path, bytes] : sizes.asKeyValueRange()) {
-        if (!liesInsideAnother(path))
+        if (!liesInsideAny(path, sizes))
             total += bytes;
     }
     return total;

@@ -6,10 +6,7 @@
 
 #include <QFile>
 
-namespace {
-
-/// The folder that a one-line file in `folder` names after `prefix`.
-std::optional<QString> folderNamedIn(const QString &folder, QStringView file, QByteArrayView prefix)
+std::optional<QString> pathNamedIn(const QString &folder, QStringView file, QByteArrayView prefix)
 {
     constexpr qint64 longestPointer = 8192;
     QByteArray line = readFile(folder + u'/' + file.toString(), longestPointer).value_or(QByteArray());
@@ -21,14 +18,12 @@ std::optional<QString> folderNamedIn(const QString &folder, QStringView file, QB
     return normalizedPath(path.startsWith(u'/') ? path : folder + u'/' + path);
 }
 
-} // namespace
-
 std::optional<GitFolders> gitFoldersOf(const QString &checkout)
 {
     const QString entry = checkout + u"/.git"_s;
     const bool isFolder = entryExists(entry + u"/HEAD"_s) || entryExists(entry + u"/objects"_s);
-    const auto own = isFolder ? normalizedPath(entry) : folderNamedIn(checkout, u".git", "gitdir: ");
+    const auto own = isFolder ? normalizedPath(entry) : pathNamedIn(checkout, u".git", "gitdir: ");
     if (!own)
         return std::nullopt;
-    return GitFolders{*own, folderNamedIn(*own, u"commondir", "").value_or(*own)};
+    return GitFolders{*own, pathNamedIn(*own, u"commondir").value_or(*own)};
 }

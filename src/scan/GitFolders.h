@@ -14,3 +14,6 @@ struct GitFolders {
 
 /// Follows the folder's ".git" without asking Git. Nothing when the folder is not the top of a checkout.
 std::optional<GitFolders> gitFoldersOf(const QString &checkout);
+
+/// The canonical path that one of Git's one-line files in `folder` names after `prefix`.
+std::optional<QString> pathNamedIn(const QString &folder, QStringView file, QByteArrayView prefix = {});

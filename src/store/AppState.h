@@ -1,5 +1,9 @@
 #pragma once
 
+#include "cleanup/CleanupPlan.h"
+#include "cleanup/DiskGrader.h"
+#include "cleanup/SmartScanHistory.h"
+#include "cleanup/SmartScanReport.h"
 #include "model/ActionMessage.h"
 #include "model/AppSection.h"
 #include "model/PauseRegistry.h"
@@ -100,6 +104,69 @@ public:
     Published<bool> isTrashingDisk{this};
     QCoro::Task<> trashDiskItems(QSet<QString> paths);
 
+    // CleanupSteps.cpp
+    /// Adds a line to the removal log for a step that succeeded.
+    void recordRemoval(const MassActionKind &kind, const QString &title, quint64 bytes, const QString &via);
+
+    // GuardedAction.cpp
+    /// Whether an action needs a scan that established what runs.
+    enum class RuntimeEvidence { required, notNeeded };
+    /// Starts one confirmed step, which is checked against a fresh scan first. False when it was refused. Either way
+    /// the user is told the outcome.
+    bool runGuardedAction(const MassActionKind &kind, const QString &title,
+                          RuntimeEvidence evidence = RuntimeEvidence::required);
+
+    // StopAndRemove.cpp
+    bool canStopAndRemoveWorktree(const QString &projectID, const QString &path) const;
+    bool stopAndRemoveWorktree(const QString &projectID, const QString &path, const QString &expectedHead);
+
+    // MassCleanup.cpp
+    /// The current run, or the last.
+    Published<std::optional<MassCleanupRun>> massCleanupRun{this};
+    bool startMassCleanup(const QList<MassActionItem> &items);
+
+    // EndLeftovers.cpp
+    struct NamedLeftover {
+        LeftoverTarget target;
+        /// Names it in the message and in the removal log.
+        QString title;
+    };
+    bool endLeftovers(const QList<NamedLeftover> &reviewed);
+
+    // IgnoreLists.cpp
+    void ignoreCleanupTarget(const QString &path);
+    void unignoreCleanupTarget(const QString &path);
+    void ignoreAbandonedProject(const QString &rootPath);
+    void restoreAbandonedProject(const QString &rootPath);
+    void clearIgnoredCleanupTargets();
+
+    // Suggestions.cpp
+    /// Read anew in the background after each scan. Nothing until then, and while the processes cannot be read.
+    Published<std::optional<MachineUse>> machineUse{this};
+    CleanupTriage triage() const;
+    /// A grader as of now. Its verdicts can change when `dataVersion` does.
+    DiskGrader diskGrader() const;
+    /// Cheap to ask for again while nothing has changed.
+    CleanupPlan cleanupPlan() const;
+
+    // SmartScan.cpp
+    enum class SmartScanStage { ready, scanning, results, cleaning, done };
+    Published<SmartScanStage> smartScanStage{this};
+    /// The ids of the plan's items, and the whole categories, that the user left out.
+    Writable<QSet<QString>> smartScanExcluded{this};
+    Writable<QSet<CleanupCategory>> smartScanSkippedCategories{this};
+    Published<std::optional<SmartScanReport>> smartScanReport{this};
+    Published<SmartScanHistory> smartScanHistory{this};
+    void startSmartScan();
+    void cancelSmartScan();
+    /// Scans first when nothing was ever scanned.
+    void showSmartScanResults();
+    /// The ids of all that the user did not leave out.
+    QSet<QString> smartScanSelection(const CleanupPlan &plan) const;
+    void startSmartClean();
+    /// Closes the report.
+    void finishSmartScan();
+
     // Mutations.cpp
     Published<std::optional<QUuid>> mutationID{this};
     Published<std::optional<QString>> mutationStatusLine{this};
@@ -164,6 +231,82 @@ private:
     std::optional<QSet<QString>> m_diskScanRootPaths;
     bool m_hasMovedDiskItems = false;
     bool m_isDiskScanSchedulerRunning = false;
+
+    // CleanupSteps.cpp
+    /// A full scan with these settings, published whatever its generation.
+    QCoro::Task<SnapshotScanResult> publishedScan(AppSettings scanSettings);
+    /// Hands one step to the executor, on a worker.
+    QCoro::Task<MassActionStatus> cleanupOperation(MassActionItem item, SnapshotScanResult evidence);
+    /// The same, and a stop succeeds only once its target is gone.
+    QCoro::Task<MassActionStatus> settledCleanupOperation(MassActionItem item, SnapshotScanResult evidence);
+    QCoro::Task<MassActionStatus> waitForStoppedAction(MassActionKind kind, SnapshotScanResult base,
+                                                       MassActionStatus success);
+    QCoro::Task<bool> quitProcessesHaveEnded(QString worktreePath);
+    /// By worktree, until they are known to have ended: scans lose sight of a server that closes its port and lives on.
+    QHash<QString, QList<ProcessIdentity>> m_askedToQuit;
+
+    // GuardedAction.cpp
+    QCoro::Task<> carryOutGuardedAction(MutationGuard guard, MassActionItem item, RuntimeEvidence evidence);
+    void reportGuardedAction(const MassActionItem &item, const MassActionStatus &status);
+
+    // SettledPhases.cpp
+    /// Labels the target of a step that succeeded, until a scan shows the result or some seconds have passed.
+    QCoro::Task<> showSettledPhase(MassActionKind kind, QString label);
+    void clearSettledPhases();
+    /// By phase key. A label without an entry here means that work on its target is under way.
+    QHash<QString, MassActionKind> m_settledPhases;
+
+    // StopAndRemove.cpp
+    QCoro::Task<> carryOutStopAndRemove(MutationGuard guard, MassAction::RemoveWorktree removal);
+    /// These two give the refusal, or nothing when the action may go on.
+    QCoro::Task<std::optional<QString>> stopForRemoval(MassAction::RemoveWorktree removal, AppSettings scanSettings);
+    QCoro::Task<std::optional<QString>> waitUntilRemovable(MassAction::RemoveWorktree removal,
+                                                           AppSettings scanSettings);
+    QCoro::Task<MassActionStatus> removeStoppedWorktree(MassAction::RemoveWorktree removal, AppSettings scanSettings);
+
+    // MassCleanup.cpp
+    QCoro::Task<> carryOutMassCleanup(MutationGuard guard, QList<MassActionItem> items);
+    QCoro::Task<MassActionStatus> runMassItem(MassActionItem item, SnapshotScanResult evidence,
+                                              std::optional<DiskScanResult> reviewed);
+    void setMassStatus(const QString &id, const MassActionStatus &status);
+
+    // EndLeftovers.cpp
+    QCoro::Task<> carryOutLeftoverEnds(MutationGuard guard, QList<NamedLeftover> reviewed);
+    QCoro::Task<MassActionStatus> endLeftover(LeftoverTarget target);
+
+    // IgnoreLists.cpp
+    /// Tells the user when it is not so.
+    bool mayEditIgnoreLists();
+
+    // Suggestions.cpp
+    struct PlanKey {
+        quint64 dataVersion = 0;
+        QDateTime diskScannedAt;
+        qsizetype diskItemCount = 0;
+
+        bool operator==(const PlanKey &) const = default;
+    };
+    struct ProtectionKey {
+        QStringList worktrees;
+        QStringList protectedPaths;
+        std::optional<QDateTime> scannedAt;
+
+        bool operator==(const ProtectionKey &) const = default;
+    };
+    QSet<QString> protectedSafeWorktrees() const;
+    QCoro::Task<> renewMachineUse();
+    Cached<CleanupTriage> m_triage;
+    Cached<CleanupPlan, PlanKey> m_plan;
+    Cached<QSet<QString>, ProtectionKey> m_protectedWorktrees;
+    bool m_isReadingMachineUse = false;
+
+    // SmartScan.cpp
+    QCoro::Task<> runSmartScan(quint64 number);
+    void finishSmartCleanIfNeeded();
+    void loadSmartScanHistory();
+    void saveSmartScanHistory() const;
+    /// Tells the latest Smart Scan from one that was cancelled and still waits.
+    quint64 m_smartScanNumber = 0;
 
     // Mutations.cpp
     void setPhase(const QString &key, const QString &label);

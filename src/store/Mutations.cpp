@@ -52,11 +52,13 @@ std::optional<QString> AppState::activePhase(const WorkspaceRow &row) const
 
 void AppState::setPhase(const QString &key, const QString &label)
 {
+    m_settledPhases.remove(key);
     guardedActionPhases.edit([&](auto &phases) { phases.insert(key, label); });
 }
 
 void AppState::clearPhase(const QString &key)
 {
+    m_settledPhases.remove(key);
     guardedActionPhases.edit([&](auto &phases) { phases.remove(key); });
 }
 

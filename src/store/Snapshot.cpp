@@ -36,6 +36,8 @@ void AppState::apply(SnapshotScanResult result)
     reconcileDiskScanRoots();
 
     clearPhasesOfEndedProcesses();
+    clearSettledPhases();
+    renewMachineUse();
 }
 
 void AppState::recordCPUSample()

@@ -1,5 +1,7 @@
 #include "store/StoreOptions.h"
 
+#include "cleanup/CleanupExecutor.h"
+
 namespace {
 
 template<typename Operation, typename Real>
@@ -18,6 +20,9 @@ StoreOperations StoreOperations::completed(const Host &host) const
     fill(all.pressure, [host] { return std::nullopt; });
 
     fill(all.diskScan, std::bind_front(DiskReclaimScanner::scan, host));
+
+    fill(all.cleanup, std::bind_front(execute, host));
+    fill(all.machineUse, std::bind_front(MachineUse::read, host));
 
     return all;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/Literals.h"
+#include "cleanup/MachineUse.h"
+#include "cleanup/MassAction.h"
 #include "disk/DiskReclaimScanner.h"
 #include "model/AppSettings.h"
 #include "model/SnapshotScanResult.h"
@@ -20,6 +22,11 @@ struct StoreOperations {
 
     std::function<DiskScanResult(const DiskScanRequest &)> diskScan;
 
+    std::function<MassActionStatus(const MassActionItem &, const SnapshotScanResult &,
+                                   const QStringList &protectedPaths)>
+        cleanup;
+    std::function<std::optional<MachineUse>()> machineUse;
+
     /// These operations, with the real one in place of each that is empty.
     StoreOperations completed(const Host &host) const;
 };
@@ -35,6 +42,7 @@ struct StoreOptions {
     std::chrono::milliseconds runtimeSettleDelay = 1s;
     int runtimeSettleAttempts = 8;
     std::chrono::milliseconds runtimeEvidenceMaxAge = 5s;
+    std::chrono::milliseconds settledLabelLifetime = 15s;
 
     /// The pauses between the scans that follow an action.
     QList<std::chrono::milliseconds> followUpScanDelays = {2500ms, 3500ms};

@@ -30,6 +30,7 @@ StoreFixture::StoreFixture()
     options.operations.runtimeScan = madeUpScan(machine, runtimeScans);
     options.operations.usage = madeUpScan(machine, usageScans);
     options.operations.pressure = [] { return std::nullopt; };
+    options.operations.machineUse = [] { return MachineUse(); };
 }
 
 StoreFixture::~StoreFixture()
@@ -52,6 +53,7 @@ void StoreFixture::useRealScans()
     options.operations.runtimeScan = nullptr;
     options.operations.usage = nullptr;
     options.operations.pressure = nullptr;
+    options.operations.machineUse = nullptr;
 }
 
 void StoreFixture::setMachine(const SnapshotScanResult &found) const
@@ -62,6 +64,7 @@ void StoreFixture::setMachine(const SnapshotScanResult &found) const
 void StoreFixture::show(const SnapshotScanResult &found)
 {
     setMachine(found);
+    state().machineUse.set(state().m_operations.machineUse());
     state().apply(found);
     state().lastFullScanAt.set(state().now());
 }

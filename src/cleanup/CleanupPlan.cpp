@@ -1,0 +1,225 @@
+#include "cleanup/CleanupPlan.h"
+
+#include "base/Paths.h"
+#include "base/Text.h"
+#include "cleanup/DiskGrader.h"
+#include "disk/DiskScanResult.h"
+#include "model/Formatters.h"
+
+namespace {
+
+using Source = CleanupPlanItem::Source;
+
+constexpr std::chrono::seconds orphanMinimumAge = 1h;
+constexpr std::chrono::seconds simulatorMinimumRest = 24h;
+
+bool isAtLeastAgo(const QDateTime &date, std::chrono::seconds age, const QDateTime &now)
+{
+    return date.secsTo(now) >= age.count();
+}
+
+QString intervalSince(const QDateTime &date, const QDateTime &now)
+{
+    return formattedInterval(date.secsTo(now) / 60);
+}
+
+CleanupPlanItem rowItem(const QString &idPrefix, Source source, const WorkspaceRow &row, const QString &reason,
+                        const MassActionKind &kind)
+{
+    return {
+        .id = idPrefix + row.id(),
+        .category = categoryOf(kind),
+        .source = source,
+        .title = row.displayName(),
+        .project = row.project.name,
+        .reason = reason,
+        .path = row.path(),
+        .kind = kind,
+    };
+}
+
+CleanupPlanItem finishedRuntimeItem(const WorkspaceRow &row)
+{
+    CleanupPlanItem item = rowItem(u"stop:"_s, Source::finishedRuntime, row,
+                                   u"Merged and pushed, but %1 still runs."_s.arg(CleanupPlan::runtimeSummary(row)),
+                                   MassAction::StopRuntime{row.project.id(), row.path()});
+    item.memoryBytes = row.runtime.totalResidentMemoryBytes();
+    return item;
+}
+
+CleanupPlanItem recordItem(const WorkspaceRow &row)
+{
+    return rowItem(u"prune:"_s, Source::record, row, u"The folder is gone. Only Git's record is left."_s,
+                   MassAction::PruneRecord{row.project.id(), row.path()});
+}
+
+CleanupPlanItem worktreeItem(const WorkspaceRow &row, quint64 bytes)
+{
+    QString reason = u"Merged into %1, pushed and clean."_s.arg(row.worktree->mergedInto.value_or(u"main"_s));
+    if (const auto idle = row.gitIdleMinutes())
+        reason += u" Idle %1."_s.arg(formattedInterval(*idle));
+    CleanupPlanItem item = rowItem(u"remove:"_s, Source::worktree, row, reason,
+                                   MassAction::RemoveWorktree{row.project.id(), row.path(), row.worktree->head});
+    item.bytes = bytes;
+    return item;
+}
+
+CleanupPlanItem orphanItem(const OrphanProcess &orphan, const QDateTime &now)
+{
+    return {
+        .id = orphan.target().id(),
+        .category = CleanupCategory::servers,
+        .source = Source::orphan,
+        .title = orphan.summary,
+        .project = lastPathComponent(orphan.workingDirectory),
+        .reason = u"Its chat or terminal is gone and nothing manages it. Running on its own for %1."_s.arg(
+            intervalSince(*orphan.startedAt, now)),
+        .memoryBytes = orphan.memoryBytes,
+        .path = orphan.workingDirectory,
+        .kind = MassAction::EndLeftover{orphan.target()},
+    };
+}
+
+CleanupPlanItem simulatorItem(const BootedSimulator &simulator, const QDateTime &now)
+{
+    const QString state = simulator.lastUsedAt
+        ? u"Booted, last used %1 ago."_s.arg(intervalSince(*simulator.lastUsedAt, now))
+        : u"Booted and not in use."_s;
+    return {
+        .id = simulator.target().id(),
+        .category = CleanupCategory::servers,
+        .source = Source::simulator,
+        .title = simulator.name + u" simulator"_s,
+        .project = simulator.runtime,
+        .reason = state + u" Shutting down keeps its apps and data."_s,
+        .memoryBytes = simulator.memoryBytes,
+        .path = simulator.udid,
+        .kind = MassAction::EndLeftover{simulator.target()},
+    };
+}
+
+QList<CleanupPlanItem> leftoverItems(const LeftoversReport &leftovers, const QDateTime &now)
+{
+    QList<CleanupPlanItem> items;
+    for (const OrphanProcess &orphan : leftovers.orphans) {
+        if (orphan.startedAt && isAtLeastAgo(*orphan.startedAt, orphanMinimumAge, now))
+            items << orphanItem(orphan, now);
+    }
+    for (const BootedSimulator &simulator : leftovers.simulators) {
+        if (!simulator.inUse
+            && (!simulator.lastUsedAt || isAtLeastAgo(*simulator.lastUsedAt, simulatorMinimumRest, now)))
+            items << simulatorItem(simulator, now);
+    }
+    return items;
+}
+
+QList<CleanupPlanItem> diskItems(const DiskScanResult &scan, const DiskGrader &grader,
+                                 const QSet<QString> &removedWorktrees)
+{
+    QList<CleanupPlanItem> items;
+    // A path can be in two of the scan's lists, and a second move of it would be reported as a failure.
+    QSet<QString> offered;
+    const auto offer = [&](const auto &item, Source source, const QString &title, const QString &project) {
+        if (liesInsideAny(item.path, removedWorktrees) || offered.contains(item.path))
+            return;
+        const DiskVerdict verdict = grader.verdict(item);
+        if (!verdict.isSafe())
+            return;
+        offered << item.path;
+        items.append({
+            .id = u"disk:"_s + item.path,
+            .category = CleanupCategory::disk,
+            .source = source,
+            .title = title,
+            .project = project,
+            .reason = verdict.reason,
+            .bytes = item.bytes,
+            .path = item.path,
+            .kind = MassAction::TrashDiskItem{item.path},
+        });
+    };
+
+    for (const CacheDirItem &cache : scan.caches)
+        offer(cache, Source::cache, cache.name, cache.projectName);
+    for (const AgentSpaceItem &space : scan.agentSpaces) {
+        const WorkspaceRow *const row = grader.rowOf(space);
+        offer(space, Source::agentSpace, space.title, row ? row->project.name : QString());
+    }
+    for (const ArtifactItem &artifact : scan.artifacts)
+        offer(artifact, Source::artifact, artifact.name, artifact.projectName);
+    for (const ToolCacheItem &storage : scan.toolCaches)
+        offer(storage, Source::toolStorage, storage.title, storage.tool);
+    return items;
+}
+
+} // namespace
+
+CleanupPlan CleanupPlan::make(const CleanupTriage &triage, const QSet<QString> &protectedWorktrees,
+                              const std::optional<DiskScanResult> &diskScan, const DiskGrader &grader,
+                              const std::optional<LeftoversReport> &leftovers, const QDateTime &now)
+{
+    QList<CleanupPlanItem> items = mapped(triage.stale, finishedRuntimeItem);
+    if (leftovers)
+        items << leftoverItems(*leftovers, now);
+    items << mapped(triage.prunable, recordItem);
+
+    QSet<QString> removedWorktrees;
+    for (const WorkspaceRow &row : triage.safe) {
+        if (!row.worktree || protectedWorktrees.contains(row.path()))
+            continue;
+        items << worktreeItem(row, diskScan ? diskScan->rootSizes.value(row.path()) : 0);
+        removedWorktrees << row.path();
+    }
+    if (diskScan)
+        items << diskItems(*diskScan, grader, removedWorktrees);
+    return {items, triage.mergedUnclean + triage.triage, triage.abandoned};
+}
+
+QString CleanupPlan::runtimeSummary(const WorkspaceRow &row)
+{
+    QStringList names;
+    for (const ComposeStackSnapshot &stack : filtered(row.runtime.composeStacks(), &ComposeStackSnapshot::isRunning))
+        names << u"the %1 stack"_s.arg(stack.displayName());
+    for (const ProcessListener &process : row.runtime.runtimeProcesses()) {
+        if (!process.isStopped() && !names.contains(process.command))
+            names << process.command;
+    }
+    if (names.isEmpty())
+        return u"something"_s;
+    if (names.size() <= 2)
+        return names.join(u" and ");
+    return u"%1, %2 and %3 more"_s.arg(names[0], names[1], QString::number(names.size() - 2));
+}
+
+QList<CleanupPlanItem> CleanupPlan::itemsIn(CleanupCategory category) const
+{
+    return filtered(items, [&](const CleanupPlanItem &item) { return item.category == category; });
+}
+
+QList<MassActionItem> CleanupPlan::actionItems(const QSet<QString> &selected) const
+{
+    QList<MassActionItem> steps;
+    for (const CleanupCategory category : allCleanupCategories) {
+        for (const CleanupPlanItem &item : items) {
+            if (item.category == category && selected.contains(item.id))
+                steps.append({item.id, item.kind, item.title, dotted({item.project, item.reason}), item.bytes});
+        }
+    }
+    return steps;
+}
+
+quint64 CleanupPlan::bytes(const QSet<QString> &selected) const
+{
+    QHash<QString, quint64> sizes;
+    for (const CleanupPlanItem &item : items) {
+        if (item.bytes > 0 && selected.contains(item.id))
+            sizes[item.path] += item.bytes;
+    }
+    return bytesCountedOnce(sizes);
+}
+
+quint64 CleanupPlan::memoryBytes(const QSet<QString> &selected) const
+{
+    return summed(items,
+                  [&](const CleanupPlanItem &item) { return selected.contains(item.id) ? item.memoryBytes : 0; });
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cleanup/MassAction.h"
+#include "model/SnapshotScanResult.h"
+#include "platform/Host.h"
+
+/// Takes the stack down and keeps its volumes.
+MassActionStatus stopStack(const Host &host, const MassAction::StopStack &step, const SnapshotScanResult &snapshot);
+
+/// Takes the worktree's running stacks down and asks its processes to quit. Paused things, agent chats and
+/// containers outside Compose are left as they are. It does not wait for the processes to end.
+MassActionStatus stopRuntime(const Host &host, const MassAction::StopRuntime &step, const SnapshotScanResult &snapshot);
+
+/// The processes that a step of this kind asks to quit when it is carried out against the snapshot.
+QList<ProcessIdentity> processesStoppedBy(const MassActionKind &kind, const SnapshotScanResult &snapshot);
+
+/// Whether the snapshot still shows the target of a stop running or paused.
+bool stopTargetIsLive(const MassActionKind &kind, const SnapshotScanResult &snapshot);
+
+/// Whether any container but these carries the Compose project's name. Compose goes by that name alone, so taking
+/// the stack down would take that container too.
+bool composeProjectReachesBeyond(const QString &composeProject, const QList<ContainerSnapshot> &own,
+                                 const SnapshotScanResult &snapshot);

@@ -1,0 +1,76 @@
+#include "cleanup/WorktreeFolder.h"
+
+#include "base/Files.h"
+#include "base/Literals.h"
+#include "base/Paths.h"
+#include "disk/Markers.h"
+#include "disk/Protection.h"
+#include "disk/TreeReader.h"
+
+#include <algorithm>
+
+namespace {
+
+/// A worktree may lie anywhere, so a keep marker counts in every folder above it.
+QString markerSearchTop()
+{
+    return u"/"_s;
+}
+
+/// Whether the entry makes the folder that holds it a repository, bare or not, other than a submodule of the record.
+bool marksForeignRepository(const TreeReader &entry, const WorktreeRecord &record)
+{
+    if (entry.name() == "HEAD") {
+        const QString folder = parentPath(entry.path());
+        return entryExists(folder + u"/objects"_s) && entryExists(folder + u"/refs"_s);
+    }
+    if (entry.relativePath() == ".git" || std::ranges::count(repositoryMarkerNames, entry.name()) == 0)
+        return false;
+    return entry.name() != ".git" || !record.holdsSubmodule(parentPath(entry.path()));
+}
+
+/// Git's status says nothing of what it ignores, and that may be somebody's only copy of a repository.
+std::optional<QString> contentsBlocker(const QString &path, const WorktreeRecord &record)
+{
+    const QString unreadable = u"Part of its folder could not be read, so it was left alone."_s;
+    const auto top = fileStatus(path);
+    TreeReader tree(path);
+    while (tree.next()) {
+        if (marksForeignRepository(tree, record))
+            return u"Another worktree or project is inside it (%1), so it was left alone."_s.arg(
+                parentPath(tree.path()));
+        const auto status = tree.status();
+        if (!top || !status)
+            return unreadable;
+        if (!status->identity.isFolder())
+            continue;
+        // A mount moves with the folder above it, and emptying the Trash would then empty that volume.
+        if (!status->isOnSameVolumeAs(*top))
+            return u"Another volume is mounted inside it (%1), so it was left alone."_s.arg(tree.path());
+        tree.enter();
+    }
+    return tree.isComplete() ? std::nullopt : std::optional(unreadable);
+}
+
+} // namespace
+
+bool worktreeIsProtected(const QString &path, const Protection &protection)
+{
+    return protection.surfaceReason(path, markerSearchTop()).has_value();
+}
+
+Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &project, const QString &path,
+                                       const QStringList &protectedPaths)
+{
+    // A record names a canonical path, so none is found once a link has taken the place of any part of this one.
+    const auto record = WorktreeRecord::find(project, path);
+    if (!record || !record->describes(path))
+        return Failure{u"The worktree changed since the scan, so it was left alone."_s};
+    if (const auto reason = Protection(protectedPaths, host.places.home).reason(path, markerSearchTop()))
+        return Failure{*reason};
+    if (const auto blocker = contentsBlocker(path, *record))
+        return Failure{*blocker};
+    if (const auto blocker = record->dropBlocker(host.programs))
+        return Failure{*blocker};
+    return *record;
+}

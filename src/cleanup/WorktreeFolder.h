@@ -1,0 +1,14 @@
+#pragma once
+
+#include "cleanup/WorktreeRecord.h"
+#include "platform/Host.h"
+
+class Protection;
+
+/// Whether a never-clean folder, or a keep marker at the worktree's top or in any folder above it, protects it.
+bool worktreeIsProtected(const QString &path, const Protection &protection);
+
+/// Looks at a linked worktree as it is on disk now, for all that a scan does not show and a move would lose. Gives
+/// its record when the folder may go to the Trash, else the sentence that says why it must stay. It walks the tree.
+Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &project, const QString &path,
+                                       const QStringList &protectedPaths);

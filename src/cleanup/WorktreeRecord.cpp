@@ -1,0 +1,131 @@
+#include "cleanup/WorktreeRecord.h"
+
+#include "base/Files.h"
+#include "base/Literals.h"
+#include "base/Paths.h"
+#include "scan/Git.h"
+#include "scan/GitFolders.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr auto checkTimeout = 20s;
+constexpr auto dropTimeout = 60s;
+
+QStringList subfolders(const QString &folder)
+{
+    QStringList paths;
+    for (const QString &name :
+         QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        paths << folder + u'/' + name;
+    return paths;
+}
+
+/// A submodule's name may have slashes, and it may have submodules of its own.
+QStringList submoduleRepositories(const QString &modulesFolder)
+{
+    QStringList repositories;
+    for (const QString &folder : subfolders(modulesFolder)) {
+        if (entryExists(folder + u"/HEAD"_s))
+            repositories << folder << submoduleRepositories(folder + u"/modules"_s);
+        else
+            repositories << submoduleRepositories(folder);
+    }
+    return repositories;
+}
+
+/// Runs Git on a Git folder alone, whatever has become of its checkout.
+ShellOutcome runInGitFolder(const Programs &programs, const QString &folder, const QStringList &arguments,
+                            std::chrono::milliseconds timeout)
+{
+    return runGit(programs, folder, QStringList{u"--git-dir=."_s, u"--work-tree=."_s} + arguments, timeout);
+}
+
+/// `refusal` when the revisions name any commit.
+std::optional<QString> commitsBlocker(const Programs &programs, const QString &folder, const QStringList &revisions,
+                                      const QString &refusal)
+{
+    const auto commit = Shell::outputOf(
+        runInGitFolder(programs, folder, QStringList{u"rev-list"_s, u"--max-count=1"_s} + revisions, checkTimeout));
+    if (!commit)
+        return u"Git could not tell whether commits would be lost, so it was left alone."_s;
+    return commit->isEmpty() ? std::nullopt : std::optional(refusal);
+}
+
+/// Not being allowed to look is not the same as nothing being there.
+bool isCertainlyGone(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+} // namespace
+
+std::optional<WorktreeRecord> WorktreeRecord::find(const ProjectSnapshot &project, const QString &path)
+{
+    const QString commonFolder = project.repositoryIdentifier.value_or(project.rootPath + u"/.git"_s);
+    std::optional<WorktreeRecord> found;
+    for (const QString &folder : subfolders(commonFolder + u"/worktrees"_s)) {
+        if (pathNamedIn(folder, u"gitdir") != path + u"/.git"_s)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = WorktreeRecord(normalizedPath(folder), path);
+    }
+    return found;
+}
+
+bool WorktreeRecord::describes(const QString &checkout) const
+{
+    const auto folders = gitFoldersOf(checkout);
+    return folders && folders->own == m_folder;
+}
+
+bool WorktreeRecord::holdsSubmodule(const QString &checkout) const
+{
+    const auto folders = gitFoldersOf(checkout);
+    return folders && isAtOrUnder(folders->own, m_folder + u"/modules"_s);
+}
+
+std::optional<QString> WorktreeRecord::dropBlocker(const Programs &programs) const
+{
+    if (entryExists(m_folder + u"/locked"_s))
+        return u"It is locked in Git, so it was left alone."_s;
+
+    // What its HEAD and its private refs reach, less what the refs shared by all worktrees reach.
+    const QStringList heldOnlyHere{
+        u"--single-worktree"_s,
+        u"--all"_s,
+        u"--not"_s,
+        u"--exclude=refs/worktree/*"_s,
+        u"--exclude=refs/bisect/*"_s,
+        u"--exclude=refs/rewritten/*"_s,
+        u"--glob=refs/*"_s,
+    };
+    if (auto blocker = commitsBlocker(
+            programs, m_folder, heldOnlyHere,
+            u"It holds commits that are on no branch, so it was left alone. Put them on a branch first."_s))
+        return blocker;
+
+    for (const QString &submodule : submoduleRepositories(m_folder + u"/modules"_s)) {
+        if (auto blocker = commitsBlocker(
+                programs, submodule, {u"--all"_s, u"--not"_s, u"--remotes"_s},
+                u"Its submodule %1 has unpushed commits, so it was left alone."_s.arg(lastPathComponent(submodule))))
+            return blocker;
+    }
+    return std::nullopt;
+}
+
+ShellOutcome WorktreeRecord::drop(const Programs &programs) const
+{
+    if (!isCertainlyGone(m_worktreePath))
+        return Failure{ShellError{u"something is at its path"_s}};
+    const QString commonFolder = parentPath(parentPath(m_folder));
+    return runInGitFolder(programs, commonFolder, {u"worktree"_s, u"remove"_s, m_worktreePath}, dropTimeout);
+}

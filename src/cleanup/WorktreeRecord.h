@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/ProjectSnapshot.h"
+#include "platform/Programs.h"
+
+/// What Git keeps about one linked worktree inside the repository: its HEAD, its lock, its own refs and the
+/// repositories of its submodules. None of that goes to the Trash with the folder; dropping the record deletes it.
+class WorktreeRecord
+{
+public:
+    /// The one record that names this worktree now, or nothing.
+    static std::optional<WorktreeRecord> find(const ProjectSnapshot &project, const QString &path);
+
+    /// Whether the folder's ".git" leads to this record.
+    bool describes(const QString &checkout) const;
+    /// Whether the folder's ".git" leads to a submodule repository that this record holds.
+    bool holdsSubmodule(const QString &checkout) const;
+
+    /// Why the record must stay: it is locked, or commits would be lost with it.
+    std::optional<QString> dropBlocker(const Programs &programs) const;
+
+    /// Drops this record and no other. It refuses while anything is at the worktree's path, which Git would delete.
+    ShellOutcome drop(const Programs &programs) const;
+
+private:
+    WorktreeRecord(QString folder, QString worktreePath)
+        : m_folder(std::move(folder)), m_worktreePath(std::move(worktreePath))
+    {
+    }
+
+    QString m_folder;
+    QString m_worktreePath;
+};

@@ -1,0 +1,77 @@
+#include "cleanup/RemovalLog.h"
+#include "cleanup/Stops.h"
+#include "runtime/QuitProcess.h"
+#include "store/AppState.h"
+
+namespace {
+
+/// The worktrees whose folders a step moves.
+QStringList worktreesMovedBy(const MassActionKind &kind, const SnapshotScanResult &snapshot)
+{
+    if (isAnyOf<MassAction::RemoveWorktree, MassAction::TrashWorktree>(kind))
+        return {phaseKey(kind)};
+    const auto *const archive = std::get_if<MassAction::ArchiveProject>(&kind);
+    const ProjectSnapshot *const project = archive ? snapshot.project(archive->projectID) : nullptr;
+    return project ? mapped(project->worktrees, &WorktreeSnapshot::path) : QStringList();
+}
+
+} // namespace
+
+void AppState::recordRemoval(const MassActionKind &kind, const QString &title, quint64 bytes, const QString &via)
+{
+    RemovalLog::record(m_host.places.support, kind, title, bytes, via);
+}
+
+QCoro::Task<SnapshotScanResult> AppState::publishedScan(AppSettings scanSettings)
+{
+    const SnapshotScanResult fresh = co_await freshScan(std::move(scanSettings));
+    apply(fresh);
+    co_return fresh;
+}
+
+QCoro::Task<MassActionStatus> AppState::cleanupOperation(MassActionItem item, SnapshotScanResult evidence)
+{
+    for (const QString &path : worktreesMovedBy(item.kind, evidence)) {
+        if (!co_await quitProcessesHaveEnded(path))
+            co_return MassActionStatus::failure(
+                u"A process there was asked to quit and is still running, so it was left alone."_s);
+    }
+    if (const auto processes = processesStoppedBy(item.kind, evidence); !processes.isEmpty())
+        m_askedToQuit[phaseKey(item.kind)] += processes;
+    co_return co_await uninterrupted(m_operations.cleanup, item, evidence, settings().diskProtectedPaths);
+}
+
+QCoro::Task<MassActionStatus> AppState::settledCleanupOperation(MassActionItem item, SnapshotScanResult evidence)
+{
+    const MassActionStatus status = co_await cleanupOperation(item, evidence);
+    if (status.isSuccess() && isAnyOf<MassAction::StopRuntime, MassAction::StopStack>(item.kind))
+        co_return co_await waitForStoppedAction(item.kind, evidence, status);
+    co_return status;
+}
+
+QCoro::Task<MassActionStatus> AppState::waitForStoppedAction(MassActionKind kind, SnapshotScanResult base,
+                                                             MassActionStatus success)
+{
+    for (int attempt = 0; attempt < m_options.runtimeSettleAttempts; ++attempt) {
+        if (attempt > 0)
+            co_await sleep(m_options.runtimeSettleDelay);
+        const SnapshotScanResult fresh = co_await freshRuntimeScan(base);
+        apply(fresh);
+        if (!fresh.cleanupEvidenceIsComplete())
+            co_return MassActionStatus::failure(u"Could not confirm it stopped. Fix the scan problem and try again."_s);
+        if (!stopTargetIsLive(kind, fresh) && co_await quitProcessesHaveEnded(phaseKey(kind)))
+            co_return success;
+    }
+    co_return MassActionStatus::failure(
+        u"It is still running. Stop or resume it yourself, then try again. Velk Zeduv never force-quits."_s);
+}
+
+QCoro::Task<bool> AppState::quitProcessesHaveEnded(QString worktreePath)
+{
+    if (!m_askedToQuit.contains(worktreePath))
+        co_return true;
+    const bool haveEnded = co_await background(processesAreGone, m_host, m_askedToQuit.value(worktreePath));
+    if (haveEnded)
+        m_askedToQuit.remove(worktreePath);
+    co_return haveEnded;
+}

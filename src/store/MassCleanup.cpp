@@ -1,0 +1,102 @@
+#include "cleanup/CleanupBlockers.h"
+#include "disk/TrashDiskItem.h"
+#include "scan/RunningApplications.h"
+#include "store/AppState.h"
+
+#include <QDeadlineTimer>
+
+#include <algorithm>
+
+namespace {
+
+MassActionStatus trashReviewedItem(const Host &host, const QString &path, const DiskScanResult &reviewed,
+                                   const SnapshotScanResult &evidence, const AppSettings &settings)
+{
+    return trashDiskItem(host, path, reviewed, diskReclaimContext(evidence, runningApplications(host), settings));
+}
+
+std::optional<QString> refusalOf(const MassActionKind &kind, const SnapshotScanResult &evidence,
+                                 const AppSettings &settings)
+{
+    // These two look at their target themselves, and it does not matter to them what else runs.
+    if (!isAnyOf<MassAction::PruneRecord, MassAction::EndLeftover>(kind) && !evidence.cleanupEvidenceIsComplete())
+        return u"Part of the scan failed, so this was left alone. Old data is never treated as safe."_s;
+    return cleanupIgnoreReason(kind, evidence, settings);
+}
+
+} // namespace
+
+bool AppState::startMassCleanup(const QList<MassActionItem> &items)
+{
+    if (items.isEmpty())
+        return false;
+    auto guard = holdMutation(u"Cleanup run"_s);
+    if (!guard)
+        return false;
+    massCleanupRun.set(MassCleanupRun::of(items));
+    carryOutMassCleanup(std::move(guard), massCleanupRun()->items);
+    return true;
+}
+
+QCoro::Task<> AppState::carryOutMassCleanup(MutationGuard guard, QList<MassActionItem> items)
+{
+    const AppSettings scanSettings = settings();
+    const std::optional<DiskScanResult> reviewed = diskScan();
+    QSet<QString> trashedPaths;
+
+    SnapshotScanResult evidence = co_await publishedScan(scanSettings);
+    QDeadlineTimer evidenceExpiry(m_options.runtimeEvidenceMaxAge);
+    for (const MassActionItem &item : std::as_const(items)) {
+        // These two trust the scan for what Git says, so they need a whole one.
+        const bool needsFullScan = isAnyOf<MassAction::TrashWorktree, MassAction::ArchiveProject>(item.kind);
+        if (&item != &items.constFirst() && (needsFullScan || evidenceExpiry.hasExpired())) {
+            evidence = co_await (needsFullScan ? publishedScan(scanSettings) : freshRuntimeScan(evidence));
+            evidenceExpiry = QDeadlineTimer(m_options.runtimeEvidenceMaxAge);
+        }
+
+        const MassActionStatus status = co_await runMassItem(item, evidence, reviewed);
+        if (isAnyOf<MassAction::StopRuntime, MassAction::StopStack>(item.kind))
+            evidenceExpiry = QDeadlineTimer(0ms);
+        if (status.isSuccess())
+            recordRemoval(item.kind, item.title, item.bytes, u"Smart Scan"_s);
+        if (status.isSuccess() && isAnyOf<MassAction::TrashDiskItem>(item.kind))
+            trashedPaths << phaseKey(item.kind);
+        setMassStatus(item.id, status);
+    }
+
+    pruneDiskScan(trashedPaths);
+    if (!trashedPaths.isEmpty())
+        runDiskScan();
+    massCleanupRun.edit([](std::optional<MassCleanupRun> &run) {
+        if (run)
+            run->finished = true;
+    });
+    finishSmartCleanIfNeeded();
+    guard.release();
+    refreshUntilRuntimeSettles();
+}
+
+QCoro::Task<MassActionStatus> AppState::runMassItem(MassActionItem item, SnapshotScanResult evidence,
+                                                    std::optional<DiskScanResult> reviewed)
+{
+    if (const auto refusal = refusalOf(item.kind, evidence, settings()))
+        co_return MassActionStatus::failure(*refusal);
+    setMassStatus(item.id, MassActionStatus::running());
+
+    if (const auto *const end = std::get_if<MassAction::EndLeftover>(&item.kind))
+        co_return co_await endLeftover(end->target);
+    if (!isAnyOf<MassAction::TrashDiskItem>(item.kind))
+        co_return co_await settledCleanupOperation(item, evidence);
+    if (!reviewed)
+        co_return MassActionStatus::failure(u"There is no disk scan to check this against. Scan again first."_s);
+    // With the settings as they are now: a folder that the user protects in mid-run stays.
+    co_return co_await uninterrupted(trashReviewedItem, m_host, phaseKey(item.kind), *reviewed, evidence, settings());
+}
+
+void AppState::setMassStatus(const QString &id, const MassActionStatus &status)
+{
+    massCleanupRun.edit([&](std::optional<MassCleanupRun> &run) {
+        if (run)
+            run->statuses.insert(id, status);
+    });
+}

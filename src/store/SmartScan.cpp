@@ -1,0 +1,119 @@
+#include "base/Files.h"
+#include "store/AppState.h"
+
+#include <tuple>
+
+namespace {
+
+constexpr std::chrono::milliseconds diskScanMaxAge = 30min;
+constexpr std::chrono::milliseconds resultsMaxAge = 60s;
+
+bool isOlderThan(const QDateTime &date, std::chrono::milliseconds age, const QDateTime &now)
+{
+    return date.msecsTo(now) > age.count();
+}
+
+} // namespace
+
+void AppState::startSmartScan()
+{
+    if (smartScanStage() == SmartScanStage::scanning || smartScanStage() == SmartScanStage::cleaning
+        || isMutationInProgress())
+        return;
+    smartScanStage.set(SmartScanStage::scanning);
+    smartScanExcluded.set({});
+    smartScanSkippedCategories.set({});
+    smartScanReport.set(std::nullopt);
+    runSmartScan(++m_smartScanNumber);
+}
+
+QCoro::Task<> AppState::runSmartScan(quint64 number)
+{
+    const auto isAtRest = [this] { return !isRefreshing() && !m_isReadingMachineUse; };
+    const auto isWanted = [&] { return number == m_smartScanNumber && smartScanStage() == SmartScanStage::scanning; };
+
+    co_await until(isAtRest);
+    if (!isWanted())
+        co_return;
+    refresh();
+    co_await until(isAtRest);
+    if (!isWanted())
+        co_return;
+
+    if (!diskScan() || isOlderThan(diskScan()->scannedAt, diskScanMaxAge, now()))
+        runDiskScan();
+    smartScanHistory.edit([this](SmartScanHistory &history) { history.lastScanAt = now(); });
+    saveSmartScanHistory();
+    smartScanStage.set(SmartScanStage::results);
+}
+
+void AppState::cancelSmartScan()
+{
+    smartScanStage.set(SmartScanStage::ready);
+}
+
+void AppState::showSmartScanResults()
+{
+    if (smartScanStage() != SmartScanStage::ready && smartScanStage() != SmartScanStage::done)
+        return;
+    if (!lastRefresh()) {
+        startSmartScan();
+        return;
+    }
+    smartScanStage.set(SmartScanStage::results);
+    if (!lastFullScanAt() || isOlderThan(*lastFullScanAt(), resultsMaxAge, now()))
+        refresh();
+}
+
+QSet<QString> AppState::smartScanSelection(const CleanupPlan &plan) const
+{
+    QSet<QString> selected;
+    for (const CleanupPlanItem &item : plan.items) {
+        if (!smartScanExcluded().contains(item.id) && !smartScanSkippedCategories().contains(item.category))
+            selected << item.id;
+    }
+    return selected;
+}
+
+void AppState::startSmartClean()
+{
+    const CleanupPlan plan = cleanupPlan();
+    if (startMassCleanup(plan.actionItems(smartScanSelection(plan))))
+        smartScanStage.set(SmartScanStage::cleaning);
+}
+
+void AppState::finishSmartCleanIfNeeded()
+{
+    if (smartScanStage() != SmartScanStage::cleaning || !massCleanupRun())
+        return;
+    const auto report = SmartScanReport::of(*massCleanupRun(), now());
+    smartScanReport.set(report);
+    if (!report.done.isEmpty()) {
+        smartScanHistory.edit([&](SmartScanHistory &history) {
+            history.lastCleanAt = report.finishedAt;
+            history.lastFreedBytes = report.freedBytes;
+            history.totalFreedBytes += report.freedBytes;
+        });
+        saveSmartScanHistory();
+    }
+    smartScanStage.set(SmartScanStage::done);
+}
+
+void AppState::finishSmartScan()
+{
+    massCleanupRun.set(std::nullopt);
+    smartScanReport.set(std::nullopt);
+    smartScanStage.set(SmartScanStage::ready);
+}
+
+void AppState::loadSmartScanHistory()
+{
+    const QByteArray contents = readFile(supportFile(SmartScanHistory::fileName)).value_or("");
+    smartScanHistory.set(SmartScanHistory::decode(contents).value_or(SmartScanHistory()));
+}
+
+void AppState::saveSmartScanHistory() const
+{
+    // Nothing depends on the file, and the next change writes all of it again.
+    std::ignore = writeFileAtomically(supportFile(SmartScanHistory::fileName), smartScanHistory().encode());
+}

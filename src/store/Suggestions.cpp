@@ -1,0 +1,52 @@
+#include "cleanup/DiskGrader.h"
+#include "cleanup/WorktreeFolder.h"
+#include "disk/Protection.h"
+#include "store/AppState.h"
+
+CleanupTriage AppState::triage() const
+{
+    return m_triage.get(dataVersion(), [this] { return CleanupTriage::make(rows(), settings()); });
+}
+
+DiskGrader AppState::diskGrader() const
+{
+    return {snapshot(), rows(), machineUse(), now()};
+}
+
+CleanupPlan AppState::cleanupPlan() const
+{
+    PlanKey key{.dataVersion = dataVersion()};
+    if (const auto &scan = diskScan()) {
+        key.diskScannedAt = scan->scannedAt;
+        key.diskItemCount =
+            scan->caches.size() + scan->agentSpaces.size() + scan->artifacts.size() + scan->toolCaches.size();
+    }
+    return m_plan.get(key, [this] {
+        return CleanupPlan::make(triage(), protectedSafeWorktrees(), diskScan(), diskGrader(), std::nullopt, now());
+    });
+}
+
+/// The plan is made again after every usage tick. The file system is asked only when the answer may have changed.
+QSet<QString> AppState::protectedSafeWorktrees() const
+{
+    const ProtectionKey key{mapped(triage().safe, &WorkspaceRow::path), settings().diskProtectedPaths,
+                            lastFullScanAt()};
+    return m_protectedWorktrees.get(key, [&] {
+        const Protection protection(key.protectedPaths, m_host.places.home);
+        const auto paths =
+            filtered(key.worktrees, [&](const QString &path) { return worktreeIsProtected(path, protection); });
+        return QSet<QString>(paths.begin(), paths.end());
+    });
+}
+
+QCoro::Task<> AppState::renewMachineUse()
+{
+    if (std::exchange(m_isReadingMachineUse, true))
+        co_return;
+    const std::optional<MachineUse> use = co_await background(m_operations.machineUse);
+    m_isReadingMachineUse = false;
+    if (use == machineUse())
+        co_return;
+    machineUse.set(use);
+    raiseDataVersion();
+}
