@@ -16,8 +16,10 @@ CleanupCheck folderCheck(const WorkspaceRow &row)
         return {false, u"This is the main checkout"_s};
     if (worktree.isLocked)
         return {false, u"It is locked in Git"_s};
-    if (worktree.isPrunable || !worktree.pathExists)
+    if (!worktree.pathExists)
         return {false, u"Its folder is gone"_s};
+    if (worktree.isPrunable)
+        return {false, u"Git has lost track of its folder"_s};
     if (row.holdsAnotherCheckout)
         return {false, Wording::pick(u"Another worktree or project is inside it"_s, u"Another project is inside it"_s)};
     return {true, Wording::pick(u"A linked worktree, not the main checkout"_s, u"A project copy, not the original"_s)};

@@ -26,7 +26,7 @@ struct WorktreeSnapshot {
     QString headSubject;
 
     bool isMainCheckout = false;
-    /// Git lists the record, but its folder is gone.
+    /// Git lists the record, but its folder is gone, or has lost its ".git" file.
     bool isPrunable = false;
     bool isLocked = false;
     bool isDetached = false;

@@ -1,0 +1,44 @@
+#include "scan/DockerOutput.h"
+
+#include "kit/Sandbox.h"
+
+namespace {
+
+TEST(DockerOutput, TakesHostFoldersFromMounts)
+{
+    const QByteArray shop(64, 'a');
+    const QByteArray bare(64, 'b');
+    const auto mounts =
+        parseContainerMounts(R"({"id":")" + shop + R"(","mounts":[{"Type":"bind","Source":"/host_mnt/Users/ada/shop"},)"
+                             + R"({"Type":"volume","Source":"/var/lib/docker/volumes/data"},{"Type":"tmpfs"}]})" + '\n'
+                             + R"({"id":")" + bare + R"(","mounts":null})");
+
+    EXPECT_EQ(mounts,
+              (QHash<QString, QStringList>{{QString::fromLatin1(shop), {u"/Users/ada/shop"_s}},
+                                           {QString::fromLatin1(bare), {}}}));
+}
+
+TEST(DockerOutput, ReadsUsageInAnyUnitAndLeavesOutWhatHasNoFigures)
+{
+    const auto stats = parseContainerStats(R"({"ID":"a","CPUPerc":"150.25%","MemUsage":"1.5GiB / 8GiB"}
+{"ID":"b","CPUPerc":"0.00%","MemUsage":"12kB / 8GB"}
+{"ID":"starting","CPUPerc":"--","MemUsage":"-- / --"}
+{"ID":"absurd","CPUPerc":"1%","MemUsage":"1e300TiB / 1B"})");
+
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->size(), 2);
+    EXPECT_EQ(stats->value(u"a"_s).cpuPercent, 150.25);
+    EXPECT_EQ(stats->value(u"a"_s).residentMemoryBytes, quint64(3) << 29);
+    EXPECT_EQ(stats->value(u"b"_s).residentMemoryBytes, 12'000);
+}
+
+TEST(DockerOutput, RefusesAnythingElse)
+{
+    for (const char *output : {"CONTAINER ID   IMAGE", "{}", "[]", R"({"id":"--all","mounts":[]})", "\xff"}) {
+        EXPECT_FALSE(parseContainerList(output)) << output;
+        EXPECT_FALSE(parseContainerMounts(output)) << output;
+        EXPECT_FALSE(parseContainerStats(output)) << output;
+    }
+}
+
+} // namespace
