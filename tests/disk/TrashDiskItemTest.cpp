@@ -1,0 +1,198 @@
+#include "disk/TrashDiskItem.h"
+
+#include "DiskFixture.h"
+#include "base/Files.h"
+#include "disk/AgentSpaces.h"
+#include "kit/Child.h"
+#include "kit/TestFiles.h"
+#include "kit/TrashCan.h"
+#include "model/SnapshotScanResult.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+using DiskReclaimScanner::agentScratchFolder;
+using testing::UnorderedElementsAre;
+
+namespace {
+
+class TrashDiskItem : public DiskFixture
+{
+protected:
+    TrashDiskItem()
+    {
+        setAge(older, 1h);
+        review();
+    }
+
+    void review() { reviewed = scan(); }
+
+    MassActionStatus trash(const QString &path) const
+    {
+        return trashDiskItem(host, path, reviewed, diskReclaimContext(snapshot, applications, settings));
+    }
+
+    /// The sentence with which the item is refused.
+    QString refusal(const QString &path) const
+    {
+        const MassActionStatus status = trash(path);
+        EXPECT_TRUE(status.isFailure());
+        EXPECT_TRUE(entryExists(path));
+        return status.text;
+    }
+
+    const QString modules = install(at(u"web"_s));
+    const QString film = writeLarge(at(u"demo.mov"_s));
+    const QString older = shop.write(u"notes copy.txt"_s);
+    const QString kept = shop.write(u"notes.txt"_s);
+
+    DiskScanResult reviewed;
+    SnapshotScanResult snapshot{.projects = {{.name = u"shop"_s, .worktrees = {{.path = shop.path}}}}};
+    std::optional<QSet<QString>> applications = QSet<QString>();
+    AppSettings settings;
+
+    const QString replaced = u"The item or its root was replaced or changed after review. Scan again."_s;
+};
+
+} // namespace
+
+TEST_F(TrashDiskItem, MovesReviewedItemsOfEveryKind)
+{
+    const QString storage = host.places.home + u"/.npm/_cacache"_s;
+    const QString scratch = agentScratchFolder(host.places) + u"/-srv-app"_s;
+    writeLarge(storage + u"/blob"_s);
+    writeLarge(scratch + u"/notes"_s);
+    review();
+
+    for (const QString &path : offered(reviewed))
+        EXPECT_EQ(trash(path).text, u"moved to the Trash"_s) << path;
+
+    EXPECT_THAT(trashedPaths(), UnorderedElementsAre(modules, film, older, storage, scratch));
+    EXPECT_TRUE(entryExists(kept));
+}
+
+TEST_F(TrashDiskItem, RefusesWhatWasNeverReviewedOrIsNoLongerScanned)
+{
+    EXPECT_EQ(refusal(kept), u"This item has no verified receipt from the reviewed disk scan."_s);
+
+    snapshot.projects.clear();
+    EXPECT_EQ(refusal(film), u"The reviewed project or worktree is no longer in the current scan."_s);
+}
+
+TEST_F(TrashDiskItem, RefusesAFolderWithAnEditDeepInside)
+{
+    writeFile(modules + u"/left-pad/lib/index.js"_s, "my patch\n");
+
+    EXPECT_EQ(refusal(modules), u"The selected contents changed since review. Scan again before moving them."_s);
+}
+
+TEST_F(TrashDiskItem, RefusesAFolderThatWasCreatedAgain)
+{
+    QDir(modules).removeRecursively();
+    install(at(u"web"_s));
+
+    EXPECT_EQ(refusal(modules), replaced);
+}
+
+TEST_F(TrashDiskItem, RefusesAFolderWhoseParentBecameALink)
+{
+    ASSERT_TRUE(QDir().rename(at(u"web"_s), at(u"moved"_s)));
+    ASSERT_TRUE(QFile::link(at(u"moved"_s), at(u"web"_s)));
+
+    EXPECT_EQ(refusal(modules), replaced);
+}
+
+TEST_F(TrashDiskItem, RefusesWhatGitSeesDifferentlyNow)
+{
+    shop.write(u".gitignore"_s, "*.mov\n");
+    EXPECT_EQ(refusal(modules), u"This folder no longer has verified generated-cache metadata and Git exclusion."_s);
+    EXPECT_EQ(refusal(film), u"The file is no longer an eligible untracked file."_s);
+
+    shop.git({u"add"_s, modules + u"/.package-lock.json"_s});
+    EXPECT_EQ(refusal(modules), u"The selection now contains Git-tracked files."_s);
+
+    shop.write(u"web/.git"_s);
+    EXPECT_EQ(refusal(modules), u"A nested repository now owns this item. Scan that repository separately."_s);
+
+    shop.write(u".git/index"_s, "damaged");
+    EXPECT_EQ(refusal(older), u"Git tracking could not be verified. Nothing was moved."_s);
+}
+
+TEST_F(TrashDiskItem, RefusesAnOlderCopyWhoseSiblingChanged)
+{
+    writeFile(kept, "");
+
+    EXPECT_EQ(refusal(older), u"The newer sibling that was to be kept changed or disappeared. Scan again."_s);
+}
+
+TEST_F(TrashDiskItem, RefusesWhatWasProtectedAfterReview)
+{
+    settings.diskIgnoredCacheNames = {u"node_modules"_s};
+    EXPECT_THAT(refusal(modules), Says("no longer has verified generated-cache metadata"));
+
+    writeFile(modules + u"/left-pad/lib/.tessarune-keep"_s);
+    EXPECT_EQ(refusal(modules), u"A .tessarune-keep file keeps this project from being cleaned."_s);
+
+    settings.diskProtectedPaths = {u"~/Work"_s};
+    EXPECT_EQ(refusal(modules), u"You set this folder to never be cleaned (Settings)."_s);
+}
+
+TEST_F(TrashDiskItem, RefusesAProjectInWhichAProcessStarted)
+{
+    const Child server(u"node"_s, shop.path, {u"orphan"_s});
+
+    EXPECT_EQ(refusal(modules), u"node is running from this project right now (pid %1)."_s.arg(server.pid()));
+}
+
+TEST_F(TrashDiskItem, RefusesAProjectThatAServerOrAContainerUses)
+{
+    const QString occupied = u"A process, a paused server or an open agent chat now uses this project."_s;
+    snapshot.unownedListeners = {{.pid = 7, .port = 3000, .workingDirectory = at(u"api"_s)}};
+    EXPECT_EQ(refusal(modules), occupied);
+
+    snapshot.unownedListeners.clear();
+    snapshot.unownedContainers = {{.state = u"paused"_s, .mountSources = {workspace.root}}};
+    EXPECT_EQ(refusal(modules), occupied);
+
+    snapshot.unownedContainers.first().state = u"exited"_s;
+    EXPECT_TRUE(trash(modules).isSuccess());
+}
+
+TEST_F(TrashDiskItem, RefusesStorageThatItsOwnerUses)
+{
+    const QString app = workspace.root + u"/my_app.v2"_s;
+    const QString scratch =
+        agentScratchFolder(host.places) + u'/' + QString(app).replace(QRegularExpression(u"[/_.]"_s), u"-"_s);
+    const QString editorCache = host.places.applicationSupport + u"/Code/Cache"_s;
+    writeLarge(scratch + u"/notes"_s);
+    writeLarge(editorCache + u"/blob"_s);
+    review();
+    snapshot.unownedListeners = {{.pid = 7, .command = u"claude"_s, .workingDirectory = app}};
+    applications = {u"com.microsoft.VSCode"_s};
+
+    EXPECT_EQ(refusal(scratch), u"An agent session is using this workspace."_s);
+    EXPECT_EQ(refusal(editorCache), u"The owning tool is currently running."_s);
+}
+
+TEST_F(TrashDiskItem, RefusesEverythingWhenItCannotTellWhatRuns)
+{
+    const QString unknown = u"Velk Zeduv could not tell what is running there."_s;
+    snapshot.issues = {{.blocksCleanup = true}};
+    EXPECT_EQ(refusal(film), unknown);
+
+    snapshot.issues.clear();
+    applications.reset();
+    EXPECT_EQ(refusal(film), unknown);
+
+    applications.emplace();
+    host.processes = macHost({{{Tool::ps, {script(u"ps"_s, "exit 1")}}}}).processes;
+    EXPECT_EQ(refusal(film), unknown);
+}
+
+TEST_F(TrashDiskItem, ReportsATrashThatCannotTakeTheItem)
+{
+    writeFile(host.places.data + u"/Trash"_s);
+
+    EXPECT_THAT(refusal(film), Says("Could not move demo.mov: "));
+}
