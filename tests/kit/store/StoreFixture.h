@@ -2,10 +2,10 @@
 
 #include "base/Locked.h"
 #include "kit/Gate.h"
+#include "kit/MadeUp.h"
 #include "kit/RecordingDesktop.h"
 #include "kit/Sandbox.h"
 #include "kit/Wait.h"
-#include "kit/store/MadeUp.h"
 #include "store/AppState.h"
 
 /// A store with short delays and a recording desktop, whose scans find whatever the test says. Change `host` and

@@ -1,4 +1,4 @@
-#include "kit/store/MadeUp.h"
+#include "kit/MadeUp.h"
 
 #include "kit/Workspace.h"
 
