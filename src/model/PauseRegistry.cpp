@@ -1,6 +1,7 @@
 #include "model/PauseRegistry.h"
 
 #include "base/Json.h"
+#include "base/Lists.h"
 #include "base/Literals.h"
 
 namespace {
@@ -53,7 +54,29 @@ PausedProcessIdentity readProcess(JsonReader &json)
     return withSharedFields(receipt, json);
 }
 
+template<typename Receipt>
+QList<RuntimeScope> scopesHolding(const Receipt &receipt)
+{
+    // With the project's id known, the rest of a worktree's key is its path, whatever colons either holds.
+    const QString worktreePrefix = RuntimeScope::worktree(receipt.projectID, {}).ownerKey();
+    return mapped(sortedUnique(receipt.owners.values()), [&](const QString &key) {
+        return key.startsWith(worktreePrefix)
+            ? RuntimeScope::worktree(receipt.projectID, key.mid(worktreePrefix.size()))
+            : RuntimeScope::project(receipt.projectID);
+    });
+}
+
 } // namespace
+
+QList<RuntimeScope> PauseRegistry::owningScopes() const
+{
+    QList<RuntimeScope> scopes;
+    for (const PausedContainerIdentity &receipt : containers)
+        scopes += scopesHolding(receipt);
+    for (const PausedProcessIdentity &receipt : processes)
+        scopes += scopesHolding(receipt);
+    return withoutRepeats(scopes);
+}
 
 std::optional<PauseRegistry> PauseRegistry::decode(const QByteArray &bytes)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/RuntimeScope.h"
+
 #include <QDateTime>
 #include <QSet>
 
@@ -41,6 +43,8 @@ struct PauseRegistry {
     QList<PausedProcessIdentity> processes;
 
     bool isEmpty() const { return containers.isEmpty() && processes.isEmpty(); }
+    /// The scopes that hold a pause, whether or not they still exist.
+    QList<RuntimeScope> owningScopes() const;
 
     static std::optional<PauseRegistry> decode(const QByteArray &bytes);
     QByteArray encode() const;

@@ -12,7 +12,7 @@ struct RuntimeScope {
     static RuntimeScope project(const QString &id) { return {id, std::nullopt}; }
     static RuntimeScope worktree(const QString &projectID, const QString &path) { return {projectID, path}; }
 
-    /// Marks pause receipts and busy scopes. It is only ever compared whole, never taken apart.
+    /// Marks pause receipts and busy scopes. Nothing in it is escaped.
     QString ownerKey() const
     {
         return worktreePath ? u"worktree:"_s + projectID + u':' + *worktreePath : u"project:"_s + projectID;

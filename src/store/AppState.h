@@ -93,6 +93,23 @@ public:
     bool isAutomaticRefreshRunning() const { return m_refreshTimer.isActive(); }
     void restartAutomaticRefresh();
 
+    // LeftoversScan.cpp
+    enum class Rescan { whenStale, forced };
+    /// Nothing until a scan for them has succeeded.
+    Published<std::optional<LeftoversReport>> leftovers{this};
+    bool isScanningLeftovers() const { return m_isScanningLeftovers; }
+    QCoro::Task<> refreshLeftovers(Rescan rescan = Rescan::whenStale);
+
+    // PauseActions.cpp
+    void pauseAllRunning();
+    void resumeAllPaused();
+    bool scopeOwnsPause(const RuntimeScope &scope) const;
+    QCoro::Task<> performRuntimeActions(RuntimeTransition transition, QList<RuntimeScope> scopes);
+
+    // PriorityAction.cpp
+    /// False when the row runs no process, or another action has the guard.
+    bool changePriority(PriorityChange change, const WorkspaceRow &row);
+
     // DiskScan.cpp
     Writable<std::optional<DiskScanResult>> diskScan{this};
     Published<bool> isDiskScanning{this};
@@ -220,6 +237,16 @@ private:
     std::optional<AppSettings> m_lastScanSettings;
     bool m_owesFullScan = false;
     QTimer m_refreshTimer;
+
+    // LeftoversScan.cpp
+    bool m_isScanningLeftovers = false;
+
+    // PauseActions.cpp
+    QCoro::Task<ActionMessage> transitionScopes(RuntimeTransition transition, QList<RuntimeScope> scopes);
+
+    // PriorityAction.cpp
+    QCoro::Task<> carryOutPriorityChange(MutationGuard guard, PriorityChange change,
+                                         QList<ProcessPriority::Target> targets, QString key);
 
     // DiskScan.cpp
     QCoro::Task<> scheduleDiskScans();

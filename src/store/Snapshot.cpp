@@ -36,6 +36,7 @@ void AppState::apply(SnapshotScanResult result)
     reconcileDiskScanRoots();
 
     clearPhasesOfEndedProcesses();
+    refreshLeftovers();
     clearSettledPhases();
     renewMachineUse();
 }

@@ -1,6 +1,8 @@
 #include "store/StoreOptions.h"
 
 #include "cleanup/CleanupExecutor.h"
+#include "runtime/LeftoverScanner.h"
+#include "runtime/QuitProcess.h"
 
 namespace {
 
@@ -18,6 +20,17 @@ StoreOperations StoreOperations::completed(const Host &host) const
     StoreOperations all = *this;
 
     fill(all.pressure, [host] { return std::nullopt; });
+
+    fill(all.runtime, [host](RuntimeTransition transition, const auto &...arguments) {
+        return transition == RuntimeTransition::pause ? RuntimeActionController::pause(host, arguments...)
+                                                      : RuntimeActionController::resume(host, arguments...);
+    });
+    fill(all.priority, [host](PriorityChange change, const QList<ProcessPriority::Target> &targets) {
+        return change == PriorityChange::lower ? ProcessPriority::lower(host, targets)
+                                               : ProcessPriority::restore(host, targets);
+    });
+    fill(all.quit, std::bind_front(quitProcess, host));
+    fill(all.leftovers, std::bind_front(LeftoverScanner::scan, host));
 
     fill(all.diskScan, std::bind_front(DiskReclaimScanner::scan, host));
 

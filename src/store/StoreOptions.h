@@ -5,9 +5,13 @@
 #include "cleanup/MassAction.h"
 #include "disk/DiskReclaimScanner.h"
 #include "model/AppSettings.h"
+#include "model/MassActionStatus.h"
 #include "model/SnapshotScanResult.h"
 #include "model/SystemPressure.h"
 #include "platform/Host.h"
+#include "runtime/Leftovers.h"
+#include "runtime/ProcessPriority.h"
+#include "runtime/RuntimeActionController.h"
 #include "scan/SnapshotScanner.h"
 #include "update/UpdateSource.h"
 
@@ -19,6 +23,13 @@ struct StoreOperations {
     std::function<SnapshotScanResult(const SnapshotScanResult &earlier)> runtimeScan;
     std::function<SnapshotScanResult(const SnapshotScanResult &earlier, SnapshotScanner::ContainerUsage)> usage;
     std::function<std::optional<SystemPressure>()> pressure;
+
+    std::function<RuntimeActionOutcome(RuntimeTransition, const RuntimeScope &, const AppSettings &,
+                                       const PauseRegistry &)>
+        runtime;
+    std::function<ActionMessage(PriorityChange, const QList<ProcessPriority::Target> &)> priority;
+    std::function<MassActionStatus(const ProcessIdentity &)> quit;
+    std::function<std::optional<LeftoversReport>(const QDateTime &now)> leftovers;
 
     std::function<DiskScanResult(const DiskScanRequest &)> diskScan;
 

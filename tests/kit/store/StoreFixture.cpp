@@ -30,6 +30,7 @@ StoreFixture::StoreFixture()
     options.operations.runtimeScan = madeUpScan(machine, runtimeScans);
     options.operations.usage = madeUpScan(machine, usageScans);
     options.operations.pressure = [] { return std::nullopt; };
+    options.operations.leftovers = [](const QDateTime &) { return std::nullopt; };
     options.operations.machineUse = [] { return MachineUse(); };
 }
 
@@ -53,6 +54,7 @@ void StoreFixture::useRealScans()
     options.operations.runtimeScan = nullptr;
     options.operations.usage = nullptr;
     options.operations.pressure = nullptr;
+    options.operations.leftovers = nullptr;
     options.operations.machineUse = nullptr;
 }
 
