@@ -21,11 +21,6 @@ std::optional<ComposeStackSnapshot> findStack(const MassAction::StopStack &step,
     return stack ? std::optional(*stack) : std::nullopt;
 }
 
-QList<ProcessIdentity> unpausedProcesses(const RuntimeScopeSnapshot &runtime)
-{
-    return mapped(filtered(runtime.runtimeProcesses(), std::not_fn(&ProcessListener::isStopped)), identityOf);
-}
-
 /// Why these stacks, whose containers are all among `own`, cannot be taken down.
 std::optional<QString> stackBlocker(const Host &host, const QList<ComposeStackSnapshot> &stacks,
                                     const QList<ContainerSnapshot> &own, const SnapshotScanResult &snapshot)
@@ -99,6 +94,11 @@ MassActionStatus stopRuntime(const Host &host, const MassAction::StopRuntime &st
     if (!failures.isEmpty())
         return MassActionStatus::failure(dotted(failures));
     return MassActionStatus::success(stopSummary(containerCount, processes.size()));
+}
+
+QList<ProcessIdentity> unpausedProcesses(const RuntimeScopeSnapshot &runtime)
+{
+    return mapped(filtered(runtime.runtimeProcesses(), std::not_fn(&ProcessListener::isStopped)), identityOf);
 }
 
 QList<ProcessIdentity> processesStoppedBy(const MassActionKind &kind, const SnapshotScanResult &snapshot)

@@ -11,6 +11,9 @@ MassActionStatus stopStack(const Host &host, const MassAction::StopStack &step, 
 /// containers outside Compose are left as they are. It does not wait for the processes to end.
 MassActionStatus stopRuntime(const Host &host, const MassAction::StopRuntime &step, const SnapshotScanResult &snapshot);
 
+/// The processes that a stop asks to quit: neither paused ones nor agent chats.
+QList<ProcessIdentity> unpausedProcesses(const RuntimeScopeSnapshot &runtime);
+
 /// The processes that a step of this kind asks to quit when it is carried out against the snapshot.
 QList<ProcessIdentity> processesStoppedBy(const MassActionKind &kind, const SnapshotScanResult &snapshot);
 

@@ -110,6 +110,21 @@ public:
     /// False when the row runs no process, or another action has the guard.
     bool changePriority(PriorityChange change, const WorkspaceRow &row);
 
+    // StopActions.cpp
+    struct ReviewedProcess {
+        ProcessIdentity identity;
+        /// Names it in the message.
+        QString command;
+
+        bool operator==(const ReviewedProcess &) const = default;
+    };
+    /// Stops what a worktree runs. Asked before the first scan, it waits for that. These four say whether they started.
+    bool stopRuntime(const QString &worktreePath);
+    /// Stops what a project runs outside its worktrees.
+    bool stopProjectRuntime(const QString &projectID);
+    bool terminateReviewedProcesses(const QList<ReviewedProcess> &processes);
+    bool terminateProcesses(const QList<ProcessListener> &processes);
+
     // DiskScan.cpp
     Writable<std::optional<DiskScanResult>> diskScan{this};
     Published<bool> isDiskScanning{this};
@@ -248,6 +263,19 @@ private:
     QCoro::Task<> carryOutPriorityChange(MutationGuard guard, PriorityChange change,
                                          QList<ProcessPriority::Target> targets, QString key);
 
+    // StopActions.cpp
+    enum class Settling { ended, stillRunning, unknown };
+    void runPendingNotificationStop();
+    QCoro::Task<> concludeStop(MutationGuard guard, QCoro::Task<ActionMessage> stop);
+    QCoro::Task<ActionMessage> stopProjectLevelRuntime(QString projectID, AppSettings scanSettings);
+    QCoro::Task<ActionMessage> quitReviewedProcesses(QList<ReviewedProcess> processes, AppSettings scanSettings);
+    QCoro::Task<MassActionStatus> quitOperation(ProcessIdentity process);
+    /// Scans until the target no longer shows and the signalled processes have ended, or the attempts run out.
+    QCoro::Task<Settling> waitUntilEnded(AppSettings scanSettings,
+                                         std::function<bool(const SnapshotScanResult &)> showsTarget,
+                                         QList<ProcessIdentity> signalled);
+    std::optional<QString> m_pendingNotificationStop;
+
     // DiskScan.cpp
     QCoro::Task<> scheduleDiskScans();
     QCoro::Task<> scanDisk();
@@ -268,6 +296,7 @@ private:
     QCoro::Task<MassActionStatus> settledCleanupOperation(MassActionItem item, SnapshotScanResult evidence);
     QCoro::Task<MassActionStatus> waitForStoppedAction(MassActionKind kind, SnapshotScanResult base,
                                                        MassActionStatus success);
+    static QString stillRunningAdvice();
     QCoro::Task<bool> quitProcessesHaveEnded(QString worktreePath);
     /// By worktree, until they are known to have ended: scans lose sight of a server that closes its port and lives on.
     QHash<QString, QList<ProcessIdentity>> m_askedToQuit;

@@ -62,8 +62,12 @@ QCoro::Task<MassActionStatus> AppState::waitForStoppedAction(MassActionKind kind
         if (!stopTargetIsLive(kind, fresh) && co_await quitProcessesHaveEnded(phaseKey(kind)))
             co_return success;
     }
-    co_return MassActionStatus::failure(
-        u"It is still running. Stop or resume it yourself, then try again. Velk Zeduv never force-quits."_s);
+    co_return MassActionStatus::failure(stillRunningAdvice());
+}
+
+QString AppState::stillRunningAdvice()
+{
+    return u"It is still running. Stop or resume it yourself, then try again. Velk Zeduv never force-quits."_s;
 }
 
 QCoro::Task<bool> AppState::quitProcessesHaveEnded(QString worktreePath)

@@ -38,6 +38,7 @@ void AppState::apply(SnapshotScanResult result)
     clearPhasesOfEndedProcesses();
     refreshLeftovers();
     clearSettledPhases();
+    runPendingNotificationStop();
     renewMachineUse();
 }
 
