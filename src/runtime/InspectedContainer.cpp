@@ -27,6 +27,12 @@ bool isTrue(const QString &field)
     return field.compare(u"true", Qt::CaseInsensitive) == 0;
 }
 
+/// Docker prints a label that is not set in one of two ways.
+QString labelValue(const QString &field)
+{
+    return field == u"<no value>" ? QString() : field;
+}
+
 } // namespace
 
 std::optional<InspectedContainer> inspectContainer(const Host &host, const QString &id)
@@ -48,8 +54,8 @@ std::optional<InspectedContainer> parseInspectedContainer(const QByteArray &outp
     return InspectedContainer{
         .id = fields[0],
         .name = fields[1].startsWith(u'/') ? fields[1].mid(1) : fields[1],
-        .composeProject = fields[2],
-        .workingDirectory = normalizedPath(line.section(u'|', 3, -3)),
+        .composeProject = labelValue(fields[2]),
+        .workingDirectory = normalizedPath(labelValue(line.section(u'|', 3, -3))),
         .isRunning = isTrue(fields[fields.size() - 2]),
         .isPaused = isTrue(fields.last()),
     };

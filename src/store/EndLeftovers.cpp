@@ -39,6 +39,7 @@ QCoro::Task<> AppState::carryOutLeftoverEnds(MutationGuard guard, QList<NamedLef
         clearPhase(target.id());
     }
     guard.release();
+    refreshLeftovers(Rescan::forced);
     refreshUntilRuntimeSettles();
     actionMessage.set(outcomeMessage(reviewed.size(), failures));
 }

@@ -64,6 +64,8 @@ QCoro::Task<> AppState::carryOutMassCleanup(MutationGuard guard, QList<MassActio
         setMassStatus(item.id, status);
     }
 
+    if (std::ranges::any_of(items, isAnyOf<MassAction::EndLeftover>, &MassActionItem::kind))
+        refreshLeftovers(Rescan::forced);
     pruneDiskScan(trashedPaths);
     if (!trashedPaths.isEmpty())
         runDiskScan();
