@@ -1,0 +1,68 @@
+#include "base/Files.h"
+#include "cleanup/RemovalLog.h"
+#include "cleanup/SmartScanHistory.h"
+#include "cleanup/SmartScanReport.h"
+#include "kit/Sandbox.h"
+
+#include <QRegularExpression>
+
+using namespace MassAction;
+
+namespace {
+
+const LeftoverTarget simulator{LeftoverTarget::Simulator{u"AB-12"_s}};
+
+TEST(RemovalLog, AddsOneLineForEachRemovalAndNoneForStopsAndFixes)
+{
+    const QString folder = Sandbox::home();
+    RemovalLog::record(folder, TrashDiskItem{u"/w/a \"b\"\n"_s}, u"a\\/"_s, quint64(5) << 32, u"Disk"_s);
+    RemovalLog::record(folder, StopRuntime{}, {}, 0, {});
+    RemovalLog::record(folder, PruneRecord{}, {}, 0, {});
+    RemovalLog::record(folder, EndLeftover{simulator}, u"Phone"_s, 0, u"Running"_s);
+
+    QString log = QString::fromUtf8(readFile(folder + u"/removals.jsonl"_s).value_or(""));
+    EXPECT_EQ(
+        log.replace(QRegularExpression(uR"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)"_s), u"T"_s),
+        uR"({"at":"T","action":"moved to Trash","path":"\/w\/a \"b\"\n","title":"a\\\/","bytes":21474836480,"via":"Disk"}
+{"at":"T","action":"leftover ended","path":"leftover:sim:AB-12","title":"Phone","bytes":0,"via":"Running"}
+)"_s);
+}
+
+TEST(SmartScanReport, CountsSuccessesAndListsFailuresInRunOrder)
+{
+    auto run = MassCleanupRun::of({
+        {.id = u"disk"_s, .kind = TrashDiskItem{}, .bytes = 100},
+        {.id = u"tree"_s, .kind = RemoveWorktree{}, .bytes = 50},
+        {.id = u"archive"_s, .kind = ArchiveProject{}, .bytes = 7},
+        {.id = u"leftover"_s, .kind = EndLeftover{simulator}},
+        {.id = u"record"_s, .kind = PruneRecord{}},
+        {.id = u"waiting"_s, .kind = StopRuntime{}, .bytes = 9},
+    });
+    run.statuses[u"disk"_s] = MassActionStatus::failure(u"Could not move dist: Permission denied"_s);
+    run.statuses[u"tree"_s] =
+        MassActionStatus::failure(u"1 uncommitted file appeared since the scan, so it was left alone."_s);
+    for (const QString &id : {u"archive"_s, u"leftover"_s, u"record"_s})
+        run.statuses[id] = MassActionStatus::success(u"done"_s);
+
+    const auto report = SmartScanReport::of(run, {});
+    EXPECT_EQ(report.freedBytes, 7u);
+    EXPECT_EQ(report.done,
+              (QMap<CleanupCategory, int>{
+                  {CleanupCategory::servers, 1}, {CleanupCategory::records, 1}, {CleanupCategory::worktrees, 1}}));
+    EXPECT_EQ(report.skipped,
+              (QList<SmartScanReport::Skipped>{{u"tree"_s, {}, run.statuses[u"tree"_s].text, true},
+                                               {u"disk"_s, {}, run.statuses[u"disk"_s].text, false}}));
+}
+
+TEST(SmartScanHistory, KeepsTimesAsSecondsSince2001AndNeedsBothTotals)
+{
+    const SmartScanHistory history{.lastCleanAt = QDateTime({2001, 1, 2}, {0, 0}, Qt::UTC), .totalFreedBytes = 9};
+    EXPECT_EQ(history.encode(), R"({"lastCleanAt":86400,"lastFreedBytes":0,"totalFreedBytes":9})");
+    EXPECT_EQ(
+        SmartScanHistory::decode(R"({"lastScanAt":null,"lastCleanAt":86400,"lastFreedBytes":0,"totalFreedBytes":9})"),
+        history);
+    EXPECT_FALSE(SmartScanHistory::decode(R"({"lastFreedBytes":0})"));
+    EXPECT_FALSE(SmartScanHistory::decode(R"({"lastFreedBytes":0,"totalFreedBytes":"9"})"));
+}
+
+} // namespace

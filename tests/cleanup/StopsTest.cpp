@@ -1,0 +1,143 @@
+#include "ExecutorFixture.h"
+#include "base/Files.h"
+#include "cleanup/CleanupBlockers.h"
+#include "kit/Child.h"
+#include "kit/DockerEngine.h"
+#include "kit/MadeUp.h"
+#include "kit/Statuses.h"
+#include "kit/TestFiles.h"
+#include "kit/Wait.h"
+
+#include <csignal>
+
+namespace {
+
+class Stops : public ExecutorFixture
+{
+protected:
+    /// A Docker client that notes its arguments, one call a line.
+    void scriptDocker(int exitCode)
+    {
+        host.programs.candidates[Tool::docker] = {
+            script(u"docker"_s, "echo \"$*\" >> \"$HOME/docker-calls\"; exit " + QByteArray::number(exitCode))};
+    }
+    static QString dockerCalls()
+    {
+        return QString::fromUtf8(readFile(Sandbox::home() + u"/docker-calls"_s).value_or(""));
+    }
+
+    MassAction::StopStack firstStack(const SnapshotScanResult &snapshot) const
+    {
+        return {shopID, snapshot.projects.first().composeStacks().first().id};
+    }
+
+    const Checkout tree = shop.mergedWorktree(u"checkout"_s);
+    const MassAction::StopRuntime stop{shopID, tree.path};
+};
+
+TEST_F(Stops, EndsWhatTheWorktreeRunsAndNothingPausedChattingOrElsewhere)
+{
+    const Child server(u"node"_s, tree.path, {u"listen"_s});
+    const Child paused(u"node"_s, tree.path, {u"listen"_s});
+    const Child chat(u"claude"_s, tree.path);
+    const Child neighbour(u"node"_s, shop.path, {u"listen"_s});
+    ::kill(paused.pid(), SIGSTOP);
+    ASSERT_TRUE(waitUntil([&] { return paused.isStopped(); }));
+    auto fresh = scan();
+    fresh.projects[0].containers = {MadeUp::container(u"web"_s, u"app"_s, tree.path),
+                                    MadeUp::container(u"web"_s, u"db"_s, tree.path)};
+
+    EXPECT_THAT(run(stop, fresh), FailsWith("Docker could not be found"));
+    EXPECT_TRUE(server.isAlive());
+
+    scriptDocker(0);
+    EXPECT_THAT(run(stop, fresh), SucceedsWith("stopped 2 containers, quit 1 process"));
+    EXPECT_EQ(dockerCalls(), u"compose --project-directory %1 --project-name web down\n"_s.arg(tree.path));
+    EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
+    EXPECT_TRUE(paused.isStopped() && chat.isAlive() && neighbour.isAlive());
+}
+
+TEST_F(Stops, ReportsEachFailureAndSignalsNoPidWithAnotherStartTime)
+{
+    EXPECT_THAT(run(stop, scan()), SucceedsWith("nothing left running"));
+
+    const Child stranger(u"node"_s, tree.path);
+    auto fresh = scan();
+    fresh.projects[0].listeners = {MadeUp::server(stranger.pid(), 3000, tree.path)};
+    fresh.projects[0].containers = {MadeUp::container(u"web"_s, u"app"_s, tree.path)};
+    scriptDocker(1);
+
+    EXPECT_THAT(
+        run(stop, fresh),
+        FailsWith(u"could not stop web · pid %1: PID changed identity; nothing was signalled"_s.arg(stranger.pid())));
+    EXPECT_THAT(run(firstStack(fresh), fresh), FailsWith("Docker could not stop web"));
+    EXPECT_TRUE(stranger.isAlive());
+}
+
+TEST_F(Stops, NoStopTakesDownAComposeProjectThatAnotherFolderShares)
+{
+    const Child server(u"node"_s, tree.path, {u"listen"_s});
+    auto fresh = scan();
+    fresh.projects[0].containers = {MadeUp::container(u"shop"_s, u"app"_s, tree.path),
+                                    MadeUp::container(u"shop"_s, u"db"_s, shop.path)};
+    scriptDocker(0);
+
+    EXPECT_THAT(run(stop, fresh), FailsWith("also contains another scope's containers"));
+    EXPECT_THAT(run(firstStack(fresh), fresh), FailsWith("also contains another scope's containers"));
+    EXPECT_EQ(dockerCalls(), QString());
+    EXPECT_TRUE(server.isAlive());
+}
+
+TEST_F(Stops, AStackWhoseFolderIsGoneStopsOnTheRealEngineAndKeepsItsContainer)
+{
+    const DockerEngine engine;
+    REQUIRE_DOCKER(engine);
+    host = linuxHost();
+    const QString id =
+        engine.run({.name = u"db"_s, .composeProject = u"web"_s, .workingDirectory = tree.path + u"/gone"_s});
+    const auto fresh = scan();
+    ASSERT_THAT(fresh.projects.first().composeStacks(), testing::SizeIs(1));
+
+    EXPECT_THAT(run(firstStack(fresh), fresh), SucceedsWith("stopped web. Volumes kept."));
+    EXPECT_EQ(engine.state(id), u"exited"_s);
+    EXPECT_THAT(run(firstStack(fresh), scan()), FailsWith("The stack no longer matches"));
+}
+
+TEST(StopAndRemoveBlocker, NamesWhatStandsInTheWay)
+{
+    const WorktreeSnapshot tree = MadeUp::mergedWorktree(u"done"_s);
+    ProjectSnapshot ready = MadeUp::project(u"shop"_s, {tree});
+    ready.listeners = {MadeUp::server(4242, 3000, tree.path)};
+    ready.containers = {MadeUp::container(u"web"_s, u"app"_s, tree.path), MadeUp::container({}, u"old"_s, tree.path)};
+    ready.containers[0].mountSources = {tree.path + u"/src"_s, u"/"_s, u"/var/run/docker.sock"_s};
+    ready.containers[1].state = u"exited"_s;
+    const auto blocker = [&](const SnapshotScanResult &snapshot) {
+        return stopAndRemoveBlocker(snapshot, ready.id(), tree.path, tree.head).value_or(QString());
+    };
+    EXPECT_EQ(blocker({.projects = {ready}}), QString());
+    EXPECT_THAT(blocker({.projects = {ready}, .issues = {ScanIssue()}}), Says("could not tell what is running"));
+    EXPECT_THAT(blocker({.projects = {ready}, .unownedContainers = {MadeUp::container(u"web"_s, u"db"_s, u"/srv"_s)}}),
+                Says("another scope's containers"));
+
+    const std::pair<const char *, std::function<void(ProjectSnapshot &)>> obstacles[]{
+        {"no longer clean", [](auto &project) { project.worktrees[1].head = u"other"_s; }},
+        {"no longer clean", [](auto &project) { project.worktrees[1].isDirty.reset(); }},
+        {"no longer clean", [](auto &project) { project.worktrees.removeLast(); }},
+        {"It is locked", [](auto &project) { project.worktrees[1].isLocked = true; }},
+        {"Close the agent session", [&](auto &project) { project.listeners << MadeUp::agentChat(7, tree.path); }},
+        {"A container from another scope", [](auto &project) { project.sharedContainers << project.containers[0]; }},
+        {"Resume what is paused", [](auto &project) { project.listeners[0].state = u"T"_s; }},
+        {"identity is incomplete", [](auto &project) { project.listeners[0].startTime.clear(); }},
+        {"standalone container", [](auto &project) { project.containers[1].state = u"running"_s; }},
+        {"also uses another project",
+         [](auto &project) { project.containers[0].mountSources << project.rootPath + u"/data"_s; }},
+        {"also uses another project", [](auto &project) { project.containers[0].mountSources << Workspace().root; }},
+    };
+    for (const auto &[sentence, make] : obstacles) {
+        ProjectSnapshot project = ready;
+        make(project);
+        EXPECT_THAT(blocker({.projects = {project}}), Says(sentence));
+    }
+}
+
+} // namespace

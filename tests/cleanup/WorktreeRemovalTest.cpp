@@ -1,0 +1,316 @@
+#include "ExecutorFixture.h"
+#include "base/Files.h"
+#include "kit/Child.h"
+#include "kit/Statuses.h"
+#include "kit/TestFiles.h"
+#include "kit/TrashCan.h"
+#include "kit/Volume.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <filesystem>
+#include <fstream>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+
+namespace {
+
+class WorktreeRemoval : public ExecutorFixture
+{
+protected:
+    MassAction::RemoveWorktree removal(const Checkout &tree) const { return {shopID, tree.path, tree.head()}; }
+    MassAction::TrashWorktree trashing(const Checkout &tree) const { return {shopID, tree.path, tree.head(), true}; }
+    MassAction::PruneRecord pruning(const Checkout &tree) const { return {shopID, tree.path}; }
+
+    QString records() const { return shop.git({u"worktree"_s, u"list"_s}); }
+    void ignore(const QByteArray &pattern) const { shop.write(u".git/info/exclude"_s, pattern + '\n'); }
+    static void erase(const Checkout &tree) { ASSERT_TRUE(QDir(tree.path).removeRecursively()); }
+
+    static void commitOnNoBranch(const Checkout &tree)
+    {
+        tree.git({u"checkout"_s, u"--detach"_s});
+        tree.commit(u"experiment.txt"_s);
+    }
+
+    void expectKept(const Checkout &tree) const
+    {
+        EXPECT_TRUE(tree.exists());
+        EXPECT_THAT(records(), Says(tree.path));
+        EXPECT_THAT(trashedPaths(), IsEmpty());
+    }
+};
+
+TEST_F(WorktreeRemoval, TrashesAFinishedWorktreeRestorablyAndKeepsItsBranch)
+{
+    const auto tree = shop.mergedWorktree(u"checkout"_s);
+    const QString head = tree.head();
+    const QString package = tree.write(u"node_modules/left-pad/index.js"_s, "pad");
+
+    EXPECT_THAT(run(removal(tree), scan()),
+                SucceedsWith("worktree moved to the Trash with 1 build cache folder. The branch stays on origin."));
+
+    EXPECT_FALSE(tree.exists());
+    EXPECT_THAT(records(), Not(Says(tree.path)));
+    EXPECT_EQ(shop.git({u"rev-parse"_s, u"checkout"_s}), head);
+    ASSERT_TRUE(restoreFromTrash(tree.path));
+    EXPECT_EQ(readFile(package), "pad");
+}
+
+TEST_F(WorktreeRemoval, KeepsAFolderThatGainedWorkAfterReview)
+{
+    struct Change {
+        const char *refusal;
+        std::function<void(const Checkout &)> make;
+    };
+    const Change changes[]{
+        {"Its commits or merge state changed", [](const Checkout &tree) { tree.commit(u"more.txt"_s); }},
+        {"1 uncommitted file appeared", [](const Checkout &tree) { tree.write(u"README.md"_s, "edited"); }},
+        {"1 uncommitted file appeared",
+         [](const Checkout &tree) { std::ofstream(tree.path.toStdString() + "/caf\xe9.txt") << "x"; }},
+        {"2 uncommitted files appeared",
+         [](const Checkout &tree) {
+             tree.git({u"config"_s, u"status.showUntrackedFiles"_s, u"no"_s});
+             tree.write(u"notes.txt"_s);
+             tree.write(u".env"_s);
+         }},
+        {"Git status could not be checked again",
+         [](const Checkout &tree) {
+             writeFile(tree.git({u"rev-parse"_s, u"--absolute-git-dir"_s}) + u"/index"_s, "damaged");
+         }},
+        {"Its commits or merge state changed",
+         [](const Checkout &tree) { tree.git({u"update-ref"_s, u"refs/remotes/origin/main"_s, u"origin/main~1"_s}); }},
+    };
+    for (int number = 0; const Change &change : changes) {
+        const auto tree = shop.mergedWorktree(u"work-%1"_s.arg(++number));
+        const auto step = removal(tree);
+        const auto reviewed = scan();
+        change.make(tree);
+
+        EXPECT_THAT(run(step, reviewed), FailsWith(change.refusal));
+        expectKept(tree);
+        // Qt could not take away the name that is no UTF-8.
+        std::filesystem::remove_all(tree.path.toStdString());
+    }
+}
+
+TEST_F(WorktreeRemoval, RefusesWhatTheFreshScanShowsToBeUnfinishedOrInUse)
+{
+    const auto unmerged = shop.pushedWorktree(u"unmerged"_s);
+    const auto serving = shop.mergedWorktree(u"serving"_s);
+    const auto chatting = shop.mergedWorktree(u"chatting"_s);
+    const auto moved = shop.mergedWorktree(u"moved"_s);
+    const Child server(u"node"_s, serving.path, {u"listen"_s});
+    const Child chat(u"claude"_s, chatting.path);
+    const auto fresh = scan();
+
+    for (const auto &step :
+         {removal(unmerged), removal(serving), removal(chatting), removal(shop), {shopID, moved.path, shop.head()}})
+        EXPECT_THAT(run(step, fresh), FailsWith("It is no longer clean, pushed, merged and idle")) << step.path;
+    for (const auto &step :
+         {trashing(serving), trashing(chatting), trashing(shop), {shopID, moved.path, shop.head(), true}})
+        EXPECT_THAT(run(step, fresh), FailsWith("The worktree changed since the scan")) << step.path;
+    EXPECT_THAT(run(MassAction::TrashWorktree{shopID, unmerged.path, unmerged.head(), false}, fresh),
+                FailsWith("It is no longer merged, pushed and idle"));
+    EXPECT_THAT(trashedPaths(), IsEmpty());
+}
+
+TEST_F(WorktreeRemoval, NeitherWayTrashesWhatAScanDoesNotShow)
+{
+    ignore("scratch/");
+    const auto init = [](const Checkout &tree, const QString &option) {
+        tree.git({u"init"_s, option, u"scratch/deep/other"_s});
+    };
+    struct Hazard {
+        const char *refusal;
+        std::function<void(const Checkout &)> make;
+    };
+    const Hazard hazards[]{
+        {"It is locked", [&](const Checkout &tree) { shop.git({u"worktree"_s, u"lock"_s, tree.path}); }},
+        {"Another worktree or project is inside", [&](const Checkout &tree) { init(tree, u"--quiet"_s); }},
+        {"Another worktree or project is inside", [&](const Checkout &tree) { init(tree, u"--bare"_s); }},
+        {"Another worktree or project is inside",
+         [&](const Checkout &tree) { shop.worktree(u"inner"_s, tree.path + u"/scratch/inner"_s); }},
+        {"A .tessarune-keep file", [](const Checkout &tree) { tree.write(u"scratch/data/.tessarune-keep"_s); }},
+        {"A .tessarune-keep file", [](const Checkout &tree) { tree.write(u"../.tessarune-keep"_s); }},
+        {"never be cleaned", [&](const Checkout &tree) { protectedPaths = {tree.path + u"/scratch"_s}; }},
+        {"on no branch", commitOnNoBranch},
+        {"on no branch",
+         [](const Checkout &tree) {
+             const QString commit = tree.git({u"commit-tree"_s, u"HEAD^{tree}"_s, u"-m"_s, u"Kept aside"_s});
+             tree.git({u"update-ref"_s, u"refs/worktree/aside"_s, commit});
+         }},
+        {"changed since the scan", [](const Checkout &tree) { tree.commit(u"more.txt"_s); }},
+        {"The worktree changed since the scan",
+         [](const Checkout &tree) {
+             ASSERT_TRUE(QFile::rename(tree.path, tree.path + u"-real"_s));
+             ASSERT_TRUE(QFile::link(tree.path + u"-real"_s, tree.path));
+         }},
+        {"The worktree changed since the scan",
+         [&](const Checkout &tree) {
+             erase(tree);
+             shop.git({u"clone"_s, u"."_s, tree.path});
+         }},
+    };
+    for (int number = 0; const Hazard &hazard : hazards) {
+        SCOPED_TRACE(++number);
+        const auto tree =
+            shop.mergedWorktree(u"work-%1"_s.arg(number), Sandbox::home() + u"/trees/%1/tree"_s.arg(number));
+        const MassActionKind steps[]{removal(tree), trashing(tree)};
+        const auto reviewed = scan();
+        hazard.make(tree);
+
+        for (const MassActionKind &step : steps)
+            EXPECT_THAT(run(step, reviewed), FailsWith(hazard.refusal));
+        EXPECT_TRUE(tree.exists());
+    }
+    EXPECT_THAT(trashedPaths(), IsEmpty());
+}
+
+TEST_F(WorktreeRemoval, KeepsAFolderWithAVolumeMountedInside)
+{
+    REQUIRE_OWN_PROCESSES();
+    const auto tree = shop.mergedWorktree(u"checkout"_s);
+    const auto reviewed = scan();
+    const Volume volume(tree.path + u"/data"_s);
+
+    EXPECT_THAT(run(removal(tree), reviewed), FailsWith("Another volume is mounted inside it"));
+    expectKept(tree);
+}
+
+TEST_F(WorktreeRemoval, TrashesUnfinishedWorkAndSaysWhatStays)
+{
+    const auto unpushed = shop.worktree(u"draft"_s);
+    unpushed.commit(u"draft.txt"_s);
+    const QString head = unpushed.head();
+    const QString notes = unpushed.write(u"notes.txt"_s, "mine");
+    const auto merged = shop.mergedWorktree(u"done"_s);
+    merged.write(u"node_modules/x.js"_s);
+    const auto fresh = scan();
+
+    EXPECT_THAT(run(trashing(unpushed), fresh),
+                SucceedsWith("folder moved to Trash with 1 uncommitted file. Put one back from there if you need it. "
+                             "the branch and its 1 unpushed commit stay in the repository"));
+    EXPECT_THAT(run(trashing(merged), fresh),
+                SucceedsWith("folder moved to Trash with 0 uncommitted files. Put one back from there if you need it. "
+                             "branch stays on origin"));
+    EXPECT_EQ(shop.git({u"rev-parse"_s, u"draft"_s}), head);
+    ASSERT_TRUE(restoreFromTrash(unpushed.path));
+    EXPECT_EQ(readFile(notes), "mine");
+}
+
+TEST_F(WorktreeRemoval, ADetachedWorktreeGoesOnlyOnceARefHoldsItsCommits)
+{
+    const auto present = shop.worktree(u"present"_s);
+    const auto gone = shop.worktree(u"gone"_s);
+    gone.commit(u"gone.txt"_s);
+    commitOnNoBranch(present);
+    commitOnNoBranch(gone);
+    const QString goneHead = gone.head();
+    erase(gone);
+    const auto fresh = scan();
+
+    EXPECT_THAT(run(trashing(present), fresh), FailsWith("on no branch"));
+    EXPECT_THAT(run(pruning(gone), fresh), FailsWith("on no branch"));
+
+    shop.git({u"tag"_s, u"kept"_s, present.head()});
+    shop.git({u"branch"_s, u"rescued"_s, goneHead});
+    EXPECT_TRUE(run(trashing(present), fresh).isSuccess());
+    EXPECT_TRUE(run(pruning(gone), fresh).isSuccess());
+    EXPECT_THAT(shop.git({u"fsck"_s, u"--unreachable"_s}), Not(Says("commit")));
+}
+
+TEST_F(WorktreeRemoval, ASubmoduleStopsItOnlyWhileItHasUnpushedCommits)
+{
+    const auto library = workspace.repository(u"library"_s);
+    const QStringList submodule{u"-c"_s, u"protocol.file.allow=always"_s, u"submodule"_s};
+    shop.git(submodule + QStringList{u"add"_s, library.path, u"third/library"_s});
+    shop.commit(u"README.md"_s, "with a library");
+    const auto tree = shop.mergedWorktree(u"checkout"_s);
+    tree.git(submodule + QStringList{u"update"_s, u"--init"_s});
+
+    // Its repository lies in the worktree's record, and with the checked-out commit unchanged no status shows this.
+    const Checkout inner{tree.path + u"/third/library"_s};
+    inner.git({u"checkout"_s, u"-b"_s, u"fix"_s});
+    inner.commit(u"fix.txt"_s);
+    inner.git({u"checkout"_s, u"-"_s});
+    EXPECT_THAT(run(removal(tree), scan()), FailsWith("Its submodule library has unpushed commits"));
+    expectKept(tree);
+
+    inner.git({u"push"_s, u"origin"_s, u"fix"_s});
+    EXPECT_THAT(run(removal(tree), scan()), SucceedsWith("worktree moved to the Trash. The branch stays on origin."));
+}
+
+TEST_F(WorktreeRemoval, DropsOnlyTheReviewedRecordSoAMovedSiblingStaysRepairable)
+{
+    const auto removed = shop.mergedWorktree(u"removed"_s);
+    const auto trashed = shop.worktree(u"trashed"_s);
+    const auto broken = shop.worktree(u"broken"_s, Sandbox::home() + u"/gone/with/its/parents"_s);
+    erase({Sandbox::home() + u"/gone"_s});
+    const auto sibling = shop.worktree(u"sibling"_s);
+    sibling.write(u"staged.txt"_s);
+    sibling.git({u"add"_s, u"staged.txt"_s});
+    const Checkout moved{Sandbox::home() + u"/elsewhere"_s};
+    ASSERT_TRUE(QFile::rename(sibling.path, moved.path));
+    const auto fresh = scan();
+
+    EXPECT_TRUE(run(removal(removed), fresh).isSuccess());
+    EXPECT_TRUE(run(trashing(trashed), fresh).isSuccess());
+    EXPECT_THAT(run(pruning(broken), fresh), SucceedsWith("broken record fixed. No files were touched."));
+
+    EXPECT_THAT(QDir(shopID + u"/worktrees"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                ElementsAre(u"shop-sibling"_s));
+    shop.git({u"worktree"_s, u"repair"_s, moved.path});
+    EXPECT_EQ(moved.git({u"status"_s, u"--porcelain"_s}), u"A  staged.txt"_s);
+}
+
+TEST_F(WorktreeRemoval, KeepsARecordWhoseFolderCameBackOrThatWasLockedSince)
+{
+    ignore(".env");
+    const auto returned = shop.worktree(u"returned"_s);
+    const auto unlinked = shop.worktree(u"unlinked"_s);
+    const auto locked = shop.worktree(u"locked"_s);
+    const QString secrets = returned.write(u".env"_s);
+    ASSERT_TRUE(QFile::rename(returned.path, Sandbox::home() + u"/unplugged"_s));
+    ASSERT_TRUE(QFile::remove(unlinked.path + u"/.git"_s));
+    erase(locked);
+    const auto reviewed = scan();
+    ASSERT_TRUE(QFile::rename(Sandbox::home() + u"/unplugged"_s, returned.path));
+    shop.git({u"worktree"_s, u"lock"_s, locked.path});
+    const QString before = records();
+
+    EXPECT_THAT(run(pruning(returned), reviewed), FailsWith("Git no longer lists this record as broken"));
+    EXPECT_THAT(run(pruning(unlinked), reviewed), FailsWith("Its folder is still there"));
+    EXPECT_THAT(run(pruning(locked), reviewed), FailsWith("It is locked"));
+    EXPECT_TRUE(entryExists(secrets));
+    EXPECT_EQ(records(), before);
+}
+
+TEST_F(WorktreeRemoval, SaysWhichHalfFailed)
+{
+    const auto tree = shop.mergedWorktree(u"checkout"_s);
+    const auto fresh = scan();
+    const auto failOn = [&](const QByteArray &words) {
+        host.programs.candidates[Tool::git] = {script(u"git"_s,
+                                                      "case \"$*\" in *'" + words
+                                                          + "'*) echo 'no luck' >&2; exit 3;; esac\n"
+                                                            "exec /usr/bin/git \"$@\"")};
+    };
+
+    failOn("--single-worktree");
+    EXPECT_THAT(run(trashing(tree), fresh), FailsWith("Git could not tell whether commits would be lost"));
+
+    failOn("worktree remove");
+    const QString obstacle = writeFile(host.places.data + u"/Trash"_s);
+    EXPECT_THAT(run(trashing(tree), fresh), FailsWith("Could not move the folder to the Trash: "));
+    ASSERT_TRUE(QFile::remove(obstacle));
+    expectKept(tree);
+
+    EXPECT_THAT(run(trashing(tree), fresh),
+                FailsWith("folder moved to the Trash, but git worktree prune failed: no luck"));
+    EXPECT_THAT(trashedPaths(), ElementsAre(tree.path));
+}
+
+} // namespace
