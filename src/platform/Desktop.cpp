@@ -7,3 +7,8 @@ void Desktop::copyText(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
 }
+
+QString Desktop::argumentFor(const QUrl &url)
+{
+    return url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+}

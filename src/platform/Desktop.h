@@ -41,4 +41,8 @@ public:
     /// On every host an application is known by its bundle identifier.
     virtual bool isInstalled(const QString &bundleID) = 0;
     virtual void openApplication(const QString &bundleID, const std::optional<QString> &folder) = 0;
+
+protected:
+    /// The address as an argument for a program that opens things.
+    static QString argumentFor(const QUrl &url);
 };

@@ -75,7 +75,7 @@ SnapshotScanResult SnapshotScanner::runtimeRescan(const SnapshotScanResult &earl
     return assembled(earlier.projects, withEarlierUsage(containers, containersOf(earlier).containers), processes);
 }
 
-SnapshotScanResult SnapshotScanner::refreshUsage(const SnapshotScanResult &earlier, ContainerUsage containers) const
+UsageRefresh SnapshotScanner::refreshUsage(const SnapshotScanResult &earlier, ContainerUsage containers) const
 {
     ContainerScan known = containersOf(earlier);
     if (containers == ContainerUsage::measure) {
@@ -85,7 +85,8 @@ SnapshotScanResult SnapshotScanner::refreshUsage(const SnapshotScanResult &earli
 
     // After Docker, which takes seconds, so that the figures are fresh when they are shown.
     ProcessScan processes = processesOf(earlier);
-    if (const auto usage = processes.listeners.isEmpty() ? std::nullopt : m_host.processes->usage())
-        processes.listeners = withUsage(processes.listeners, *usage);
-    return assembled(earlier.projects, known, processes);
+    const UsageSample sample = sampleUsage(m_host);
+    if (sample.usage)
+        processes.listeners = withUsage(processes.listeners, *sample.usage);
+    return {assembled(earlier.projects, known, processes), sample.pressure};
 }

@@ -2,6 +2,7 @@
 
 #include "model/AppSettings.h"
 #include "model/SnapshotScanResult.h"
+#include "model/SystemPressure.h"
 #include "platform/Host.h"
 
 class RemoteFetcher;
@@ -10,6 +11,11 @@ class RemoteFetcher;
 struct ScanTimeouts {
     std::chrono::milliseconds git = 30s;
     std::chrono::milliseconds docker = 15s;
+};
+
+struct UsageRefresh {
+    SnapshotScanResult snapshot;
+    std::optional<SystemPressure> pressure;
 };
 
 /// Reads the machine into one snapshot. Every call blocks, and none fails: what cannot be read becomes a scan issue
@@ -29,8 +35,9 @@ public:
     /// the figures they had.
     SnapshotScanResult runtimeRescan(const SnapshotScanResult &earlier) const;
 
-    /// The same processes and containers with the CPU, memory and state that they have now.
-    SnapshotScanResult refreshUsage(const SnapshotScanResult &earlier, ContainerUsage containers) const;
+    /// The same processes and containers with the CPU, memory and state that they have now, and the load of the whole
+    /// machine from the same reading.
+    UsageRefresh refreshUsage(const SnapshotScanResult &earlier, ContainerUsage containers) const;
 
 private:
     Host m_host;

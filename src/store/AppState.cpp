@@ -18,6 +18,7 @@ AppState::AppState(Host host, StoreOptions options) : m_host(std::move(host)), m
     loadSettings();
 
     pauseRegistry.set(PauseRegistry::decode(readFile(pauseRegistryURL()).value_or("")).value_or(PauseRegistry()));
+    hygieneLog.set(HygieneLog::decode(readFile(supportFile(HygieneLog::fileName)).value_or("")).value_or(HygieneLog()));
     loadSmartScanHistory();
 }
 

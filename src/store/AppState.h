@@ -10,12 +10,15 @@
 #include "model/WorkspaceRow.h"
 #include "model/WorktreeKindFilter.h"
 #include "store/Cached.h"
+#include "store/HygieneLog.h"
 #include "store/MutationGuard.h"
+#include "store/Nudges.h"
 #include "store/StoreOptions.h"
 #include "store/TaskScope.h"
 
 #include <QHash>
 #include <QTimer>
+#include <QUrl>
 
 class Updater;
 
@@ -92,6 +95,30 @@ public:
     QCoro::Task<> refreshUntilRuntimeSettles();
     bool isAutomaticRefreshRunning() const { return m_refreshTimer.isActive(); }
     void restartAutomaticRefresh();
+
+    // Usage.cpp
+    Published<std::optional<SystemPressure>> systemPressure{this};
+    Published<HygieneLog> hygieneLog{this};
+    std::optional<HygieneWeek> hygieneWeek() const { return hygieneLog().week(); }
+    void startUsageTickerIfNeeded();
+
+    // WebPorts.cpp
+    /// The ports that answered our probe, each with its scheme.
+    Published<QHash<int, QString>> webPorts{this};
+    QUrl webURL(int port) const;
+
+    // Launching.cpp
+    struct EditorTarget {
+        QString id;
+        QString name;
+        QString bundleID;
+    };
+    const QList<EditorTarget> &installedEditors() const;
+    void openInEditor(const EditorTarget &editor, const QString &path) const;
+    /// For a file, these two open the folder that holds it.
+    void openTerminal(const QString &path) const;
+    void openTerminalSession(const QString &path, const QString &command, QString prompt) const;
+    void openAppSession(const QString &path, const QString &bundleID, const QString &appName, const QString &prompt);
 
     // LeftoversScan.cpp
     enum class Rescan { whenStale, forced };
@@ -252,6 +279,37 @@ private:
     std::optional<AppSettings> m_lastScanSettings;
     bool m_owesFullScan = false;
     QTimer m_refreshTimer;
+
+    // Usage.cpp
+    QCoro::Task<> tickUsage();
+    void recordHygiene();
+    QTimer m_usageTimer;
+    quint64 m_usageTickCount = 0;
+    bool m_isSamplingUsage = false;
+
+    // WebPorts.cpp
+    struct PortProbe {
+        /// The process or container that was asked. Another one on the same port is asked anew.
+        QString owner;
+        bool hasAnswered = false;
+        std::chrono::seconds retryDelay{};
+        std::optional<QDateTime> retryAt;
+    };
+    void followListeningPorts();
+    void clearProbeBackOff();
+    QCoro::Task<> probeDuePorts();
+    void recordProbe(int port, const std::optional<QString> &scheme);
+    QHash<int, PortProbe> m_portProbes;
+    bool m_isProbingPorts = false;
+
+    // Notifications.cpp
+    void notifyHighCPUIfNeeded();
+    void notifyStaleRuntimeIfNeeded();
+    HighCPUWatch m_highCPUWatch;
+    StaleRuntimeWatch m_staleRuntimeWatch;
+
+    // Launching.cpp
+    mutable std::optional<QList<EditorTarget>> m_installedEditors;
 
     // LeftoversScan.cpp
     bool m_isScanningLeftovers = false;

@@ -82,6 +82,7 @@ QCoro::Task<> AppState::runFullScan()
     m_refreshGeneration = ++m_scanGeneration;
     m_lastScanSettings = settings();
     m_owesFullScan = false;
+    clearProbeBackOff();
     fullScanInProgress.set(true);
     Log::info(u"scan started (roots: %1)"_s.arg(settings().projectRoots.join(u", ")));
 

@@ -33,6 +33,9 @@ void AppState::apply(SnapshotScanResult result)
     lastRefresh.set(now());
     raiseDataVersion();
     recordCPUSample();
+    followListeningPorts();
+    notifyHighCPUIfNeeded();
+    notifyStaleRuntimeIfNeeded();
     reconcileDiskScanRoots();
 
     clearPhasesOfEndedProcesses();

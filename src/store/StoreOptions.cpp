@@ -3,6 +3,8 @@
 #include "cleanup/CleanupExecutor.h"
 #include "runtime/LeftoverScanner.h"
 #include "runtime/QuitProcess.h"
+#include "scan/RemoteFetcher.h"
+#include "store/WebProbe.h"
 
 namespace {
 
@@ -19,7 +21,11 @@ StoreOperations StoreOperations::completed(const Host &host) const
 {
     StoreOperations all = *this;
 
-    fill(all.pressure, [host] { return std::nullopt; });
+    const SnapshotScanner scanner(host, std::make_shared<RemoteFetcher>());
+    fill(all.scan, std::bind_front(&SnapshotScanner::scanResult, scanner));
+    fill(all.runtimeScan, std::bind_front(&SnapshotScanner::runtimeRescan, scanner));
+    fill(all.usage, std::bind_front(&SnapshotScanner::refreshUsage, scanner));
+    fill(all.webScheme, probeWebScheme);
 
     fill(all.runtime, [host](RuntimeTransition transition, const auto &...arguments) {
         return transition == RuntimeTransition::pause ? RuntimeActionController::pause(host, arguments...)

@@ -7,7 +7,6 @@
 #include "model/AppSettings.h"
 #include "model/MassActionStatus.h"
 #include "model/SnapshotScanResult.h"
-#include "model/SystemPressure.h"
 #include "platform/Host.h"
 #include "runtime/Leftovers.h"
 #include "runtime/ProcessPriority.h"
@@ -21,8 +20,8 @@
 struct StoreOperations {
     std::function<SnapshotScanResult(const AppSettings &)> scan;
     std::function<SnapshotScanResult(const SnapshotScanResult &earlier)> runtimeScan;
-    std::function<SnapshotScanResult(const SnapshotScanResult &earlier, SnapshotScanner::ContainerUsage)> usage;
-    std::function<std::optional<SystemPressure>()> pressure;
+    std::function<UsageRefresh(const SnapshotScanResult &earlier, SnapshotScanner::ContainerUsage)> usage;
+    std::function<std::optional<QString>(int port)> webScheme;
 
     std::function<RuntimeActionOutcome(RuntimeTransition, const RuntimeScope &, const AppSettings &,
                                        const PauseRegistry &)>
@@ -47,7 +46,6 @@ struct StoreOptions {
     /// Takes the place of the host's support folder.
     std::optional<QString> supportDirectory;
     bool postsNotifications = true;
-    bool probesWebPorts = true;
     UpdateSource updateSource = UpdateSource::ofThisBuild();
 
     std::chrono::milliseconds runtimeSettleDelay = 1s;

@@ -74,7 +74,7 @@ TEST_F(Scanner, TheLighterScansRenewOnlyTheirOwnPart)
     const Child server(u"node"_s, feature.path, {u"listen"_s});
     feature.write(u"notes.txt"_s);
 
-    snapshot = scanner().refreshUsage(snapshot, ContainerUsage::measure);
+    snapshot = scanner().refreshUsage(snapshot, ContainerUsage::measure).snapshot;
     EXPECT_TRUE(row(feature).cleanup().canClean);
     snapshot = scanner().runtimeRescan(scanner().runtimeRescan(snapshot));
     EXPECT_EQ(row(feature).runtime.listeners.size(), 1);
@@ -82,7 +82,7 @@ TEST_F(Scanner, TheLighterScansRenewOnlyTheirOwnPart)
 
     kill(server.pid(), SIGSTOP);
     ASSERT_TRUE(waitUntil([&] { return server.isStopped(); }));
-    snapshot = scanner().refreshUsage(snapshot, ContainerUsage::keep);
+    snapshot = scanner().refreshUsage(snapshot, ContainerUsage::keep).snapshot;
     EXPECT_EQ(row(feature).runtime.pausedRuntimeCount(), 1);
 }
 
@@ -121,7 +121,7 @@ TEST_F(Scanner, FilesRealContainersByFolderMountAndWpEnvHash)
     EXPECT_EQ(row(shop).runtime.totalResidentMemoryBytes(), memory);
 
     engine.docker({u"stop"_s, web});
-    snapshot = scanner().refreshUsage(snapshot, ContainerUsage::measure);
+    snapshot = scanner().refreshUsage(snapshot, ContainerUsage::measure).snapshot;
     EXPECT_THAT(containersIn(shop), ElementsAre(u"web"_s));
     EXPECT_EQ(row(shop).runtime.totalResidentMemoryBytes(), 0);
     EXPECT_TRUE(row(theme).cleanup().canClean);
@@ -148,7 +148,7 @@ TEST_F(Scanner, UnknownMountsBlockCleanupButUnknownUsageAndARemovedContainerDoNo
     EXPECT_TRUE(row(feature).cleanup().canClean);
 
     scriptDocker({});
-    EXPECT_THAT(scanner().refreshUsage(snapshot, ContainerUsage::measure).issues, IsEmpty());
+    EXPECT_THAT(scanner().refreshUsage(snapshot, ContainerUsage::measure).snapshot.issues, IsEmpty());
 }
 
 TEST_F(Scanner, NoDockerIsNoIssue)
@@ -165,7 +165,7 @@ TEST_F(Scanner, ADockerThatFailsBlocksCleanupAndSaysWhatToDo)
     const auto expectBlocked = [&](const QByteArray &client, const char *advice) {
         scriptDocker(client);
         scan();
-        snapshot = scanner().refreshUsage(snapshot, ContainerUsage::measure);
+        snapshot = scanner().refreshUsage(snapshot, ContainerUsage::measure).snapshot;
         EXPECT_THAT(mapped(snapshot.issues, &ScanIssue::message), ElementsAre(Says(advice))) << client.constData();
         EXPECT_FALSE(row(feature).cleanup().canClean);
     };

@@ -2,6 +2,7 @@
 #include "base/Paths.h"
 #include "platform/Host.h"
 #include "platform/linux/FreedesktopTrash.h"
+#include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/LinuxPriorities.h"
 #include "platform/linux/LinuxProcesses.h"
 #include "platform/linux/LinuxSupervision.h"
@@ -44,6 +45,7 @@ Programs linuxPrograms()
         {Tool::git, installed(u"git"_s)},
         {Tool::docker, installed(u"docker"_s)},
         {Tool::gh, installed(u"gh"_s)},
+        {Tool::open, installed(u"xdg-open"_s)},
         {Tool::pkexec, {u"/usr/bin/pkexec"_s}},
         {Tool::renice, {u"/usr/bin/renice"_s}},
     }};
@@ -59,5 +61,6 @@ Host linuxHost(const Programs &programs)
     host.priorities = std::make_shared<LinuxPriorities>(host.programs, host.processes);
     host.supervision = std::make_shared<LinuxSupervision>(host.places.home, host.processes);
     host.trash = std::make_shared<FreedesktopTrash>(host.places.data + u"/Trash"_s);
+    host.desktop = std::make_shared<LinuxDesktop>(host.places, host.programs);
     return host;
 }

@@ -1,5 +1,6 @@
 #include "base/Literals.h"
 #include "platform/Host.h"
+#include "platform/macos/MacDesktop.h"
 #include "platform/macos/MacPriorities.h"
 #include "platform/macos/MacProcesses.h"
 #include "platform/macos/MacSupervision.h"
@@ -54,5 +55,6 @@ Host macHost(const Programs &programs)
     host.priorities = std::make_shared<MacPriorities>(host.programs);
     host.supervision = std::make_shared<MacSupervision>(host.programs, host.processes);
     host.trash = std::make_shared<MacTrash>(host.places.home + u"/.Trash"_s);
+    host.desktop = std::make_shared<MacDesktop>(host.places, host.programs);
     return host;
 }

@@ -19,7 +19,6 @@ StoreFixture::StoreFixture()
     // The machine's own containers are not ours to see.
     host.programs.candidates[Tool::docker] = {};
 
-    options.probesWebPorts = false;
     options.runtimeSettleDelay = 5ms;
     options.followUpScanDelays = {};
     options.usageInterval = 5ms;
@@ -28,8 +27,10 @@ StoreFixture::StoreFixture()
 
     options.operations.scan = madeUpScan(machine, fullScans);
     options.operations.runtimeScan = madeUpScan(machine, runtimeScans);
-    options.operations.usage = madeUpScan(machine, usageScans);
-    options.operations.pressure = [] { return std::nullopt; };
+    options.operations.usage = [scan = madeUpScan(machine, usageScans)](const auto &...) {
+        return UsageRefresh{scan()};
+    };
+    options.operations.webScheme = [](int) { return std::nullopt; };
     options.operations.leftovers = [](const QDateTime &) { return std::nullopt; };
     options.operations.machineUse = [] { return MachineUse(); };
 }
@@ -53,7 +54,7 @@ void StoreFixture::useRealScans()
     options.operations.scan = nullptr;
     options.operations.runtimeScan = nullptr;
     options.operations.usage = nullptr;
-    options.operations.pressure = nullptr;
+    options.operations.webScheme = nullptr;
     options.operations.leftovers = nullptr;
     options.operations.machineUse = nullptr;
 }

@@ -1,0 +1,70 @@
+#include "base/Files.h"
+#include "kit/TestFiles.h"
+#include "kit/store/StoreFixture.h"
+#include "model/Wording.h"
+
+#include <QDir>
+
+namespace {
+
+struct Settings : StoreFixture {
+    QString file = host.places.support + u"/settings.json"_s;
+
+    QFileInfoList keptCopies() const { return QDir(host.places.support).entryInfoList({u"settings.damaged-*"_s}); }
+};
+
+} // namespace
+
+TEST_F(Settings, SurviveARestartAndThePlainSwitchIsNotSavedByItself)
+{
+    EXPECT_EQ(state().settings(), AppSettings::fallback(Sandbox::home()));
+    EXPECT_EQ(state().actionMessage(), std::nullopt);
+    state().settings.edit([](AppSettings &settings) { settings.diskProtectedPaths = {u"/keep"_s}; });
+    EXPECT_TRUE(state().saveSettings());
+    quit();
+
+    qputenv("TESSARUNE_PLAIN", "1");
+    EXPECT_EQ(state().settings().diskProtectedPaths, QStringList{u"/keep"_s});
+    EXPECT_TRUE(Wording::current());
+    quit();
+    qunsetenv("TESSARUNE_PLAIN");
+    EXPECT_FALSE(state().settings().plainLanguage);
+}
+
+TEST_F(Settings, ThatAreDamagedAreKeptInOneCopyAndTheUserIsTold)
+{
+    for (const QByteArray damaged : {R"({"projectRoots": ["/work"], "diskProtectedPaths": ["/ke)",
+                                     R"({"projectRoots": ["/work"], "diskProtectedPaths": "/keep"})"}) {
+        writeFile(file, damaged);
+        state();
+        quit();
+        const ActionMessage message = takeMessage();
+        EXPECT_TRUE(state().saveSettings());
+        quit();
+
+        ASSERT_EQ(keptCopies().size(), 1);
+        const QFileInfo copy = keptCopies().first();
+        EXPECT_EQ(readFile(copy.filePath()), damaged);
+        EXPECT_EQ(message.kind, ActionMessage::Kind::failure);
+        EXPECT_THAT(message.detail, Says(copy.fileName()));
+        QFile::remove(copy.filePath());
+    }
+}
+
+TEST_F(Settings, ThatCannotBeReadAreSetAsideBeforeTheFirstSave)
+{
+    writeFile(file + u"/inside"_s);
+    EXPECT_EQ(takeMessage().title, "Settings could not be read");
+
+    EXPECT_TRUE(state().saveSettings());
+    ASSERT_EQ(keptCopies().size(), 1);
+    EXPECT_TRUE(entryExists(keptCopies().first().filePath() + u"/inside"_s));
+    EXPECT_EQ(readFile(file), state().settings().encode());
+}
+
+TEST_F(Settings, ThatCannotBeSavedAreReportedAsAFailure)
+{
+    options.supportDirectory = writeFile(Sandbox::root() + u"/not-a-folder"_s);
+    EXPECT_FALSE(state().saveSettings());
+    EXPECT_EQ(takeMessage().title, "Settings could not be saved");
+}
