@@ -93,6 +93,14 @@ TEST_F(Leftovers, WhatHasAParentOrBelongsToTheSystemIsNoOrphan)
     EXPECT_TRUE(attended.isAlive());
 }
 
+TEST_F(Leftovers, TheUsersServiceManagerAdoptsOrphansToo)
+{
+    const Child manager(u"systemd"_s, project, {u"--user"_s, u"spawn"_s, Child::program(u"node"_s)});
+    const Child namesake(u"systemd"_s, project, {u"spawn"_s, Child::program(u"node"_s)});
+
+    EXPECT_THAT(mapped(scan(later).orphans, &OrphanProcess::pid), ElementsAre(manager.spawned().pid));
+}
+
 TEST_F(Leftovers, AnOrphanThatIgnoresTheRequestIsReportedAndNeverKilled)
 {
     const Child server(u"node"_s, project, {u"orphan"_s, u"ignore-term"_s});

@@ -65,12 +65,16 @@ TEST_F(Priority, LoweringReachesEveryThreadOfTheJobAndNotTheAgentAboveIt)
     EXPECT_EQ(ProcessPriority::lower(host, {target(agent.pid())}).detail, u"Nothing here to lower."_s);
 }
 
-TEST_F(Priority, LoweringLeavesTheShellOfATerminalAlone)
+TEST_F(Priority, LoweringLeavesTheShellOfATerminalAndTheServiceManagerAlone)
 {
-    const Child shell(u"bash"_s, Sandbox::home(), {u"terminal"_s, u"spawn"_s, Child::program(u"node"_s)});
-
-    EXPECT_THAT(ProcessPriority::lower(host, {target(shell.spawned().pid)}).detail, Says(u"Set 1 process to"_s));
-    EXPECT_THAT(niceOfThreads(shell.pid()), ElementsAre(normal));
+    const Child parents[] = {
+        {u"bash"_s, Sandbox::home(), {u"terminal"_s, u"spawn"_s, Child::program(u"node"_s)}},
+        {u"systemd"_s, Sandbox::home(), {u"--user"_s, u"spawn"_s, Child::program(u"node"_s)}},
+    };
+    for (const Child &parent : parents) {
+        EXPECT_THAT(ProcessPriority::lower(host, {target(parent.spawned().pid)}).detail, Says(u"Set 1 process to"_s));
+        EXPECT_THAT(niceOfThreads(parent.pid()), ElementsAre(normal));
+    }
 }
 
 TEST_F(Priority, LeavesAloneWhatIsNoLongerTheScannedProcess)
