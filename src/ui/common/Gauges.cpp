@@ -1,0 +1,57 @@
+#include "ui/common/Gauges.h"
+
+#include "base/Literals.h"
+#include "ui/common/Painting.h"
+#include "ui/common/Symbols.h"
+
+#include <algorithm>
+
+Gauge::Gauge(const QColor &color) : m_color(color), m_fraction(this, 350ms) {}
+
+void Gauge::setFraction(qreal fraction)
+{
+    // Written so that the quotient of two zeros is empty too.
+    m_fraction.animateTo(fraction > 0 ? std::min(fraction, 1.) : 0);
+}
+
+void Gauge::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+UsageRing::UsageRing(int side, const QColor &color, qreal lineWidth, const QString &glyph)
+    : Gauge(color), m_lineWidth(lineWidth), m_glyph(glyph)
+{
+    setFixedSize(side, side);
+}
+
+void UsageRing::paintEvent(QPaintEvent *)
+{
+    constexpr int degree = 16;
+    Painter painter(this);
+    strokeRounded(painter, rect(), capsule, DS::white(0.12), m_lineWidth);
+    if (shownFraction() > 0) {
+        painter.setPen(QPen(color(), m_lineWidth, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(centeredSquare(rect(), width() - m_lineWidth), 90 * degree,
+                        -qRound(shownFraction() * 360 * degree));
+    }
+    drawSymbol(painter, rect(), m_glyph, Font::semibold(14, DS::white()));
+}
+
+UsageBar::UsageBar(const QColor &color, int height, const QColor &track) : Gauge(color), m_track(track)
+{
+    setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void UsageBar::paintEvent(QPaintEvent *)
+{
+    Painter painter(this);
+    fillRounded(painter, rect(), capsule, m_track);
+    if (shownFraction() > 0)
+        fillRounded(painter, {0, 0, std::max<qreal>(height(), shownFraction() * width()), qreal(height())}, capsule,
+                    color());
+}

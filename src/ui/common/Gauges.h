@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ui/common/Animation.h"
+#include "ui/common/Tokens.h"
+
+#include <QWidget>
+
+/// Shows a fraction from 0 to 1, and glides to a new one.
+class Gauge : public QWidget
+{
+    Q_OBJECT
+
+public:
+    qreal fraction() const { return m_fraction.target(); }
+    void setFraction(qreal fraction);
+    void setColor(const QColor &color);
+
+protected:
+    explicit Gauge(const QColor &color);
+
+    qreal shownFraction() const { return m_fraction.value(); }
+    const QColor &color() const { return m_color; }
+
+private:
+    QColor m_color;
+    Animated m_fraction;
+};
+
+class UsageRing : public Gauge
+{
+public:
+    UsageRing(int side, const QColor &color, qreal lineWidth, const QString &glyph = {});
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    qreal m_lineWidth;
+    QString m_glyph;
+};
+
+/// Takes the width it is offered.
+class UsageBar : public Gauge
+{
+public:
+    explicit UsageBar(const QColor &color, int height = 6, const QColor &track = DS::white(0.176));
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_track;
+};

@@ -1,0 +1,134 @@
+#include "ui/common/TextStyle.h"
+
+#include "base/Literals.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QtMath>
+
+namespace {
+
+constexpr qreal lineHeightFactor = 1.2;
+constexpr qreal capHeightFactor = 0.727;
+
+/// Visits the pieces of a line with their offsets, and gives its width, both in the font's own scale.
+/// Qt cannot ask a font for its tabular figures, so each digit is centred in the room of a zero.
+template<typename Visit>
+qreal forEachPiece(const QString &text, const TextStyle &style, const QFontMetricsF &metrics, Visit visit)
+{
+    if (style.design != TextStyle::Design::tabularDigits) {
+        visit(text, 0);
+        return metrics.horizontalAdvance(text);
+    }
+    const qreal cell = metrics.horizontalAdvance(u"0"_s);
+    qreal x = 0;
+    for (qsizetype start = 0, end = 1; start < text.size(); start = end++) {
+        const bool isDigit = text[start].isDigit();
+        while (!isDigit && end < text.size() && !text[end].isDigit())
+            ++end;
+        const QString piece = text.sliced(start, end - start);
+        const qreal advance = metrics.horizontalAdvance(piece);
+        visit(piece, isDigit ? x + (cell - advance) / 2 : x);
+        x += isDigit ? cell : advance;
+    }
+    return x;
+}
+
+qreal advanceOf(const QString &text, const TextStyle &style, const QFontMetricsF &metrics)
+{
+    return forEachPiece(text, style, metrics, [](const QString &, qreal) {});
+}
+
+/// A file name may hold line breaks and tabs.
+QString onOneLine(QString text)
+{
+    return text.replace(u'\n', u' ').replace(u'\t', u' ');
+}
+
+} // namespace
+
+QFont TextStyle::font() const
+{
+    static const QStringList proportional = {u"Inter"_s};
+    static const QStringList monospaced = {u"JetBrains Mono"_s, u"Menlo"_s, u"DejaVu Sans Mono"_s};
+
+    QFont font(design == Design::monospaced ? monospaced : proportional);
+    font.setPixelSize(qRound(size));
+    font.setWeight(weight);
+    font.setUnderline(isUnderlined);
+    // Hinted glyphs have whole advances, which spaces small type unevenly and differs between screens.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    // Any letter spacing also turns ligatures off, so that "->" in a command stays two characters.
+    if (tracking != 0 || design == Design::monospaced)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, tracking != 0 ? tracking : -0.1);
+    return font;
+}
+
+qreal TextStyle::fontScale() const
+{
+    return size / qRound(size);
+}
+
+int TextStyle::lineHeight() const
+{
+    return qCeil(size * lineHeightFactor);
+}
+
+int TextStyle::baselineIn(qreal height) const
+{
+    return qRound((height + size * capHeightFactor) / 2);
+}
+
+TextStyle Font::regular(qreal size, const QColor &color)
+{
+    return {size, QFont::Normal, color};
+}
+
+TextStyle Font::medium(qreal size, const QColor &color)
+{
+    return {size, QFont::Medium, color};
+}
+
+TextStyle Font::semibold(qreal size, const QColor &color)
+{
+    return {size, QFont::DemiBold, color};
+}
+
+TextStyle Font::bold(qreal size, const QColor &color)
+{
+    return {size, QFont::Bold, color};
+}
+
+int textWidth(const QString &text, const TextStyle &style)
+{
+    return text.isEmpty() ? 0
+                          : qCeil(advanceOf(onOneLine(text), style, QFontMetricsF(style.font())) * style.fontScale());
+}
+
+void drawText(QPainter &painter, const QRectF &box, const QString &text, const TextStyle &style,
+              Qt::Alignment alignment, Qt::TextElideMode elide)
+{
+    const QFont font = style.font();
+    const QFontMetricsF metrics(font);
+    const qreal scale = style.fontScale();
+    const qreal room = box.width() / scale;
+
+    QString shown = onOneLine(text);
+    qreal width = advanceOf(shown, style, metrics);
+    if (width > room + 0.01) {
+        const qreal digitPadding = width - metrics.horizontalAdvance(shown);
+        shown = metrics.elidedText(shown, elide, room - digitPadding);
+        width = advanceOf(shown, style, metrics);
+    }
+    const qreal spare = (room - width) * scale;
+    const qreal indent = alignment & Qt::AlignRight ? spare : alignment & Qt::AlignHCenter ? spare / 2 : 0;
+
+    painter.save();
+    painter.translate(box.left() + indent, qRound(box.top()) + style.baselineIn(box.height()));
+    painter.scale(scale, scale);
+    painter.setFont(font);
+    painter.setPen(style.color);
+    forEachPiece(shown, style, metrics, [&](const QString &piece, qreal x) { painter.drawText(QPointF(x, 0), piece); });
+    painter.restore();
+}
