@@ -200,7 +200,8 @@ public:
     void clearIgnoredCleanupTargets();
 
     // Suggestions.cpp
-    /// Read anew in the background after each scan. Nothing until then, and while the processes cannot be read.
+    /// Read anew in the background after each scan and each disk scan. Nothing until then, and while the processes
+    /// cannot be read.
     Published<std::optional<MachineUse>> machineUse{this};
     CleanupTriage triage() const;
     /// A grader as of now. Its verdicts can change when `dataVersion` does.

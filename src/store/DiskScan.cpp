@@ -58,6 +58,7 @@ QCoro::Task<> AppState::scanDisk()
     diskScan.set(std::move(result));
     isDiskScanning.set(false);
     raiseDataVersion();
+    renewMachineUse();
     m_diskScanRootPaths = pathsOf(request.roots);
     reconcileDiskScanRoots();
 }

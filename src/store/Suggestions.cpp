@@ -22,7 +22,7 @@ CleanupPlan AppState::cleanupPlan() const
             scan->caches.size() + scan->agentSpaces.size() + scan->artifacts.size() + scan->toolCaches.size();
     }
     return m_plan.get(key, [this] {
-        return CleanupPlan::make(triage(), protectedSafeWorktrees(), diskScan(), diskGrader(), std::nullopt, now());
+        return CleanupPlan::make(triage(), protectedSafeWorktrees(), diskScan(), diskGrader(), leftovers(), now());
     });
 }
 

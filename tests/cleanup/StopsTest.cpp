@@ -1,10 +1,10 @@
 #include "ExecutorFixture.h"
+#include "Statuses.h"
 #include "base/Files.h"
 #include "cleanup/CleanupBlockers.h"
 #include "kit/Child.h"
 #include "kit/DockerEngine.h"
 #include "kit/MadeUp.h"
-#include "kit/Statuses.h"
 #include "kit/TestFiles.h"
 #include "kit/Wait.h"
 

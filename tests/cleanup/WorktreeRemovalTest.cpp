@@ -1,7 +1,7 @@
 #include "ExecutorFixture.h"
+#include "Statuses.h"
 #include "base/Files.h"
 #include "kit/Child.h"
-#include "kit/Statuses.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
 #include "kit/Volume.h"

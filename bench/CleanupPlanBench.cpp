@@ -1,0 +1,57 @@
+#include "Measure.h"
+#include "cleanup/CleanupPlan.h"
+#include "cleanup/DiskGrader.h"
+#include "disk/DiskScanResult.h"
+#include "kit/MadeUp.h"
+#include "kit/Sandbox.h"
+
+namespace {
+
+constexpr int worktreesPerProject = 20;
+constexpr int itemsPerProject = 250;
+
+/// Projects in which every other worktree is finished, with safe build output spread over all of them.
+struct Machine {
+    SnapshotScanResult snapshot;
+    std::optional<DiskScanResult> disk = DiskScanResult();
+
+    explicit Machine(int projectCount)
+    {
+        for (int project = 0; project < projectCount; ++project) {
+            QList<WorktreeSnapshot> worktrees;
+            for (int number = 0; number < worktreesPerProject; ++number) {
+                const QString branch = u"work-%1-%2"_s.arg(project).arg(number);
+                worktrees << (number % 2 ? MadeUp::mergedWorktree(branch) : MadeUp::worktree(branch));
+            }
+            for (int number = 0; number < itemsPerProject; ++number) {
+                const QString root = worktrees[number % worktreesPerProject].path;
+                disk->caches.append(
+                    {.path = root + u"/package-%1/dist"_s.arg(number), .rootPath = root, .bytes = 4096});
+            }
+            snapshot.projects << MadeUp::project(u"project-%1"_s.arg(project), worktrees);
+        }
+    }
+
+    /// All that follows a usage tick for the sidebar's badge.
+    void plan() const
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto rows = workspaceRows(snapshot, {}, now);
+        const DiskGrader grader(snapshot, rows, MachineUse(), now);
+        const auto made = CleanupPlan::make(CleanupTriage::make(rows, {}), {}, disk, grader, std::nullopt, now);
+        const QStringList ids = mapped(made.items, &CleanupPlanItem::id);
+        ASSERT_GT(made.bytes({ids.begin(), ids.end()}), 0u);
+    }
+};
+
+TEST(CleanupPlanBench, GrowsInStepWithTheMachine)
+{
+    constexpr int growth = 10;
+    const Machine small(2);
+    const Machine large(2 * growth);
+    const QList<double> medians = medianMilliseconds({[&] { large.plan(); }, [&] { small.plan(); }}, 31);
+    reportRatio("The plan for 400 worktrees and 5,000 disk items, against a tenth of each", medians[0], medians[1],
+                1.5 * growth);
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+#include "RealCleanupFixture.h"
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/Paths.h"
+#include "cleanup/RemovalLog.h"
+#include "kit/Child.h"
+#include "kit/TestFiles.h"
+#include "kit/TrashCan.h"
+#include "platform/Processes.h"
+
+#include <QDir>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+using Stage = AppState::SmartScanStage;
+
+namespace {
+
+class SmartClean : public RealCleanupFixture
+{
+protected:
+    void scanForResults()
+    {
+        state().settings.set(settings);
+        state().startSmartScan();
+        ASSERT_TRUE(waitUntil([&] {
+            return state().smartScanStage() == Stage::results && !state().isDiskScanning()
+                && !state().isScanningLeftovers();
+        }));
+    }
+
+    SmartScanReport awaitReport()
+    {
+        EXPECT_TRUE(waitUntil([&] { return state().smartScanStage() == Stage::done; }));
+        EXPECT_FALSE(state().isMutationInProgress());
+        return state().smartScanReport().value_or(SmartScanReport());
+    }
+
+    QStringList plannedPaths() { return mapped(state().cleanupPlan().items, &CleanupPlanItem::path); }
+
+    QList<QJsonObject> removals()
+    {
+        QByteArrayList lines = readFile(state().supportFile(RemovalLog::fileName)).value_or("").split('\n');
+        lines.removeLast();
+        return mapped(lines, [](const QByteArray &line) { return parseJsonObject(line).value(); });
+    }
+    QStringList removalsBy(QStringView key)
+    {
+        return mapped(removals(), [&](const QJsonObject &line) { return line[key].toString(); });
+    }
+
+    Checkout brokenRecord() const
+    {
+        const auto tree = shop.worktree(u"broken"_s);
+        QDir(tree.path).removeRecursively();
+        return tree;
+    }
+
+    /// Build output that is safe to move, in a project of its own.
+    QString buildOutput() const
+    {
+        const auto blog = workspace.repository(u"blog"_s);
+        blog.commit(u".gitignore"_s, "dist\n");
+        blog.write(u"dist/CACHEDIR.TAG"_s, "Signature: 8a477f597d28d172789f06886806bc55");
+        blog.write(u"dist/site.js"_s, QByteArray(2 << 20, 'x'));
+        return blog.path + u"/dist"_s;
+    }
+
+    AppState::NamedLeftover leftover(const Child &process, const QString &title) const
+    {
+        return {{LeftoverTarget::Process{host.processes->inspect(process.pid()).value().identity()}}, title};
+    }
+    bool awaitAdoption(const Child &orphan) const
+    {
+        return waitUntil([&] { return host.processes->inspect(orphan.pid()).value().parentPID == 1; });
+    }
+};
+
+TEST_F(SmartClean, RunsInRankOrderSkipsWhatChangedAndKeepsItsRecordsInAgreement)
+{
+    REQUIRE_OWN_PROCESSES();
+    const auto changing = shop.mergedWorktree(u"changing"_s);
+    const auto finished = shop.mergedWorktree(u"finished"_s);
+    const auto serving = shop.mergedWorktree(u"serving"_s);
+    const auto unticked = shop.mergedWorktree(u"unticked"_s);
+    const auto broken = brokenRecord();
+    const QString output = buildOutput();
+    const Child server(u"node"_s, serving.path, {u"listen"_s});
+    const Child orphan(u"node"_s, parentPath(writeFile(Sandbox::home() + u"/site/watch.js"_s)), {u"orphan"_s});
+    ASSERT_TRUE(awaitAdoption(orphan));
+    advance(2h);
+    const Gate executor;
+    options.runtimeSettleAttempts = 100;
+    options.operations.cleanup = [executor,
+                                  real = options.operations.completed(host).cleanup](const auto &...arguments) {
+        executor.pass();
+        return real(arguments...);
+    };
+    scanForResults();
+    state().smartScanExcluded.set({u"remove:"_s + unticked.path});
+    const CleanupPlan plan = state().cleanupPlan();
+
+    executor.close();
+    state().startSmartClean();
+    EXPECT_TRUE(waitUntil([&] { return executor.arrivals() == 1; }));
+    changing.write(u"notes.txt"_s);
+    EXPECT_FALSE(state().runGuardedAction(MassAction::PruneRecord{shopID, broken.path}, u"Fix broken record"_s));
+    EXPECT_EQ(takeMessage().title, u"Fix broken record is waiting"_s);
+    EXPECT_FALSE(state().stopAndRemoveWorktree(shopID, serving.path, serving.head()));
+    executor.open();
+    const SmartScanReport report = awaitReport();
+
+    const QString orphanID = u"leftover:pid:%1"_s.arg(orphan.pid());
+    EXPECT_THAT(mapped(state().massCleanupRun()->items, [](const MassActionItem &item) { return phaseKey(item.kind); }),
+                ElementsAre(serving.path, orphanID, broken.path, changing.path, finished.path, output));
+    EXPECT_FALSE(server.isAlive() || orphan.isAlive());
+    EXPECT_THAT(trashedPaths(), UnorderedElementsAre(finished.path, output));
+    EXPECT_THAT(report.done.values(), ElementsAre(2, 1, 1, 1));
+    ASSERT_EQ(report.skipped.size(), 1);
+    EXPECT_EQ(report.skipped[0].title, u"changing"_s);
+    EXPECT_TRUE(report.skipped[0].changedSinceScan);
+    EXPECT_FALSE(state().diskScan()->itemSizes().contains(output));
+
+    EXPECT_THAT(removalsBy(u"path"), ElementsAre(orphanID, finished.path, output));
+    EXPECT_THAT(removalsBy(u"via"), testing::Each(u"Smart Scan"_s));
+    EXPECT_GT(report.freedBytes, 2u << 20);
+    EXPECT_EQ(report.freedBytes, plan.bytes({u"remove:"_s + finished.path, u"disk:"_s + output}));
+    EXPECT_EQ(report.freedBytes,
+              summed(removals(), [](const QJsonObject &line) { return quint64(line[u"bytes"].toInteger()); }));
+    quit();
+    EXPECT_EQ(state().smartScanHistory().totalFreedBytes, report.freedBytes);
+    EXPECT_EQ(state().smartScanHistory().lastCleanAt, report.finishedAt);
+}
+
+TEST_F(SmartClean, LeavesDetachedLockedNestedAndProtectedWorktreesAndEveryCommit)
+{
+    REQUIRE_OWN_PROCESSES();
+    shop.write(u".git/info/exclude"_s, "inner\n.tessarune-keep\n");
+    const auto plain = shop.mergedWorktree(u"plain"_s);
+    const auto locked = shop.mergedWorktree(u"locked"_s);
+    shop.git({u"worktree"_s, u"lock"_s, locked.path});
+    shop.worktree(u"nested"_s, shop.mergedWorktree(u"holder"_s).path + u"/inner"_s).write(u"notes.txt"_s);
+    shop.mergedWorktree(u"marked"_s).write(u".tessarune-keep"_s);
+    settings.diskProtectedPaths = {shop.mergedWorktree(u"never"_s).path};
+    const auto protectedLater = shop.mergedWorktree(u"later"_s);
+    const auto detached = shop.worktree(u"detached"_s);
+    const auto detachedAndGone = shop.worktree(u"gone"_s);
+    for (const Checkout &tree : {detached, detachedAndGone}) {
+        tree.git({u"checkout"_s, u"--detach"_s});
+        tree.commit(lastPathComponent(tree.path));
+    }
+    QDir(detachedAndGone.path).removeRecursively();
+    scanForResults();
+    EXPECT_THAT(plannedPaths(), UnorderedElementsAre(plain.path, protectedLater.path, detachedAndGone.path));
+
+    state().startSmartClean();
+    state().settings.edit([&](AppSettings &edited) { edited.diskProtectedPaths << protectedLater.path; });
+    const SmartScanReport report = awaitReport();
+
+    EXPECT_THAT(trashedPaths(), ElementsAre(plain.path));
+    EXPECT_THAT(mapped(report.skipped, &SmartScanReport::Skipped::reason),
+                ElementsAre(Says("on no branch"), Says("never be cleaned")));
+    EXPECT_THAT(shop.git({u"fsck"_s, u"--unreachable"_s}), testing::Not(Says("commit")));
+}
+
+TEST_F(SmartClean, WithABlockingScanIssueOnlyRecordFixesAndLeftoverEndsRun)
+{
+    REQUIRE_OWN_PROCESSES();
+    const auto finished = shop.mergedWorktree(u"finished"_s);
+    const auto serving = shop.mergedWorktree(u"serving"_s);
+    brokenRecord();
+    buildOutput();
+    const Child server(u"node"_s, serving.path, {u"listen"_s});
+    const Child orphan(u"node"_s, parentPath(writeFile(Sandbox::home() + u"/site/watch.js"_s)), {u"orphan"_s});
+    ASSERT_TRUE(awaitAdoption(orphan));
+    advance(2h);
+    host.programs.candidates[Tool::docker] = {script(u"docker"_s, "[ ! -e \"$HOME/docker-is-down\" ]")};
+    qputenv("DOCKER_HOST", "tcp://localhost:1");
+    scanForResults();
+
+    writeFile(Sandbox::home() + u"/docker-is-down"_s);
+    state().startSmartClean();
+    const SmartScanReport report = awaitReport();
+
+    EXPECT_THAT(report.done.keys(), ElementsAre(CleanupCategory::servers, CleanupCategory::records));
+    EXPECT_THAT(mapped(report.skipped, &SmartScanReport::Skipped::reason),
+                testing::AllOf(testing::SizeIs(3), testing::Each(Says("Part of the scan failed"))));
+    EXPECT_TRUE(server.isAlive() && finished.exists());
+    EXPECT_FALSE(orphan.isAlive());
+    EXPECT_THAT(trashedPaths(), IsEmpty());
+}
+
+TEST_F(SmartClean, EndingLeftoversTriesEachAndLogsThoseThatEnded)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Child adopted(u"node"_s, shop.path);
+    const Child orphan(u"node"_s, shop.path, {u"orphan"_s});
+    ASSERT_TRUE(awaitAdoption(orphan));
+    EXPECT_FALSE(state().endLeftovers({}));
+
+    ASSERT_TRUE(state().endLeftovers({leftover(adopted, u"A"_s), leftover(orphan, u"B"_s)}));
+    EXPECT_THAT(state().guardedActionPhases().values(), ElementsAre("Stopping…", "Stopping…"));
+    const ActionMessage message = takeMessage();
+
+    EXPECT_EQ(message.title, u"Some were left running"_s);
+    EXPECT_EQ(message.detail, u"A: Something adopted this process since you looked, so it was left alone."_s);
+    EXPECT_TRUE(adopted.isAlive());
+    EXPECT_FALSE(orphan.isAlive());
+    EXPECT_THAT(removalsBy(u"title") + removalsBy(u"via"), ElementsAre("B", "Running"));
+    EXPECT_THAT(state().guardedActionPhases(), IsEmpty());
+    EXPECT_FALSE(state().isMutationInProgress());
+}
+
+} // namespace
