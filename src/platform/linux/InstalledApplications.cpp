@@ -4,6 +4,7 @@
 #include "base/Literals.h"
 #include "base/Paths.h"
 #include "platform/AgentTools.h"
+#include "platform/linux/DesktopEntry.h"
 
 #include <QDir>
 #include <QProcess>
@@ -24,18 +25,9 @@ struct Application {
     QString program;
 };
 
-QHash<QString, QString> mainGroupOf(const QByteArray &entry)
-{
-    QHash<QString, QString> values;
-    const QString group = QString::fromUtf8(entry).section(u"[Desktop Entry]"_s, 1).section(u"\n["_s, 0, 0);
-    for (const QString &line : group.split(u'\n'))
-        values.insert(line.section(u'=', 0, 0).trimmed(), line.section(u'=', 1).trimmed());
-    return values;
-}
-
 std::optional<Application> applicationIn(const QString &entryPath)
 {
-    const auto values = mainGroupOf(readFile(entryPath).value_or(QByteArray()));
+    const auto values = parseDesktopEntry(readFile(entryPath).value_or(QByteArray()));
     const QStringList words = QProcess::splitCommand(values.value(u"Exec"_s));
     const auto command = std::ranges::find_if(
         words, [](const QString &word) { return lastPathComponent(word) != u"env" && !word.contains(u'='); });

@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 #include "base/Shell.h"
 #include "platform/KnownApplications.h"
+#include "platform/linux/DesktopEntry.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -84,15 +85,8 @@ QStringList shellRunning(const QStringList &command)
 std::optional<QStringList> desktopEntryCommand(const QString &name)
 {
     const auto contents = readFile(QStandardPaths::locate(QStandardPaths::ApplicationsLocation, name));
-    const QString mainGroup = QString::fromUtf8(contents.value_or("")).section(u"[Desktop Entry]"_s, 1);
-    const QStringList lines = mainGroup.section(u"\n["_s, 0, 0).split(u'\n');
-    if (lines.contains(u"Hidden=true"))
-        return std::nullopt;
-    for (const QString &line : lines) {
-        if (line.startsWith(u"Exec="))
-            return configuredCommand(line.section(u'=', 1));
-    }
-    return std::nullopt;
+    const auto entry = parseDesktopEntry(contents.value_or(QByteArray()));
+    return entry.value(u"Hidden"_s) == u"true" ? std::nullopt : configuredCommand(entry.value(u"Exec"_s));
 }
 
 /// Puts the folder where a desktop entry wants a file, or else last, and drops the entry's other field codes.
