@@ -110,11 +110,16 @@ MassActionStatus archiveProject(const MassAction::ArchiveProject &step, const Sn
     if (std::ranges::any_of(project->worktrees, &WorktreeSnapshot::isLocked))
         return MassActionStatus::failure(u"A worktree of this project is locked in Git, so nothing was moved."_s);
 
-    const QString archive = standardizedPath(parentPath(step.rootPath) + u"/_archived"_s);
+    const QString archive = archiveFolderOf(step.rootPath);
     const QStringList folders = foldersToMove(*project);
     for (const QString &folder : folders) {
         if (const auto blocker = folderBlocker(folder, archive, *project, snapshot))
             return MassActionStatus::failure(*blocker);
     }
     return moveAll(folders, archive, step.rootPath);
+}
+
+QString archiveFolderOf(const QString &rootPath)
+{
+    return standardizedPath(parentPath(rootPath) + u"/_archived"_s);
 }

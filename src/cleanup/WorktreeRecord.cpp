@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <sys/stat.h>
@@ -85,6 +86,11 @@ bool WorktreeRecord::describes(const QString &checkout) const
 {
     const auto folders = gitFoldersOf(checkout);
     return folders && folders->own == m_folder;
+}
+
+bool WorktreeRecord::describesOneIn(const QString &parent) const
+{
+    return std::ranges::any_of(subfolders(parent), [this](const QString &folder) { return describes(folder); });
 }
 
 bool WorktreeRecord::holdsSubmodule(const QString &checkout) const

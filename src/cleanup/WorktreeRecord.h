@@ -13,6 +13,8 @@ public:
 
     /// Whether the folder's ".git" leads to this record.
     bool describes(const QString &checkout) const;
+    /// Whether it describes one of the folders directly inside this one.
+    bool describesOneIn(const QString &parent) const;
     /// Whether the folder's ".git" leads to a submodule repository that this record holds.
     bool holdsSubmodule(const QString &checkout) const;
 

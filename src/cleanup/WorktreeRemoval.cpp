@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Literals.h"
 #include "base/Text.h"
+#include "cleanup/Archive.h"
 #include "cleanup/FoundWorktree.h"
 #include "cleanup/WorktreeFolder.h"
 #include "platform/Trash.h"
@@ -133,6 +134,10 @@ MassActionStatus pruneRecord(const Host &host, const MassAction::PruneRecord &st
     if (entryExists(step.path))
         return MassActionStatus::failure(
             u"Its folder is still there, so the record was kept. Run git worktree repair."_s);
+    // Archiving promises that the folder can be moved back and repaired, which takes the record.
+    if (record->describesOneIn(archiveFolderOf(found->project.rootPath)))
+        return MassActionStatus::failure(
+            u"Its folder is in _archived, so the record was kept. Move it back to use it again."_s);
     if (const auto blocker = record->dropBlocker(host.programs))
         return MassActionStatus::failure(*blocker);
     if (!Shell::outputOf(record->drop(host.programs)))

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr qsizetype mostArguments = 128;
-constexpr auto footprintLifetime = 30s;
 
 /// The path in "/srv/app", "--root=/srv/app" or "../app/server.js", or empty.
 QString pathNamedBy(const QString &argument, const QString &workingFolder)
@@ -86,20 +85,4 @@ std::optional<ProcessFootprint::Entry> ProcessFootprint::user(const QString &und
     const auto found =
         std::ranges::find_if(entries, [&](const Entry &entry) { return isAtOrUnder(entry.path, folder); });
     return found == entries.end() ? std::nullopt : std::optional(*found);
-}
-
-std::optional<ProcessFootprint> FootprintCache::recent(Clock::time_point now)
-{
-    const std::scoped_lock lock(m_mutex);
-    if (!m_readAt) {
-        m_footprint = ProcessFootprint::current(m_host);
-        m_readAt = now;
-    }
-    if (m_renewal.valid() && m_renewal.wait_for(0s) == std::future_status::ready)
-        m_footprint = m_renewal.get();
-    if (!m_renewal.valid() && now - *m_readAt >= footprintLifetime) {
-        m_renewal = std::async(std::launch::async, ProcessFootprint::current, m_host);
-        m_readAt = now;
-    }
-    return m_footprint;
 }

@@ -36,6 +36,7 @@ TEST_F(Archive, ReplacesNothingAndCanBeUndoneWithUncommittedFilesIntact)
     EXPECT_THAT(scan().projects, testing::IsEmpty()) << "Nothing is left that a clean could act on.";
 
     ASSERT_TRUE(QFile::rename(archive + u"/shop-3"_s, shop.path));
+    EXPECT_THAT(run(MassAction::PruneRecord{shopID, outer.path}, scan()), FailsWith("Its folder is in _archived"));
     ASSERT_TRUE(QFile::rename(archive + u"/shop-outer"_s, outer.path));
     shop.git({u"worktree"_s, u"repair"_s});
     for (const Checkout &tree : trees)

@@ -3,7 +3,6 @@
 #include "ScriptedMac.h"
 #include "base/Paths.h"
 #include "kit/Child.h"
-#include "kit/Wait.h"
 #include "scan/RunningApplications.h"
 
 TEST(ProcessFootprint, KnowsEveryFolderThatAProcessUses)
@@ -42,24 +41,6 @@ TEST(ProcessFootprint, IsUnknownWhenAnyOfItsSourcesFails)
         ScriptedMac::answer(answer, "exit 1");
         EXPECT_FALSE(ProcessFootprint::current(host)) << answer;
     }
-}
-
-TEST(FootprintCache, AnswersAtOnceWhileItIsRenewed)
-{
-    const auto workingIn = [](const QString &folder) {
-        return ScriptedMac::with({{.pid = getpid() + 1, .path = u"/bin/node"_s, .folder = folder}});
-    };
-    FootprintCache cache(workingIn(u"/before"_s));
-    const auto start = FootprintCache::Clock::now();
-    ASSERT_TRUE(cache.recent(start).value().user(u"/before"_s));
-
-    workingIn(u"/after"_s);
-    ScriptedMac::answer(u"arguments"_s, "until [ -e go ]; do sleep 0.01; done; echo 1 launchd");
-    EXPECT_TRUE(cache.recent(start + 30s).value().user(u"/before"_s));
-    EXPECT_TRUE(cache.recent(start + 31s).value().user(u"/before"_s));
-
-    writeFile(Sandbox::root() + u"/bin/go"_s);
-    EXPECT_TRUE(waitUntil([&] { return cache.recent(start + 32s).value().user(u"/after"_s).has_value(); }));
 }
 
 TEST(RunningApplications, AreKnownByBundleOrExecutableAndUnknownWithoutAProcessList)
