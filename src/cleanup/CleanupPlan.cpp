@@ -178,7 +178,7 @@ CleanupPlan CleanupPlan::make(const CleanupTriage &triage, const QSet<QString> &
 QString CleanupPlan::runtimeSummary(const WorkspaceRow &row)
 {
     QStringList names;
-    for (const ComposeStackSnapshot &stack : filtered(row.runtime.composeStacks(), &ComposeStackSnapshot::isRunning))
+    for (const ComposeStackSnapshot &stack : row.runtime.runningStacks())
         names << u"the %1 stack"_s.arg(stack.displayName());
     for (const ProcessListener &process : row.runtime.runtimeProcesses()) {
         if (!process.isStopped() && !names.contains(process.command))

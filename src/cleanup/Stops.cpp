@@ -74,7 +74,7 @@ MassActionStatus stopRuntime(const Host &host, const MassAction::StopRuntime &st
     if (!found)
         return MassActionStatus::failure(u"Worktree no longer matches the reviewed state"_s);
     const RuntimeScopeSnapshot runtime = found->runtime();
-    const auto stacks = filtered(runtime.composeStacks(), &ComposeStackSnapshot::isRunning);
+    const auto stacks = runtime.runningStacks();
     if (const auto blocker = stackBlocker(host, stacks, runtime.containers, snapshot))
         return MassActionStatus::failure(*blocker);
 
@@ -98,7 +98,7 @@ MassActionStatus stopRuntime(const Host &host, const MassAction::StopRuntime &st
 
 QList<ProcessIdentity> unpausedProcesses(const RuntimeScopeSnapshot &runtime)
 {
-    return mapped(filtered(runtime.runtimeProcesses(), std::not_fn(&ProcessListener::isStopped)), identityOf);
+    return mapped(runtime.runningProcesses(), identityOf);
 }
 
 QList<ProcessIdentity> processesStoppedBy(const MassActionKind &kind, const SnapshotScanResult &snapshot)

@@ -39,6 +39,16 @@ QList<ProcessListener> RuntimeScopeSnapshot::runtimeProcesses() const
     return filtered(processes(), std::not_fn(&ProcessListener::isAgentChat));
 }
 
+QList<ProcessListener> RuntimeScopeSnapshot::runningProcesses() const
+{
+    return filtered(runtimeProcesses(), std::not_fn(&ProcessListener::isStopped));
+}
+
+QList<ComposeStackSnapshot> RuntimeScopeSnapshot::runningStacks() const
+{
+    return filtered(composeStacks(), &ComposeStackSnapshot::isRunning);
+}
+
 int RuntimeScopeSnapshot::activeRuntimeCount() const
 {
     return int(std::ranges::count(runtimeProcesses(), false, &ProcessListener::isStopped)

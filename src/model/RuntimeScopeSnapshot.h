@@ -19,12 +19,16 @@ struct RuntimeScopeSnapshot {
     /// The same without agent chats.
     QList<ProcessListener> runtimeProcesses() const;
     QList<ComposeStackSnapshot> composeStacks() const { return composeStacksOf(containers); }
+    /// What a stop acts on: the runtime processes that are not paused, and the stacks that run.
+    QList<ProcessListener> runningProcesses() const;
+    QList<ComposeStackSnapshot> runningStacks() const;
 
     int activeRuntimeCount() const;
     int pausedRuntimeCount() const;
     bool hasAgentChat() const;
     /// Something runs or is paused.
     bool isLive() const { return activeRuntimeCount() + pausedRuntimeCount() > 0; }
+    bool isPausedOnly() const { return activeRuntimeCount() == 0 && pausedRuntimeCount() > 0; }
     /// Anything at all uses the folder: it is live, has a chat open, or is mounted by another's container.
     bool isOccupied() const { return isLive() || hasAgentChat() || hasSharedContainerOccupancy; }
 

@@ -21,6 +21,11 @@ void Wording::setCurrent(bool plain)
     isPlain = plain;
 }
 
+QString Wording::worktree()
+{
+    return pick(u"worktree"_s, u"project copy"_s);
+}
+
 QString Wording::worktrees(qsizetype count)
 {
     return current() ? counted(count, u"project copy"_s, u"project copies"_s) : counted(count, u"worktree"_s);

@@ -9,6 +9,9 @@ namespace Wording {
 bool current();
 void setCurrent(bool plain);
 
+/// "worktree" or "project copy".
+QString worktree();
+
 /// "1 worktree", "3 project copies".
 QString worktrees(qsizetype count);
 

@@ -96,7 +96,7 @@ QCoro::Task<ActionMessage> AppState::stopProjectLevelRuntime(QString projectID, 
 
     const RuntimeScopeSnapshot runtime = projectLevelRuntime(fresh, projectID);
     QList<MassActionStatus> statuses;
-    for (const ComposeStackSnapshot &stack : filtered(runtime.composeStacks(), &ComposeStackSnapshot::isRunning)) {
+    for (const ComposeStackSnapshot &stack : runtime.runningStacks()) {
         const auto item = MassActionItem::single(MassAction::StopStack{projectID, stack.id}, u"Stop stack"_s);
         statuses << co_await cleanupOperation(item, fresh);
     }

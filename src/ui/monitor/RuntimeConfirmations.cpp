@@ -1,0 +1,126 @@
+#include "ui/monitor/RuntimeConfirmations.h"
+
+#include "base/Lists.h"
+#include "base/Text.h"
+#include "model/Wording.h"
+#include "store/AppState.h"
+
+namespace {
+
+/// "This stops web (…) and quits 2 processes." The second argument words the processes.
+QString whatAStopDoes(const RuntimeScopeSnapshot &runtime, const std::function<QString(qsizetype)> &describeProcesses)
+{
+    QStringList parts;
+    if (const auto stacks = runtime.runningStacks(); !stacks.isEmpty()) {
+        parts << u"stops %1 (docker compose down, volumes kept)"_s.arg(
+            mapped(stacks, &ComposeStackSnapshot::displayName).join(u", "_s));
+    }
+    if (const qsizetype count = runtime.runningProcesses().size(); count > 0)
+        parts << u"quits "_s + describeProcesses(count);
+    return u"This %1."_s.arg(parts.join(u" and "_s));
+}
+
+/// All of a stop's confirmation but its message and its checks.
+std::optional<ConfirmSpec> stopSpec(const WorkspaceRow &row, AppState &state, const Action &dismiss)
+{
+    const QList<ProcessListener> processes = row.runtime.runningProcesses();
+    if (processes.isEmpty() && row.runtime.runningStacks().isEmpty())
+        return std::nullopt;
+    const auto stop = [&state, dismiss, scope = row.scope()] {
+        dismiss();
+        if (scope.worktreePath)
+            state.stopRuntime(*scope.worktreePath);
+        else
+            state.stopProjectRuntime(scope.projectID);
+    };
+    const auto listed = [](const ProcessListener &process) {
+        return ConfirmSpec::File{dotted({process.command, u"pid %1"_s.arg(process.pid)}), process.portDisplay()};
+    };
+    return ConfirmSpec{.title = u"Stop what “%1” is running?"_s.arg(row.displayName()),
+                       .path = row.path(),
+                       .buttonTitle = u"Stop what's running"_s,
+                       .files = mapped(processes, listed),
+                       .action = stop};
+}
+
+ActionMessage stopByHandMessage(const QList<ContainerSnapshot> &containers)
+{
+    const QStringList names = mapped(containers, &ContainerSnapshot::name);
+    const QString detail = names.size() == 1
+        ? u"The container %1 is not part of a Compose stack, so it must be stopped by hand: docker stop %2"_s
+        : u"The containers %1 are not part of a Compose stack, so they must be stopped by hand: docker stop %2"_s;
+    return ActionMessage::info(u"Nothing was stopped"_s, detail.arg(names.join(u", "_s), names.join(u' ')));
+}
+
+} // namespace
+
+Action dismissalOf(const PresentConfirm &presentConfirm)
+{
+    return [presentConfirm] { presentConfirm(std::nullopt); };
+}
+
+ConfirmSpec quickActionConfirmSpec(const RuntimeQuickAction &action, AppState &state, const Action &dismiss)
+{
+    const RuntimeQuickAction::Texts texts = action.texts();
+    return {.title = texts.confirmTitle,
+            .message = texts.confirmMessage,
+            .path = texts.targetLabel,
+            .buttonTitle = texts.buttonTitle,
+            .action = [&state, action, dismiss] {
+                dismiss();
+                action.perform(state);
+            }};
+}
+
+RequestQuickAction confirmingQuickActions(AppState &state, const PresentConfirm &presentConfirm)
+{
+    return [&state, presentConfirm](const RuntimeQuickAction &action) {
+        presentConfirm(quickActionConfirmSpec(action, state, dismissalOf(presentConfirm)));
+    };
+}
+
+std::optional<ConfirmSpec> stopConfirmSpec(const WorkspaceRow &row, AppState &state, const Action &dismiss)
+{
+    std::optional<ConfirmSpec> spec = stopSpec(row, state, dismiss);
+    if (!spec || !row.worktree)
+        return std::nullopt;
+    const auto processes = [](qsizetype count) {
+        return counted(count, u"listening process"_s, u"listening processes"_s);
+    };
+    QStringList sentences{whatAStopDoes(row.runtime, processes),
+                          u"The %1 and its files are untouched."_s.arg(Wording::worktree())};
+    if (row.runtime.hasAgentChat())
+        sentences << u"Your open agent chat keeps running. Velk Zeduv never touches a chat."_s;
+    if (const int paused = row.runtime.pausedRuntimeCount(); paused > 0)
+        sentences << counted(paused, u"paused item stays paused."_s, u"paused items stay paused."_s);
+    spec->message = sentences.join(u' ') + u" The work here looks finished:"_s;
+    spec->checks = row.doneEvidence();
+    return spec;
+}
+
+std::optional<ConfirmSpec> runtimeStopConfirmSpec(const WorkspaceRow &row, AppState &state, const Action &dismiss)
+{
+    if (row.isSettledMerged())
+        return stopConfirmSpec(row, state, dismiss);
+    std::optional<ConfirmSpec> spec = stopSpec(row, state, dismiss);
+    if (!spec)
+        return std::nullopt;
+    const auto processes = [](qsizetype count) {
+        return counted(count, u"process"_s, u"processes"_s) + u" (SIGTERM, identity re-verified)"_s;
+    };
+    spec->message = whatAStopDoes(row.runtime, processes)
+        + u" The %1 and its files are untouched; everything can be started again."_s.arg(Wording::worktree());
+    if (row.runtime.hasAgentChat())
+        spec->message += u" Your open agent chat keeps running."_s;
+    return spec;
+}
+
+void requestRuntimeStop(const WorkspaceRow &row, AppState &state, const PresentConfirm &presentConfirm)
+{
+    const std::optional<ConfirmSpec> spec = runtimeStopConfirmSpec(row, state, dismissalOf(presentConfirm));
+    // With no stack to stop, a container that runs is in none.
+    const QList<ContainerSnapshot> running = filtered(row.runtime.containers, &ContainerSnapshot::isActive);
+    if (!spec && !running.isEmpty())
+        state.actionMessage.set(stopByHandMessage(running));
+    presentConfirm(spec);
+}
