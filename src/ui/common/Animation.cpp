@@ -31,7 +31,7 @@ void Animated::animateTo(qreal target)
 {
     if (target == m_target)
         return;
-    if (!m_owner->isVisible())
+    if (!m_owner->isVisible() || target == m_value)
         return jumpTo(target);
     m_target = target;
     m_animation = std::make_unique<QVariantAnimation>();

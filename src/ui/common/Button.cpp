@@ -111,9 +111,8 @@ bool Button::hitButton(const QPoint &position) const
 
 void Button::keyPressEvent(QKeyEvent *event)
 {
-    if (m_isBusy)
-        event->ignore();
-    else
+    const bool wouldClick = event->key() == Qt::Key_Space || isPlainReturn(*event);
+    if (!m_isBusy || !wouldClick)
         Control::keyPressEvent(event);
 }
 

@@ -54,7 +54,6 @@ Stack description(const ConfirmSpec &spec)
 ConfirmOverlay::ConfirmOverlay(AppState &state, const ConfirmSpec &spec, const Action &onCancel)
     : Overlay({.top = 90, .backdrop = DS::srgb(20 / 255., 22 / 255., 28 / 255., 0.32), .cancelsOnEscape = false})
 {
-    setAccessibleName(spec.title);
     setOnCancel(onCancel);
     auto *cancelButton = new DSButton(u"Cancel"_s, onCancel, {.weight = QFont::Medium, .horizontalPadding = 16});
     auto *dangerButton = new DangerButton(state, spec.buttonTitle, {});

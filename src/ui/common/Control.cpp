@@ -62,12 +62,17 @@ void Control::paintEvent(QPaintEvent *)
     paint(painter);
 }
 
+bool Control::isPlainReturn(const QKeyEvent &event)
+{
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        && !(event.modifiers() & ~Qt::KeypadModifier);
+}
+
 void Control::keyPressEvent(QKeyEvent *event)
 {
-    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (event->key() == Qt::Key_Space)
         QAbstractButton::keyPressEvent(event);
-    else if (!isReturn || event->modifiers() & ~Qt::KeypadModifier)
+    else if (!isPlainReturn(*event))
         event->ignore();
     // A key that is held down must not go on to answer the question that it raised.
     else if (!event->isAutoRepeat())

@@ -37,6 +37,8 @@ protected:
     qreal hover() const { return m_hover.value(); }
     qreal press() const { return m_press.value(); }
 
+    static bool isPlainReturn(const QKeyEvent &event);
+
     virtual void paint(QPainter &painter) = 0;
 
     bool event(QEvent *event) override;

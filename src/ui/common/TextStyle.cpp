@@ -9,6 +9,7 @@
 namespace {
 
 constexpr qreal lineHeightFactor = 1.2;
+constexpr qreal extraWordSpace = 0.035;
 constexpr qreal capHeightFactor = 0.727;
 
 /// Visits the pieces of a line with their offsets, and gives its width, both in the font's own scale.
@@ -58,10 +59,14 @@ QFont TextStyle::font() const
     font.setUnderline(isUnderlined);
     // Hinted glyphs have whole advances, which spaces small type unevenly and differs between screens.
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::NoSubpixelAntialias);
-    // Any letter spacing also turns ligatures off, so that "->" in a command stays two characters.
-    if (tracking != 0 || design == Design::monospaced)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, tracking != 0 ? tracking : -0.1);
+    // Unshaped, the "->" and "!=" of a command stay two characters.
+    const int shaping = design == Design::monospaced ? QFont::PreferNoShaping : 0;
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoSubpixelAntialias | shaping));
+    if (tracking != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    // Inter's word space is too narrow for small, light type on a dark ground.
+    if (design != Design::monospaced)
+        font.setWordSpacing(size * extraWordSpace);
     return font;
 }
 
