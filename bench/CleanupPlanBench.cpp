@@ -5,6 +5,8 @@
 #include "kit/MadeUp.h"
 #include "kit/Sandbox.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int worktreesPerProject = 20;
@@ -46,12 +48,13 @@ struct Machine {
 
 TEST(CleanupPlanBench, GrowsInStepWithTheMachine)
 {
-    constexpr int growth = 10;
-    const Machine small(2);
-    const Machine large(2 * growth);
-    const QList<double> medians = medianMilliseconds({[&] { large.plan(); }, [&] { small.plan(); }}, 31);
-    reportRatio("The plan for 400 worktrees and 5,000 disk items, against a tenth of each", medians[0], medians[1],
-                1.5 * growth);
+    const Machine whole(20);
+    // As much work in all, so that a busy computer interrupts both pieces alike.
+    const QList<Machine> tenths(10, Machine(2));
+    const auto planTenths = [&] { std::ranges::for_each(tenths, &Machine::plan); };
+    const QList<double> medians = medianMilliseconds({[&] { whole.plan(); }, planTenths}, 31);
+    // Quadratic work would give 10. The small machine gains about 2 by staying in the processor's caches.
+    reportRatio("The plan for 400 worktrees and 5,000 disk items, against ten of a tenth", medians[0], medians[1], 3);
 }
 
 } // namespace

@@ -119,6 +119,10 @@ QList<CleanupPlanItem> diskItems(const DiskScanResult &scan, const DiskGrader &g
     QList<CleanupPlanItem> items;
     // A path can be in two of the scan's lists, and a second move of it would be reported as a failure.
     QSet<QString> offered;
+    const qsizetype candidateCount =
+        scan.caches.size() + scan.agentSpaces.size() + scan.artifacts.size() + scan.toolCaches.size();
+    items.reserve(candidateCount);
+    offered.reserve(candidateCount);
     const auto offer = [&](const auto &item, Source source, const QString &title, const QString &project) {
         if (liesInsideAny(item.path, removedWorktrees) || offered.contains(item.path))
             return;
@@ -211,6 +215,7 @@ QList<MassActionItem> CleanupPlan::actionItems(const QSet<QString> &selected) co
 quint64 CleanupPlan::bytes(const QSet<QString> &selected) const
 {
     QHash<QString, quint64> sizes;
+    sizes.reserve(selected.size());
     for (const CleanupPlanItem &item : items) {
         if (item.bytes > 0 && selected.contains(item.id))
             sizes[item.path] += item.bytes;
