@@ -1,4 +1,6 @@
-int main()
+#include "app/DesktopStart.h"
+
+int main(int, char **argv)
 {
-    return 0;
+    return runDesktop(argv[0]);
 }

@@ -66,6 +66,7 @@ constexpr Symbol symbols[] = {
     {"info.circle.fill", "info", Form::solid},
     {"internaldrive", "hard-drive"},
     {"line.3.horizontal.decrease.circle", "list-filter"},
+    {"link", "link"},
     {"list.bullet", "list"},
     {"magnifyingglass", "search"},
     {"minus", "minus"},

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/AppCommands.h"
+#include "ui/common/PageWindow.h"
+
+class Label;
+class PageStage;
+class ScanningBanner;
+class SidebarView;
+
+/// The main window: the sidebar beside one page, or the first-run view, and the command palette above them.
+class DashboardView : public PageWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize smallestSize{1100, 700};
+    static constexpr QSize defaultSize{1280, 820};
+
+    DashboardView(AppState &state, const AppCommands &commands, AppSection section);
+
+    AppSection section() const { return m_section; }
+    /// Another section gets a fresh page. The one that shows keeps its own.
+    void showSection(AppSection section) override;
+
+protected:
+    void rebuild() override;
+
+private:
+    QWidget *makePage();
+
+    AppSection m_section;
+    /// Nothing until the window first shows.
+    std::optional<AppSection> m_stagedSection;
+    SidebarView *m_sidebar;
+    Label *m_title;
+    PageStage *m_stage;
+    QWidget *m_workingLayout;
+    QWidget *m_firstRun;
+    ScanningBanner *m_banner;
+};

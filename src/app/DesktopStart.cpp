@@ -1,0 +1,112 @@
+#include "app/DesktopStart.h"
+
+#include "app/QuitSignals.h"
+#include "app/SingleInstance.h"
+#include "app/TessaruneApp.h"
+#include "base/Files.h"
+#include "base/Literals.h"
+#include "base/Log.h"
+#include "store/AppState.h"
+#include "ui/common/BrandAssets.h"
+#include "ui/common/Theme.h"
+#include "update/Updater.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+
+#include <unistd.h>
+
+namespace {
+
+struct Ending {
+    int status = EXIT_SUCCESS;
+    /// The executable that an update installed.
+    std::optional<QString> successor;
+};
+
+void introduceApplication()
+{
+    QApplication::setApplicationName(u"tessarune"_s);
+    QApplication::setDesktopFileName(u"tessarune"_s);
+    QApplication::setWindowIcon(BrandAssets::appIcon());
+    QApplication::setQuitOnLastWindowClosed(false);
+    applyTheme();
+}
+
+/// Unlike `quit`, this cannot be held up by an open dialog.
+void leaveEventLoop()
+{
+    QCoreApplication::exit();
+}
+
+Ending runStoreAndWindows(const Host &host, const StoreOptions &options, const SingleInstance &instance)
+{
+    Ending ending;
+    AppState state(host, options);
+    TessaruneApp app(state, leaveEventLoop);
+    QObject::connect(&state.updater(), &Updater::installed, &app, [&ending](const QString &executable) {
+        ending.successor = executable;
+        leaveEventLoop();
+    });
+    const auto launches = instance.listen([&app] { app.showMainWindow(); });
+    app.launch();
+    ending.status = QApplication::exec();
+    return ending;
+}
+
+Ending runSession(const Host &host, const StoreOptions &options)
+{
+    SingleInstance instance(options.supportDirectory.value_or(host.places.support));
+    switch (instance.claim()) {
+    case SingleInstance::Claim::handedOver:
+        return {};
+    case SingleInstance::Claim::unanswered:
+        qCritical("Velk Zeduv is already running, and does not answer.");
+        return {.status = EXIT_FAILURE};
+    case SingleInstance::Claim::granted:
+        break;
+    }
+    const auto quitSignals = catchQuitSignals(leaveEventLoop);
+    Log::start(host.places.logs);
+    const Ending ending = runStoreAndWindows(host, options, instance);
+    Log::shutdownCleanly();
+    return ending;
+}
+
+/// Returns only when it failed.
+void become(const QString &executable)
+{
+    QByteArray path = QFile::encodeName(executable);
+    const std::array<char *, 2> arguments = {path.data(), nullptr};
+    ::execv(path.constData(), arguments.data());
+    qCritical("The updated Velk Zeduv could not be started: %s", qPrintable(errorText(errno)));
+}
+
+} // namespace
+
+int runDesktop(char *program, const std::function<void(Host &, StoreOptions &)> &adjust)
+{
+    // Qt would take arguments such as "-style" for its own.
+    int argumentCount = 1;
+    std::array<char *, 2> arguments = {program, nullptr};
+    const QApplication application(argumentCount, arguments.data());
+    introduceApplication();
+
+    Host host = currentHost();
+    StoreOptions options;
+    if (adjust)
+        adjust(host, options);
+    Ending ending = runSession(host, options);
+
+    if (ending.successor) {
+        become(*ending.successor);
+        ending.status = EXIT_FAILURE;
+    }
+    if (TaskScope::hasRunningWorkers())
+        std::_Exit(ending.status);
+    return ending.status;
+}
