@@ -5,7 +5,9 @@
 
 #include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 
 namespace {
 
@@ -39,6 +41,15 @@ public:
             if (auto *needless = findChild<QWidget *>(name))
                 needless->hide();
         }
+        auto *buttons = findChild<QDialogButtonBox *>();
+        if (auto *grid = qobject_cast<QGridLayout *>(layout()); grid && buttons) {
+            buttons->setOrientation(Qt::Horizontal);
+            grid->removeWidget(buttons);
+            grid->addWidget(buttons, grid->rowCount(), 0, 1, -1);
+        }
+        if (auto *places = findChild<QWidget *>(u"sidebar"_s))
+            places->setMinimumWidth(150);
+        setSizeGripEnabled(false);
     }
 };
 

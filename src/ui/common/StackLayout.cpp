@@ -232,8 +232,10 @@ QList<int> StackLayout::lengthsIn(QSize size) const
         const int weight = std::max(cell.stretch, 1);
         if (isRow())
             return Claim{cell.least.width(), (grows ? cell.most : cell.natural).width(), weight};
+        if (grows)
+            return Claim{cell.least.height(), cell.most.height(), weight};
         const int height = cell.heightAt(widthInColumn(cell, size.width()));
-        return grows ? Claim{cell.least.height(), cell.most.height(), weight} : Claim{height, height, weight};
+        return Claim{height, height, weight};
     });
     const QList<int> lengths = shared(claims, room);
     if (total(lengths) >= room)

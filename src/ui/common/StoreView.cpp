@@ -60,7 +60,7 @@ StoreView::StoreView(AppState &state) : m_state(state)
 
 void StoreView::refreshView()
 {
-    if (isVisible())
+    if (isVisible() && !window()->isMinimized())
         rebuild();
 }
 

@@ -5,13 +5,14 @@
 #include "ui/common/Symbols.h"
 
 #include <QMenu>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QStyleOption>
 
 namespace {
 
 constexpr int scrollBarExtent = 11;
-constexpr int menuRadius = 8;
+constexpr int floatingRadius = 8;
 constexpr int menuInset = 9;
 constexpr int menuMarkWidth = 20;
 
@@ -24,10 +25,18 @@ constexpr std::pair<QStyle::StandardPixmap, const char *> standardSymbols[] = {
     {QStyle::SP_FileDialogDetailedView, "list.bullet"},
 };
 
-void drawFloatingPanel(QPainter &painter, const QRect &rect, qreal radius)
+/// Without a compositor, the corners that are left transparent would show black.
+QRegion floatingMask(const QRect &rect)
 {
-    fillRounded(painter, rect, radius, DS::floating);
-    strokeRounded(painter, rect, radius, DS::white(0.14));
+    QPainterPath shape;
+    shape.addRoundedRect(rect, floatingRadius - 2, floatingRadius - 2);
+    return shape.toFillPolygon().toPolygon();
+}
+
+void drawFloatingPanel(QPainter &painter, const QRect &rect)
+{
+    fillRounded(painter, rect, floatingRadius, DS::floating);
+    strokeRounded(painter, rect, floatingRadius, DS::white(0.14));
 }
 
 int menuIndent(const QStyleOptionMenuItem &item)
@@ -105,7 +114,7 @@ void ThemeStyle::polish(QWidget *widget)
     QProxyStyle::polish(widget);
     if (qobject_cast<QScrollBar *>(widget))
         widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
-    if (qobject_cast<QMenu *>(widget))
+    if (qobject_cast<QMenu *>(widget) || widget->windowType() == Qt::ToolTip)
         widget->setAttribute(Qt::WA_TranslucentBackground);
 }
 
@@ -113,6 +122,11 @@ int ThemeStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWid
                           QStyleHintReturn *returnData) const
 {
     switch (hint) {
+    case SH_Menu_Mask:
+    case SH_ToolTip_Mask:
+        if (auto *mask = qstyleoption_cast<QStyleHintReturnMask *>(returnData))
+            mask->region = floatingMask(option->rect);
+        return true;
     case SH_ScrollBar_Transient:
     case SH_Menu_Scrollable:
         return true;
@@ -171,9 +185,8 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
     const QRect &rect = option->rect;
     switch (element) {
     case PE_PanelMenu:
-        return smoothly(painter, [&](QPainter &smooth) { drawFloatingPanel(smooth, rect, menuRadius); });
     case PE_PanelTipLabel:
-        return drawFloatingPanel(*painter, rect, 0);
+        return smoothly(painter, [&](QPainter &smooth) { drawFloatingPanel(smooth, rect); });
     case PE_PanelButtonCommand:
         return smoothly(painter, [&](QPainter &smooth) { fillRounded(smooth, rect, capsule, buttonFill(*option)); });
     case PE_PanelButtonTool:

@@ -26,8 +26,11 @@ bool Underlay::eventFilter(QObject *, QEvent *event)
     case QEvent::ZOrderChange:
         follow();
         break;
-    case QEvent::HideToParent:
     case QEvent::ParentChange:
+        // Its former neighbours may be deleted without it.
+        setParent(m_followed);
+        [[fallthrough]];
+    case QEvent::HideToParent:
         hide();
         break;
     default:

@@ -57,6 +57,14 @@ TEST_F(Menus, TheSameItemsWorkAsPopoverAndAsContextMenu)
     }
 }
 
+TEST_F(Menus, ReturnChoosesTheRowUnderThePointer)
+{
+    click(button);
+    hover(findWidget(&window, u"Off"_s));
+    press(Qt::Key_Return);
+    EXPECT_THAT(chosen, ElementsAre(u"Off"_s));
+}
+
 TEST_F(Menus, AnOpenPopoverFollowsAvailabilityButKeepsItsRows)
 {
     click(button);
