@@ -33,6 +33,11 @@ QString formattedFileSize(quint64 bytes)
     Q_UNREACHABLE();
 }
 
+QString formattedCPU(double percent)
+{
+    return withDecimals(percent, percent >= 10 ? 0 : 1) + u'%';
+}
+
 QString formattedInterval(qint64 minutes)
 {
     if (minutes < 1)

@@ -11,6 +11,9 @@ QString formattedMemory(quint64 bytes);
 /// "512 bytes", "12 KB", "1.5 MB", "2.25 GB", in units of 1000, as file managers and Docker count.
 QString formattedFileSize(quint64 bytes);
 
+/// "7.5%", and from 10 on "142%".
+QString formattedCPU(double percent);
+
 /// "now", "45m", "3h", "2d", rounded.
 QString formattedInterval(qint64 minutes);
 

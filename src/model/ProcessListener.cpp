@@ -3,6 +3,8 @@
 #include "base/Literals.h"
 #include "base/Paths.h"
 
+#include <algorithm>
+
 QString ProcessListener::id() const
 {
     return QString::number(pid) + u'-' + QString::number(port);
@@ -23,4 +25,11 @@ std::optional<QString> ProcessListener::ownerName() const
         && executablePath.endsWith(u"/bin/node"))
         return u"Raycast"_s;
     return owningApp.isEmpty() ? std::nullopt : std::optional(owningApp);
+}
+
+bool ProcessListener::isStray() const
+{
+    constexpr QStringView systemPrefixes[]{u"/System/", u"/usr/libexec", u"/usr/sbin", u"/sbin", u"/Library/Apple/"};
+    const auto startsPath = [this](QStringView prefix) { return executablePath.startsWith(prefix); };
+    return std::ranges::none_of(systemPrefixes, startsPath) && !ownerName();
 }

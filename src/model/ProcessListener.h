@@ -36,6 +36,8 @@ struct ProcessListener {
     bool isStopped() const { return state.contains(u'T', Qt::CaseInsensitive); }
     QString portDisplay() const;
     std::optional<QString> ownerName() const;
+    /// Of a listener outside every project: it is no part of the system or of an application.
+    bool isStray() const;
 
     bool operator==(const ProcessListener &) const = default;
 };
