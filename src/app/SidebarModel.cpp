@@ -33,9 +33,7 @@ QString diskFigure(const std::optional<DiskScanResult> &scan)
 QList<SidebarRowModel> sectionRows(const AppState &state, AppSection shown)
 {
     const QList<WorkspaceRow> rows = state.rows();
-    const auto runningCount = std::ranges::count_if(rows, [](const WorkspaceRow &row) {
-        return row.runtime.activeRuntimeCount() > 0 || row.runtime.pausedRuntimeCount() > 0;
-    });
+    const auto runningCount = std::ranges::count_if(rows, &RuntimeScopeSnapshot::isLive, &WorkspaceRow::runtime);
     const auto worktreeCount = std::ranges::count_if(rows, [](const WorkspaceRow &row) { return bool(row.worktree); });
     const auto row = [&](AppSection section, const QString &symbol, const QString &trailing) {
         return SidebarRowModel{.id = symbol,
