@@ -185,6 +185,11 @@ void end(pid_t pid, const QString &executable)
 
 } // namespace
 
+QString ShellResult::complaint() const
+{
+    return QString::fromUtf8(standardError).split(u'\n', Qt::SkipEmptyParts).value(0, u"exit %1"_s.arg(exitCode));
+}
+
 ShellOutcome Shell::run(const QString &executable, const QStringList &arguments, std::chrono::milliseconds timeout,
                         const ShellOptions &options)
 {

@@ -13,6 +13,9 @@ struct ShellResult {
     QByteArray standardError;
     /// 128 plus the signal's number when a signal ended the program.
     int exitCode = 0;
+
+    /// The first line of its error output, or "exit 3" when it wrote none.
+    QString complaint() const;
 };
 
 struct ShellTimeout {

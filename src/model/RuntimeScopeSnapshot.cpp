@@ -15,6 +15,12 @@ bool isLowered(const ProcessListener &process)
 
 } // namespace
 
+bool isBusier(const ProcessListener &left, const ProcessListener &right)
+{
+    return std::tie(right.cpuPercent, right.residentMemoryBytes, left.pid, left.port)
+        < std::tie(left.cpuPercent, left.residentMemoryBytes, right.pid, right.port);
+}
+
 QList<ProcessListener> RuntimeScopeSnapshot::processes() const
 {
     if (listeners.size() < 2)
@@ -27,10 +33,7 @@ QList<ProcessListener> RuntimeScopeSnapshot::processes() const
             unique << listener;
         seen << listener.pid;
     }
-    std::ranges::sort(unique, [](const ProcessListener &left, const ProcessListener &right) {
-        return std::tie(right.cpuPercent, right.residentMemoryBytes, left.pid)
-            < std::tie(left.cpuPercent, left.residentMemoryBytes, right.pid);
-    });
+    std::ranges::sort(unique, isBusier);
     return unique;
 }
 

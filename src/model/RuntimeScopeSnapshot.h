@@ -6,6 +6,9 @@
 /// The nice value of a process whose priority we lowered.
 inline constexpr int lowPriorityNice = 10;
 
+/// More CPU first, then more memory, then by pid and port.
+bool isBusier(const ProcessListener &left, const ProcessListener &right);
+
 /// What runs in one worktree, in a project outside its worktrees, or in a whole project.
 struct RuntimeScopeSnapshot {
     QString id;

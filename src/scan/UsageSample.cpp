@@ -15,7 +15,7 @@ struct Group {
     double peak = 0;
 };
 
-bool isBusier(const SystemPressure::Entry &left, const SystemPressure::Entry &right)
+bool isHeavier(const SystemPressure::Entry &left, const SystemPressure::Entry &right)
 {
     return std::tie(right.cpu, right.memory, left.name) < std::tie(left.cpu, left.memory, right.name);
 }
@@ -45,7 +45,7 @@ SystemPressure pressureOf(const QList<ProcessLoad> &load)
     }
     for (const Group &group : std::as_const(groups))
         pressure.top << group.entry;
-    std::ranges::sort(pressure.top, isBusier);
+    std::ranges::sort(pressure.top, isHeavier);
     pressure.top = pressure.top.mid(0, mostGroups);
     return pressure;
 }

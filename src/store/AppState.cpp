@@ -1,6 +1,7 @@
 #include "store/AppState.h"
 
 #include "base/Files.h"
+#include "disk/insight/ReportFile.h"
 #include "update/Updater.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@ AppState::AppState(Host host, StoreOptions options) : m_host(std::move(host)), m
         std::make_unique<Updater>(m_options.updateSource, m_host.places, [this] { return !isMutationInProgress(); });
     connect(m_updater.get(), &Updater::changed, this, &AppState::markChanged);
 
+    diskInsight.set(loadReport(m_host.places.support));
     loadSettings();
 
     pauseRegistry.set(PauseRegistry::decode(readFile(pauseRegistryURL()).value_or("")).value_or(PauseRegistry()));

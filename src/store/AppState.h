@@ -159,6 +159,11 @@ public:
     void runDiskScan();
     void startDiskScanSchedulerIfNeeded();
 
+    // DiskInsight.cpp
+    /// The saved report at first, then that of each scan that follows a disk scan.
+    Published<std::optional<DiskInsightReport>> diskInsight{this};
+    Published<bool> isDiskInsightScanning{this};
+
     // DiskTrash.cpp
     Published<bool> isTrashingDisk{this};
     QCoro::Task<> trashDiskItems(QSet<QString> paths);
@@ -345,6 +350,10 @@ private:
     std::optional<QSet<QString>> m_diskScanRootPaths;
     bool m_hasMovedDiskItems = false;
     bool m_isDiskScanSchedulerRunning = false;
+
+    // DiskInsight.cpp
+    QCoro::Task<> scanDiskInsight();
+    bool m_owesDiskInsightScan = false;
 
     // CleanupSteps.cpp
     /// A full scan with these settings, published whatever its generation.

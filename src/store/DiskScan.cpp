@@ -58,6 +58,8 @@ QCoro::Task<> AppState::scanDisk()
     diskScan.set(std::move(result));
     isDiskScanning.set(false);
     raiseDataVersion();
+    if (!request.roots.isEmpty())
+        scanDiskInsight();
     renewMachineUse();
     m_diskScanRootPaths = pathsOf(request.roots);
     reconcileDiskScanRoots();

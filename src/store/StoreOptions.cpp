@@ -39,6 +39,7 @@ StoreOperations StoreOperations::completed(const Host &host) const
     fill(all.leftovers, std::bind_front(LeftoverScanner::scan, host));
 
     fill(all.diskScan, std::bind_front(DiskReclaimScanner::scan, host));
+    fill(all.diskInsight, std::bind_front(DiskInsightScanner::scan, host));
 
     fill(all.cleanup, std::bind_front(execute, host));
     fill(all.machineUse, std::bind_front(MachineUse::read, host));

@@ -4,6 +4,7 @@
 #include "cleanup/MachineUse.h"
 #include "cleanup/MassAction.h"
 #include "disk/DiskReclaimScanner.h"
+#include "disk/insight/DiskInsightScanner.h"
 #include "model/AppSettings.h"
 #include "model/MassActionStatus.h"
 #include "model/SnapshotScanResult.h"
@@ -31,6 +32,7 @@ struct StoreOperations {
     std::function<std::optional<LeftoversReport>(const QDateTime &now)> leftovers;
 
     std::function<DiskScanResult(const DiskScanRequest &)> diskScan;
+    std::function<DiskInsightReport(const DiskInsightScanner::Request &)> diskInsight;
 
     std::function<MassActionStatus(const MassActionItem &, const SnapshotScanResult &,
                                    const QStringList &protectedPaths)>

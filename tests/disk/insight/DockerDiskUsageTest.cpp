@@ -1,6 +1,6 @@
 #include "disk/insight/DockerDiskUsage.h"
 
-#include "kit/Sandbox.h"
+#include "kit/DockerEngine.h"
 #include "kit/TestFiles.h"
 
 #include <QFile>
@@ -51,4 +51,18 @@ TEST(DockerDiskUsage, TheDiskImageIsReadEvenWhenTheDaemonIsSilent)
     EXPECT_GT(usage.dataFolderOnDiskBytes, usage.diskImageOnDiskBytes);
     EXPECT_EQ(usage.diskImageApparentBytes, 1'000'000'000);
     EXPECT_THAT(usage.diskImageOnDiskBytes.value(), testing::AllOf(testing::Gt(0), testing::Lt(1'000'000)));
+}
+
+TEST(DockerDiskUsage, ARealEngineSaysWhatItCouldReclaim)
+{
+    const DockerEngine engine;
+    REQUIRE_DOCKER(engine);
+
+    const auto usage = DockerDiskUsage::read(linuxHost(), DockerDiskUsage::DataFolder::measure).value();
+
+    EXPECT_TRUE(usage.daemonAnswered);
+    EXPECT_THAT(usage.categories,
+                testing::Contains(testing::FieldsAre(u"Images"_s, 1, 0, testing::Gt(500'000), testing::_)));
+    EXPECT_GT(usage.reclaimableBytes(), 500'000);
+    EXPECT_FALSE(usage.dataFolderOnDiskBytes);
 }

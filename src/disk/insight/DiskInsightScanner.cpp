@@ -1,0 +1,105 @@
+#include "disk/insight/DiskInsightScanner.h"
+
+#include "base/Lists.h"
+#include "base/Literals.h"
+#include "base/Parallel.h"
+#include "base/Paths.h"
+#include "disk/insight/LaunchAgentInspector.h"
+#include "disk/insight/ToolingScan.h"
+#include "scan/ProcessFootprint.h"
+
+#include <QStorageInfo>
+
+namespace {
+
+WorktreeStorage storageOf(const ProjectSnapshot &project, const WorktreeSnapshot &worktree)
+{
+    return {
+        .path = worktree.path,
+        .projectName = project.name,
+        .branch = worktree.branch,
+        .isMainCheckout = worktree.isMainCheckout,
+        .mergedInto = worktree.mergedInto,
+        .modifiedCount = worktree.modifiedFileCount,
+        .untrackedCount = worktree.untrackedFileCount,
+        .unpushedCount = worktree.unpushedCommitCount,
+        .lastCommitAt = worktree.lastCommitAt,
+    };
+}
+
+QList<WorktreeStorage> measuredWorktrees(const QList<ProjectSnapshot> &projects, FolderSizes &sizes)
+{
+    QList<WorktreeStorage> worktrees;
+    for (const ProjectSnapshot &project : projects) {
+        for (const WorktreeSnapshot &worktree : project.worktrees) {
+            if (worktree.pathExists && !worktree.isPrunable)
+                worktrees << storageOf(project, worktree);
+        }
+    }
+    const auto measured = sizes.of(mapped(worktrees, &WorktreeStorage::path));
+    for (qsizetype index = 0; index < worktrees.size(); ++index)
+        worktrees[index].bytes = measured[index];
+    std::ranges::stable_sort(worktrees, std::greater(),
+                             [](const WorktreeStorage &worktree) { return worktree.bytes.value_or(0); });
+    return worktrees;
+}
+
+/// A process counts for the innermost worktree that holds its working folder.
+void addUsers(QList<WorktreeStorage> &worktrees, const ProcessFootprint &footprint)
+{
+    const auto folders = mapped(mapped(worktrees, &WorktreeStorage::path), normalizedPath);
+    for (const ProcessFootprint::Entry &entry :
+         filtered(footprint.entries, &ProcessFootprint::Entry::isWorkingFolder)) {
+        const auto holders = filtered(folders, [&](const QString &folder) { return isAtOrUnder(entry.path, folder); });
+        if (holders.isEmpty())
+            continue;
+        auto &users = worktrees[folders.indexOf(std::ranges::max(holders, {}, &QString::size))].inUseBy;
+        if (const ProcessRef process{entry.pid, entry.name}; !users.contains(process))
+            users << process;
+    }
+}
+
+void addUse(DiskInsightReport &report, const std::optional<ProcessFootprint> &footprint)
+{
+    if (footprint)
+        return addUsers(report.worktrees, *footprint);
+    for (WorktreeStorage &worktree : report.worktrees)
+        worktree.useIsKnown = false;
+    report.notes << u"The running processes could not be read, so no worktree counts as safe to remove."_s;
+}
+
+void addPullRequests(DiskInsightReport &report, const PullRequestStates &states)
+{
+    for (WorktreeStorage &worktree : report.worktrees) {
+        if (states.byWorktreePath.contains(worktree.path))
+            worktree.pullRequest = states.byWorktreePath[worktree.path];
+    }
+    report.notes << states.notes;
+}
+
+} // namespace
+
+DiskInsightReport DiskInsightScanner::scan(const Host &host, const Request &request)
+{
+    DiskInsightReport report{.scannedAt = request.now};
+    if (const QStorageInfo volume(host.places.home); volume.isValid() && volume.isReady()) {
+        report.freeBytes = std::max<qint64>(volume.bytesAvailable(), 0);
+        report.capacityBytes = std::max<qint64>(volume.bytesTotal(), 0);
+    }
+
+    // This comes first, or the programs that we start in the worktrees could be taken for their users.
+    const auto footprint = ProcessFootprint::current(host);
+    FolderSizes sizes(request.knownSizes, request.knownMounts);
+    PullRequestStates pullRequests;
+    Parallel::run({
+        [&] { report.worktrees = measuredWorktrees(request.projects, sizes); },
+        [&] { pullRequests = PullRequestStates::of(host, request.projects, request.network); },
+        [&] { report.docker = DockerDiskUsage::read(host, DockerDiskUsage::DataFolder::measure); },
+        [&] { report.tooling = toolingHolders(host.places, sizes); },
+        [&] { report.launchAgents = LaunchAgentInspector::problems(host); },
+    });
+    addUse(report, footprint);
+    addPullRequests(report, pullRequests);
+    report.skippedMounts = sizes.skippedMounts();
+    return report;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "disk/insight/DiskInsightReport.h"
+#include "disk/insight/PullRequestStates.h"
+
+namespace DiskInsightScanner {
+
+struct Request {
+    QList<ProjectSnapshot> projects;
+    /// What the caller has just measured, by path, and the mount points that it did not cross.
+    QHash<QString, quint64> knownSizes;
+    QStringList knownMounts;
+    /// Whether GitHub may be asked about pull requests.
+    NetworkUse network = NetworkUse::forbidden;
+    QDateTime now;
+};
+
+/// Blocks, and writes nothing but the cache of pull requests. What it cannot establish stays open or becomes a note.
+DiskInsightReport scan(const Host &host, const Request &request);
+
+} // namespace DiskInsightScanner

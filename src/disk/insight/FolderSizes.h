@@ -1,0 +1,25 @@
+#pragma once
+
+#include "base/Locked.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <optional>
+
+/// Measures what nobody has measured yet, and remembers the mount points at which it stopped. Any thread may ask.
+class FolderSizes
+{
+public:
+    FolderSizes(QHash<QString, quint64> knownSizes, QStringList knownMounts);
+
+    /// The bytes on disk of each path, in their order. Nothing for one that cannot be measured.
+    QList<std::optional<quint64>> of(const QStringList &paths);
+
+    /// Sorted, once each.
+    QStringList skippedMounts() const;
+
+private:
+    const QHash<QString, quint64> m_knownSizes;
+    Locked<QStringList> m_mounts;
+};

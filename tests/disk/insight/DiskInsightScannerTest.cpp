@@ -1,0 +1,93 @@
+#include "disk/insight/DiskInsightScanner.h"
+
+#include "base/Lists.h"
+#include "kit/Child.h"
+#include "kit/TestFiles.h"
+#include "kit/Volume.h"
+#include "kit/Workspace.h"
+#include "scan/SnapshotScanner.h"
+
+#include <QDir>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr quint64 megabyte = 1 << 20;
+
+class DiskInsightScan : public testing::Test
+{
+protected:
+    DiskInsightReport scan(const Host &host, const QHash<QString, quint64> &knownSizes = {},
+                           const QStringList &knownMounts = {}) const
+    {
+        const auto projects = SnapshotScanner(linuxHost()).scanResult(workspace.settings()).projects;
+        return DiskInsightScanner::scan(host,
+                                        {.projects = projects, .knownSizes = knownSizes, .knownMounts = knownMounts});
+    }
+
+    const Workspace workspace;
+};
+
+} // namespace
+
+TEST_F(DiskInsightScan, MeasuresWorktreesAndFindsWhoWorksInThem)
+{
+    REQUIRE_OWN_PROCESSES();
+    const auto shop = workspace.repository(u"shop"_s);
+    const auto done = shop.mergedWorktree(u"done"_s);
+    const auto busy = shop.mergedWorktree(u"busy"_s, shop.path + u"/inner"_s);
+    QDir(shop.worktree(u"gone"_s).path).removeRecursively();
+    const Child server(u"node"_s, busy.path, {u"orphan"_s});
+    const Child reader(u"less"_s, Sandbox::home(), {u"orphan"_s, done.path});
+    const Volume drive(shop.path + u"/drive"_s);
+    writeFile(drive.path() + u"/large"_s, QByteArray(8 * megabyte, 'x'));
+
+    const auto report = scan(linuxHost(), {{done.path, 900 * megabyte}}, {u"/known"_s, drive.path()});
+
+    ASSERT_THAT(mapped(report.worktrees, &WorktreeStorage::path), ElementsAre(done.path, shop.path, busy.path));
+    EXPECT_THAT(mapped(report.safeToRemove(), &WorktreeStorage::path), ElementsAre(done.path));
+    EXPECT_EQ(report.safeToRemoveBytes(), 900 * megabyte);
+    EXPECT_LT(report.worktreeAt(shop.path)->bytes.value(), 8 * megabyte);
+    EXPECT_THAT(report.worktreeAt(shop.path)->inUseBy, IsEmpty());
+    EXPECT_THAT(report.worktreeAt(busy.path)->inUseBy, ElementsAre(ProcessRef{server.pid(), u"node"_s}));
+    EXPECT_THAT(report.skippedMounts, testing::UnorderedElementsAre(u"/known"_s, drive.path()));
+    EXPECT_GE(report.capacityBytes.value(), report.freeBytes.value());
+    EXPECT_THAT(report.notes, IsEmpty());
+}
+
+TEST_F(DiskInsightScan, NothingIsSafeWhileTheProcessesCannotBeRead)
+{
+    workspace.repository(u"shop"_s).mergedWorktree(u"done"_s);
+
+    const auto report = scan(macHost({{{Tool::ps, {script(u"ps"_s, "exit 1")}}}}));
+
+    EXPECT_EQ(report.worktrees.size(), 2);
+    EXPECT_THAT(report.safeToRemove(), IsEmpty());
+    EXPECT_THAT(report.notes, ElementsAre(Says("processes could not be read")));
+}
+
+TEST_F(DiskInsightScan, ListsTheLargePartsOfAgentTooling)
+{
+    const QString codex = Sandbox::home() + u"/.codex/"_s;
+    const QString desktop = Sandbox::home() + u"/.config/Claude"_s;
+    QHash<QString, quint64> sizes{
+        {writeFile(codex + u"logs_2.sqlite"_s), 3 * megabyte},
+        {writeFile(codex + u"logs_17.sqlite-wal"_s), 2 * megabyte},
+        {writeFile(codex + u".hidden"_s), megabyte},
+        {writeFile(codex + u"small"_s), megabyte - 1},
+        {writeFile(Sandbox::home() + u"/.npm/small"_s), megabyte - 1},
+    };
+    for (int part = 0; part < 12; ++part)
+        sizes.insert(writeFile(desktop + u'/' + QString::number(part)), megabyte);
+
+    const auto tooling = scan(linuxHost(), sizes).tooling;
+
+    ASSERT_THAT(mapped(tooling, &ToolingHolder::tool), ElementsAre(u"Claude Desktop"_s, u"Codex"_s));
+    EXPECT_THAT(tooling[0], testing::FieldsAre(desktop, testing::_, 12 * megabyte, testing::SizeIs(8)));
+    EXPECT_EQ(tooling[1].bytes, 7 * megabyte - 1);
+    EXPECT_THAT(tooling[1].parts,
+                ElementsAre(ToolingHolder::Part{u"logs_*.sqlite"_s, 5 * megabyte},
+                            ToolingHolder::Part{u".hidden"_s, megabyte}));
+}
