@@ -1,0 +1,129 @@
+#include "server/MCPServer.h"
+
+#include "base/Json.h"
+#include "server/ToolCatalogue.h"
+
+#include <QJsonDocument>
+
+#include <cmath>
+#include <csignal>
+#include <iostream>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace MCPServer {
+
+namespace {
+
+enum class ErrorCode { parseError = -32700, methodNotFound = -32601, invalidParams = -32602 };
+
+struct ProtocolError {
+    ErrorCode code;
+    QString message;
+};
+
+using Answer = Result<QJsonObject, ProtocolError>;
+
+/// The first is for a client that asks for none of them.
+const QStringList protocolVersions{u"2025-06-18"_s, u"2025-03-26"_s, u"2024-11-05"_s};
+
+const QString instructions =
+    u"Tessarune's live view of development work on this Mac: running dev servers, Docker containers, agent chats and the heavy processes those chats start, grouped by project and worktree. A process an agent chat started is filed under the chat's folder, not its own, so a render running in a temp folder shows up on the worktree its chat was opened in. Read-only."_s;
+
+/// Qt would write a number that is not finite as null, which here means "not known".
+bool isEncodable(const QJsonValue &value)
+{
+    if (value.isObject())
+        return std::ranges::all_of(value.toObject().keys(),
+                                   [&](const QString &key) { return isEncodable(value[key]); });
+    const QJsonArray elements = value.toArray();
+    return std::isfinite(value.toDouble()) && std::all_of(elements.begin(), elements.end(), isEncodable);
+}
+
+QJsonObject initialize(const QJsonObject &params)
+{
+    const QString asked = params[u"protocolVersion"].toString();
+    return {
+        {u"protocolVersion"_s, protocolVersions.contains(asked) ? asked : protocolVersions.first()},
+        {u"capabilities"_s, QJsonObject{{u"tools"_s, QJsonObject{{u"listChanged"_s, false}}}}},
+        {u"serverInfo"_s, QJsonObject{{u"name"_s, u"tessarune"_s}, {u"version"_s, QStringLiteral(TESSARUNE_VERSION)}}},
+        {u"instructions"_s, instructions},
+    };
+}
+
+Answer call(const QJsonObject &params, const Probe &probe)
+{
+    const QString name = params[u"name"].toString();
+    if (const auto outcome = callTool(name, params[u"arguments"].toObject(), probe))
+        return toolResult(*outcome);
+    return Failure{ProtocolError{ErrorCode::invalidParams, u"Unknown tool: "_s + name}};
+}
+
+Answer answer(const QString &method, const QJsonObject &params, const Probe &probe)
+{
+    if (method == u"initialize")
+        return initialize(params);
+    if (method == u"ping")
+        return QJsonObject();
+    if (method == u"tools/list")
+        return QJsonObject{{u"tools"_s, toolDefinitions()}};
+    if (method == u"tools/call")
+        return call(params, probe);
+    return Failure{ProtocolError{ErrorCode::methodNotFound, u"Method not found: "_s + method}};
+}
+
+QByteArray envelope(const QJsonValue &id, const Answer &answer)
+{
+    QJsonObject message{{u"jsonrpc"_s, u"2.0"_s}, {u"id"_s, id}};
+    if (answer)
+        message.insert(u"result", *answer);
+    else
+        message.insert(u"error",
+                       QJsonObject{{u"code"_s, int(answer.error().code)}, {u"message"_s, answer.error().message}});
+    return compactJson(message);
+}
+
+} // namespace
+
+QJsonObject toolResult(const ToolOutcome &outcome)
+{
+    if (outcome && !isEncodable(*outcome))
+        return toolResult(Failure{u"Internal error: unencodable reply. A figure in it could not be read."_s});
+    const QString text = outcome ? QString::fromUtf8(QJsonDocument(*outcome).toJson().trimmed()) : outcome.error();
+    return {
+        {u"content"_s, QJsonArray{QJsonObject{{u"type"_s, u"text"_s}, {u"text"_s, text}}}},
+        {u"isError"_s, !outcome},
+    };
+}
+
+std::optional<QByteArray> reply(const QByteArray &line, const Probe &probe)
+{
+    if (QString::fromUtf8(line).trimmed().isEmpty())
+        return std::nullopt;
+    const auto request = parseJsonObject(line);
+    if (!request)
+        return envelope(QJsonValue::Null, Failure{ProtocolError{ErrorCode::parseError, u"Parse error"_s}});
+    const QJsonValue method = request->value(u"method");
+    if (!method.isString() || !request->contains(u"id"))
+        return std::nullopt;
+    return envelope(request->value(u"id"), answer(method.toString(), request->value(u"params").toObject(), probe));
+}
+
+void run(const Probe &probe)
+{
+    // With standard output closed, the next file that we open would take its number and receive the replies.
+    if (::fcntl(STDOUT_FILENO, F_GETFD) < 0)
+        return;
+    // A client that has gone shows as a failed write. Unlike SIG_IGN, a handler does not pass to the programs we start.
+    std::signal(SIGPIPE, [](int) {});
+    std::ios::sync_with_stdio(false);
+
+    for (std::string line; std::cout && std::getline(std::cin, line);) {
+        if (const auto text = reply(QByteArray::fromStdString(line), probe))
+            std::cout << text->toStdString() + '\n' << std::flush;
+    }
+}
+
+} // namespace MCPServer
