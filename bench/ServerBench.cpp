@@ -1,0 +1,56 @@
+#include "Measure.h"
+#include "kit/Child.h"
+#include "kit/LargeWorkspace.h"
+#include "kit/TestFiles.h"
+#include "kit/Workspace.h"
+#include "scan/SnapshotScanner.h"
+#include "server/MCPServer.h"
+
+namespace {
+
+constexpr int startRounds = 51;
+constexpr int repositoryCount = 40;
+constexpr int chatCount = 10;
+
+TEST(Server, StartsAlmostAsFastAsAnEmptyProgram)
+{
+    const QString ping = writeFile(Sandbox::root() + u"/ping"_s, R"({"id":1,"method":"ping"})");
+    const auto start = [&](const QString &program) {
+        QProcess process;
+        process.setStandardInputFile(ping);
+        process.start(program, {u"mcp"_s});
+        EXPECT_TRUE(process.waitForFinished() && process.exitCode() == 0);
+        return process.readAll();
+    };
+
+    const auto times = medianMilliseconds({[&] { start(QStringLiteral(EMPTY_PROGRAM)); },
+                                           [&] { EXPECT_TRUE(start(QStringLiteral(TESSARUNE)).contains("result")); }},
+                                          startRounds);
+    reportRatio("Start, ping and exit / an empty program, same libraries", times[1], times[0], 1.5);
+}
+
+TEST(Server, RunningAddsLittleToTheScan)
+{
+    const Host host = currentHost();
+    const AppSettings settings = Workspace().settings();
+    const QStringList checkouts = buildLargeWorkspace(settings.projectRoots.first(), repositoryCount);
+    writeFile(host.places.support + u"/settings.json"_s, settings.encode());
+    std::vector<std::unique_ptr<Child>> chats;
+    for (const QString &checkout : checkouts.first(chatCount)) {
+        chats.push_back(std::make_unique<Child>(u"codex"_s, checkout,
+                                                QStringList{u"spawn"_s, Child::program(u"node"_s), u"listen"_s}));
+    }
+
+    // The scan's CPU meter is warm. The tool has a new one each time, as at an agent's first question, so its figure
+    // holds only while the sampling window overlaps the scan.
+    const QByteArray request =
+        R"({"id":1,"method":"tools/call","params":{"name":"tessarune_running","arguments":{"include_idle":true}}})";
+    const auto ask = [&] {
+        EXPECT_EQ(MCPServer::reply(request, MCPServer::Probe::live(currentHost()))->count("listening on"), chatCount);
+    };
+
+    const auto times = medianMilliseconds({[&] { SnapshotScanner(host).scanResult(settings); }, ask}, 15);
+    reportRatio("tessarune_running for 200 worktrees / the full scan", times[1], times[0], 1.1);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "JsonMatchers.h"
+#include "base/Files.h"
+#include "disk/insight/ReportFile.h"
+#include "kit/Child.h"
+#include "kit/TestFiles.h"
+#include "kit/Workspace.h"
+#include "platform/Processes.h"
+
+#include <QDir>
+
+namespace {
+
+/// Runs a shell command in which "$0" is the built executable and "$1" the argument. There is no display for it.
+QByteArray outputOf(const QString &command, const QString &argument = {})
+{
+    const auto outcome = Shell::run(u"/bin/sh"_s, {u"-c"_s, command, QStringLiteral(TESSARUNE), argument}, 200s,
+                                    {{{u"QT_QPA_PLATFORM"_s, u"none-at-all"_s}}});
+    EXPECT_TRUE(outcome && outcome->exitCode == 0)
+        << (outcome ? QString::fromUtf8(outcome->standardError) : outcome.error().message);
+    return Shell::outputOf(outcome).value_or("");
+}
+
+const QByteArray ping = R"({"id":1,"method":"ping"})";
+const QByteArray pong = R"({"id":1,"jsonrpc":"2.0","result":{}})";
+
+} // namespace
+
+TEST(Executable, ServesTheProtocolsOwnClientFromARealWorkspace)
+{
+    REQUIRE_OWN_PROCESSES();
+    ASSERT_TRUE(entryExists(QStringLiteral(TEST_AGENT "/node_modules"))) << "./dev test installs the client.";
+    const Host host = linuxHost();
+    const Workspace workspace;
+    const auto shop = workspace.repository(u"shop"_s);
+    const auto used = shop.mergedWorktree(u"used"_s);
+    shop.mergedWorktree(u"done"_s);
+    shop.mergedWorktree(u"dirty"_s).write(u"notes.txt"_s, QByteArray(100'000, 'x'));
+    const QString fetched = Sandbox::root() + u"/fetched"_s;
+    shop.git({u"config"_s, u"remote.origin.uploadpack"_s, u"touch "_s + fetched + u"; git-upload-pack"_s});
+    writeFile(host.places.support + u"/settings.json"_s, AppSettings{.projectRoots = {workspace.root}}.encode());
+
+    const Child server(u"node"_s, used.path, {u"listen"_s});
+    // Its memory keeps the child listed however little CPU a loaded machine leaves it.
+    const Child chat(u"codex"_s, shop.path,
+                     {u"spawn"_s, Child::program(u"ffmpeg"_s), u"cd"_s, u"/"_s, u"hold"_s, u"510"_s, u"burn"_s});
+    const Child idleChat(u"claude"_s, Sandbox::home());
+    writeFile(Sandbox::home() + u"/.claude/sessions/idle.json"_s,
+              compactJson({{u"pid"_s, idleChat.pid()},
+                           {u"status"_s, u"idle"_s},
+                           {u"statusUpdatedAt"_s, 1},
+                           {u"procStart"_s, host.processes->inspect(idleChat.pid()).value().startTime}}));
+
+    const QString calls = uR"({"tessarune_running":{}, "tessarune_explain_process":{"pid":%1},
+        "tessarune_machine_load":{}, "tessarune_disk":{}, "tessarune_leftovers":{}})"_s.arg(chat.spawned().pid);
+    const QJsonObject told =
+        parseJsonObject(outputOf(u"node '" TEST_AGENT "/agent.mjs' \"$0\" \"$1\""_s, calls)).value();
+
+    EXPECT_THAT(told, Has(R"({"server":{"name":"tessarune"}, "tools":[{"annotations":{"readOnlyHint":true}},
+        {"inputSchema":{"required":["pid"]}}, {}, {}, {"name":"tessarune_leftovers"}]})"));
+    EXPECT_THAT(told[u"tessarune_running"],
+                Has(uR"j({"issues":[], "projects":[{"name":"shop","worktrees":[
+        {"branch":"main","processes":[{"role":"started by codex chat","chatPID":%1,"ownFolder":"/"},
+                                      {"role":"agent chat (codex)"}]},
+        {"branch":"used","processes":[{"role":"listening on :%2"}]}]}]})j"_s.arg(chat.pid())
+                        .arg(server.port())));
+    EXPECT_THAT(told[u"tessarune_explain_process"],
+                Has(R"({"startedBy":{"name":"codex"},"filedUnder":{"branch":"main"},"shownAsRow":true})"));
+    EXPECT_THAT(told[u"tessarune_machine_load"][u"topApps"].toArray().toVariantList(),
+                testing::Not(testing::IsEmpty()));
+    EXPECT_THAT(told[u"tessarune_leftovers"], Has(uR"({"idleChats":[{"pid":%1}]})"_s.arg(idleChat.pid())));
+    EXPECT_THAT(told[u"tessarune_disk"], Has(R"({"fromCache":false, "worktrees":{
+        "safeToRemove":{"worktrees":[{"branch":"done"}]},
+        "mergedWithChanges":{"worktrees":[{"branch":"dirty","untrackedFiles":1},
+                                          {"branch":"used","inUseBy":[{"name":"node"}]}]}}})"));
+
+    EXPECT_FALSE(entryExists(fetched));
+    EXPECT_FALSE(entryExists(host.places.logs));
+    EXPECT_THAT(QDir(host.places.support).entryList(QDir::Files | QDir::Hidden),
+                testing::IsSubsetOf({u"disk-insight.json"_s, u"pull-requests.json"_s, u"settings.json"_s}));
+    EXPECT_TRUE(loadReport(host.places.support));
+}
+
+TEST(Executable, GoesOnAfterHostileLinesAndEndsWithItsInput)
+{
+    const QByteArrayList lines{"\xff\xfe\x01", QByteArray(10 << 20, '['),
+                               R"({"id":1,"method":"ping","params":")" + QByteArray(10 << 20, 'x') + "\"}", "", ping};
+    const QString input = writeFile(Sandbox::root() + u"/input"_s, lines.join('\n'));
+
+    const QByteArrayList replies = outputOf(uR"("$0" mcp ignored <"$1")"_s, input).split('\n');
+
+    const auto isParseError = testing::Truly([](const QByteArray &line) { return line.contains("-32700"); });
+    EXPECT_THAT(replies, testing::ElementsAre(isParseError, isParseError, pong, pong, ""));
+    EXPECT_FALSE(entryExists(linuxHost().places.support));
+}
+
+TEST(Executable, EndsQuietlyWhenNobodyReadsItsReplies)
+{
+    const QString endless = QString::fromUtf8(ping);
+
+    EXPECT_EQ(outputOf(uR"(yes "$1" | "$0" mcp >&-; echo $?)"_s, endless), "0\n");
+    EXPECT_EQ(outputOf(uR"({ yes "$1" | "$0" mcp; echo $? >status; } | head -n 1; cat status)"_s, endless),
+              pong + "\n0\n");
+}
+
+TEST(Executable, WritesNumbersWithAPointInACommaLocale)
+{
+    outputOf(u"localedef -i de_DE -f ISO-8859-1 ./comma"_s);
+    const QString inLocale = u"LOCPATH=$PWD LC_ALL=comma "_s;
+    ASSERT_EQ(outputOf(inLocale + u"locale decimal_point"_s), ",\n");
+    saveReport({.scannedAt = QDateTime::currentDateTimeUtc(),
+                .freeBytes = 123'456'789'012,
+                .tooling = {{.bytes = 1'500'000'000}}},
+               linuxHost().places.support);
+
+    const QString request = uR"({"id":1,"method":"tools/call","params":{"name":"tessarune_disk"}})"_s;
+    const QString reply = QString::fromUtf8(outputOf(uR"(echo "$1" | )"_s + inLocale + uR"("$0" mcp)"_s, request));
+
+    EXPECT_THAT(reply, testing::AllOf(Says(R"(\"freeGB\": 123.5,)"), Says("holds 1.5 GB")));
+}

@@ -1,0 +1,98 @@
+#include "JsonMatchers.h"
+#include "kit/TestFiles.h"
+#include "kit/server/MadeUpMachine.h"
+#include "server/MCPServer.h"
+
+#include <cmath>
+
+namespace {
+
+QByteArray call(const QByteArray &tool, const QByteArray &arguments = "{}")
+{
+    return R"({"id":1,"method":"tools/call","params":{"name":"tessarune_)" + tool + R"(","arguments":)" + arguments
+        + "}}";
+}
+
+QByteArray explain(const QByteArray &pid)
+{
+    return call("explain_process", R"({"pid":)" + pid + '}');
+}
+
+QByteArray problem(const QByteArray &sentence)
+{
+    return R"({"result":{"isError":true,"content":[{"type":"text","text":")" + sentence + R"("}]}})";
+}
+
+QJsonObject replyTo(const QByteArray &line, const MCPServer::Probe &probe)
+{
+    return parseJsonObject(MCPServer::reply(line, probe).value_or("")).value_or(QJsonObject());
+}
+
+} // namespace
+
+TEST(Protocol, AnswersEachLineAsJsonRpcAsks)
+{
+    const QByteArray silence;
+    const QByteArray parseError = R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})";
+    const QByteArray badPID = problem("pid must be a positive integer.");
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"", silence},
+        {" \t\r", silence},
+        {"{}", silence},
+        {R"({"id":1,"method":7})", silence},
+        {R"({"method":"ping"})", silence},
+        {R"({"method":"tools/call","params":{"name":"tessarune_running"}})", silence},
+        {"{", parseError},
+        {"42", parseError},
+        {R"([{"id":1,"method":"ping"}])", parseError},
+        {"{\"id\":\"\xff\xfe\",\"method\":\"ping\"}", parseError},
+        {QByteArray(R"({"id":)").repeated(100'000), parseError},
+        {"{\"id\":1,\"method\":\"ping\"}\r", R"({"jsonrpc":"2.0","id":1,"result":{}})"},
+        {R"({"id":null,"method":"ping","params":[1]})", R"({"id":null,"result":{}})"},
+        {R"({"id":9007199254740993,"method":"ping"})", R"({"id":9007199254740993})"},
+        {R"({"id":{"a":[1.5,"b\n"]},"method":"ping"})", R"({"id":{"a":[1.5,"b\n"]}})"},
+        {R"({"id":"x","method":"Ping"})", R"({"id":"x","error":{"code":-32601,"message":"Method not found: Ping"}})"},
+        {R"({"id":1,"method":"initialize","params":{"protocolVersion":"2025-03-26"}})",
+         R"({"result":{"protocolVersion":"2025-03-26","capabilities":{"tools":{"listChanged":false}}}})"},
+        {R"({"id":1,"method":"initialize","params":{"protocolVersion":"1999"}})",
+         R"({"result":{"protocolVersion":"2025-06-18","serverInfo":{"name":"tessarune"}}})"},
+        {R"({"id":1,"method":"tools/call"})", R"({"error":{"code":-32602,"message":"Unknown tool: "}})"},
+        {call("Disk"), R"({"error":{"code":-32602,"message":"Unknown tool: tessarune_Disk"}})"},
+        {call("machine_load", "7"), R"({"result":{"isError":false}})"},
+        {explain("4242"), problem("No process 4242 is running.")},
+        {explain(R"("+4242")"), problem("No process 4242 is running.")},
+        {explain("42.9"), problem("No process 42 is running.")},
+        {explain("4294967297"), problem("No process 4294967297 is running.")},
+        {call("explain_process"), badPID},
+        {explain("0"), badPID},
+        {explain("-3"), badPID},
+        {explain("1e300"), badPID},
+        {explain(R"(" 42")"), badPID},
+        {explain(R"("4.2")"), badPID},
+        {explain(R"("99999999999999999999")"), badPID},
+    };
+    MadeUpMachine machine;
+    machine.addProcess(1, 0, u"/sbin/init"_s);
+    MCPServer::Probe probe = machine.probe();
+    probe.scan = nullptr;
+
+    for (const auto &[line, expected] : cases) {
+        SCOPED_TRACE(line.left(200).constData());
+        if (expected == silence)
+            EXPECT_EQ(MCPServer::reply(line, probe), std::nullopt);
+        else
+            EXPECT_THAT(replyTo(line, probe), Has(expected));
+    }
+}
+
+TEST(Protocol, WhatCouldNotBeReadIsAnErrorAndNotAnEmptyAnswer)
+{
+    const auto probe = MCPServer::Probe::live(macHost({{{Tool::ps, {script(u"ps"_s, "exit 1")}}}}));
+    const QByteArray unread = "The process list could not be read, so ";
+
+    EXPECT_THAT(replyTo(call("machine_load"), probe), Has(problem(unread + "the machine's load is unknown.")));
+    EXPECT_THAT(replyTo(call("leftovers"), probe), Has(problem(unread + "what was left running is unknown.")));
+    EXPECT_THAT(replyTo(explain("1"), probe), Has(problem(unread + "nothing is known about process 1.")));
+    EXPECT_THAT(MCPServer::toolResult(QJsonObject{{u"load"_s, QJsonArray{1, std::nan("")}}}),
+                Has(R"({"isError":true})"));
+}

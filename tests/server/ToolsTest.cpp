@@ -1,0 +1,187 @@
+#include "server/Tools.h"
+
+#include "JsonMatchers.h"
+#include "disk/insight/ReportFile.h"
+#include "kit/MadeUp.h"
+#include "kit/server/MadeUpMachine.h"
+#include "server/ToolCatalogue.h"
+
+namespace {
+
+constexpr quint64 megabyte = 1 << 20;
+
+class Tools : public testing::Test
+{
+protected:
+    QJsonObject call(const QString &tool, const QByteArray &arguments = "{}") const
+    {
+        return *MCPServer::callTool(u"tessarune_"_s + tool, parseJsonObject(arguments).value(), machine.probe())
+                    .value();
+    }
+
+    QJsonObject explain(int pid) const { return *MCPServer::explain(pid, machine.probe()); }
+
+    /// A project with this much CPU in its main checkout.
+    ProjectSnapshot &addProject(const QString &name, double cpuPercent)
+    {
+        ProjectSnapshot project = MadeUp::project(name, {MadeUp::worktree(name + u"-idle"_s)});
+        project.listeners = {MadeUp::server(500, 5173, project.rootPath, cpuPercent)};
+        return machine.snapshot.projects.emplaceBack(project);
+    }
+
+    MadeUpMachine machine;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+};
+
+} // namespace
+
+TEST_F(Tools, RunningListsBusyProjectsFirstAndFiltersThem)
+{
+    addProject(u"api"_s, 12.31);
+    addProject(u"my-web-app"_s, 12.34);
+    addProject(u"shop"_s, 33.333);
+    machine.snapshot.projects << MadeUp::project(u"quiet"_s);
+    machine.snapshot.issues = {{.message = u"Docker is silent."_s}};
+
+    EXPECT_THAT(call(u"running"_s, R"({"project":"","include_idle":"true"})"), Has(R"({"issues":["Docker is silent."],
+        "projects":[{"name":"shop","cpuPercent":33.3,"worktrees":[{"processes":[{"role":"listening on :5173"}]}]},
+                    {"name":"api","cpuPercent":12.3}, {"name":"my-web-app"}], "outsideProjects":{}})"));
+    const QJsonObject filtered = call(u"running"_s, R"({"project":"MY-WEB","include_idle":1})");
+    EXPECT_THAT(filtered,
+                Has(R"({"projects":[{"worktrees":[{"isMainCheckout":true}, {"memoryMB":0,"processes":[]}]}]})"));
+    EXPECT_FALSE(filtered.contains(u"outsideProjects"));
+}
+
+TEST_F(Tools, RunningShowsTheTenBusiestOutsideAndOnlyRunningContainers)
+{
+    for (int pid = 1; pid <= 10; ++pid)
+        machine.snapshot.unownedListeners << MadeUp::server(pid, 80, u"/srv"_s, 5);
+    machine.snapshot.unownedListeners.append({.pid = 99,
+                                              .command = u"👩‍💻"_s.repeated(400),
+                                              .port = -1,
+                                              .cpuPercent = 90,
+                                              .residentMemoryBytes = 1'572'864,
+                                              .state = u"T"_s,
+                                              .nice = 5,
+                                              .agentChat = u"Claude app"_s});
+    machine.snapshot.unownedContainers = {{.id = u"0123456789abcdef"_s, .state = u"Running"_s},
+                                          {.state = u"running"_s, .status = u"Up 2 hours (Paused)"_s},
+                                          {.state = u"exited"_s}};
+
+    const QJsonValue outside = call(u"running"_s).value(u"outsideProjects");
+
+    EXPECT_THAT(outside, Has(R"({"containers":[{"id":"0123456789ab"}], "processes":[
+        {"pid":99,"role":"started by Claude app","memoryMB":2,"suspended":true,"lowPriority":true},
+        {"pid":1,"suspended":false,"lowPriority":false},{},{},{},{},{},{},{},{"pid":9}]})"));
+    EXPECT_EQ(outside[u"processes"][0][u"command"].toString(), u"👩‍💻"_s.repeated(300));
+}
+
+TEST_F(Tools, ExplainNamesTheInnermostProjectOfTheChatsFolder)
+{
+    machine.snapshot.projects = {{.name = u"outer"_s, .worktrees = {{.path = u"/w"_s}}},
+                                 {.name = u"shop"_s, .worktrees = {{.path = u"/w/shop"_s, .branch = u"main"_s}}}};
+    machine.addProcess(812, 1, u"/bin/codex"_s, u"/w/shop/src"_s);
+    machine.addProcess(813, 812, u"/bin/sh"_s);
+    machine.addProcess(814, 813, u"/bin/ffmpeg"_s, u"/tmp/run"_s);
+    machine.usage[814] = {.cpuPercent = 3.26, .nice = 10};
+    machine.arguments[812] = {u"codex"_s, u"resume"_s};
+
+    const QJsonObject told = explain(814);
+
+    EXPECT_THAT(told, Has(R"({"command":"ffmpeg","cpuPercent":3.3,"workingDirectory":"/tmp/run","shownAsRow":false,
+        "ancestors":[{"name":"sh"},{"command":"codex resume"},{"pid":1}], "filedUnder":{"project":"shop"},
+        "startedBy":{"kind":"agent chat","pid":812,"workingDirectory":"/w/shop/src"}})"));
+    EXPECT_EQ(
+        told[u"why"].toString(),
+        u"Started by a codex chat (pid 812) opened in /w/shop/src. Velk Zeduv files a chat's processes under the "
+        "chat's folder, not their own (/tmp/run), so it counts toward the worktree the chat was opened in. That "
+        "folder belongs to shop, worktree /w/shop on branch main. It gets its own row only while it uses 20%+ CPU "
+        "or 500 MB+ memory. It runs at nice 10, so it yields the CPU to anything at normal priority (the "
+        "dashboard's \"low priority\" tag)."_s);
+}
+
+TEST_F(Tools, ExplainTellsEachOriginApart)
+{
+    machine.addProcess(10, 1, u"/Applications/Claude.app/Contents/MacOS/Claude"_s);
+    machine.addProcess(11, 10, u"/bin/claude"_s);
+    machine.addProcess(12, 10, u"/bin/node"_s);
+    machine.addProcess(13, 11, u"/bin/node"_s, u"/elsewhere"_s);
+    machine.addProcess(14, 14, u"/bin/own-parent"_s);
+    const std::pair<int, const char *> origins[] = {
+        {10, "This is part of Claude app itself"},
+        {11, "This is an agent chat itself"},
+        {12, "Started from Claude app, so"},
+        {13, "opened in an unknown folder. That folder is outside every project"},
+        {14, "No agent chat or agent app started it"},
+    };
+    for (const auto &[pid, sentence] : origins)
+        EXPECT_THAT(explain(pid).value(u"why").toString(), Says(sentence));
+
+    EXPECT_THAT(explain(10), Has(R"({"startedBy":null,"filedUnder":null,"cpuPercent":null,"nice":null})"));
+    EXPECT_THAT(explain(11), Has(R"({"startedBy":{"kind":"agent app","name":"Claude app","pid":10}})"));
+    EXPECT_EQ(explain(14).value(u"ancestors").toArray().size(), 20);
+}
+
+TEST_F(Tools, LoadAndLeftoversWriteWhatIsUnknownAsNull)
+{
+    machine.pressure = {.totalCPU = 12.36, .top = {{u"ffmpeg"_s, 7, 524'287, u"codex"_s}, {u"Xorg"_s}}};
+    machine.leftovers = {
+        .orphans = {{.pid = 812}, {.startedAt = now.addSecs(600)}},
+        .idleChats = {{.idleSince = now.addSecs(-3659), .chatBytes = 1'468'006, .childBytes = 1'468'006}},
+        .simulators = {{.udid = u"AB"_s}},
+    };
+
+    EXPECT_THAT(
+        call(u"machine_load"_s),
+        Has(R"({"totalCPUPercent":12.4,"topApps":[{"cpuPercent":7,"memoryMB":0,"via":"codex"},{"via":null}]})"));
+    EXPECT_THAT(*MCPServer::leftovers(machine.probe(), now), Has(R"({"totalMB":3,
+        "orphanedProcesses":[{"howToEnd":"kill 812","minutesRunningAlone":null},{"minutesRunningAlone":0}],
+        "idleChats":[{"chatMB":1,"childrenMB":1,"memoryMB":3,"idleMinutes":60}],
+        "simulators":[{"howToEnd":"xcrun simctl shutdown AB","inUse":null,"minutesSinceLastUse":null}]})"));
+}
+
+TEST_F(Tools, DiskGroupsWorktreesAndSaysHowToReclaim)
+{
+    const WorktreeStorage safe{.projectName = u"shop"_s,
+                               .bytes = 3 * megabyte,
+                               .mergedInto = u"origin/main"_s,
+                               .modifiedCount = 0,
+                               .untrackedCount = 0,
+                               .unpushedCount = 0};
+    auto &worktrees = machine.report.worktrees = {safe, safe, safe};
+    worktrees[1].inUseBy = {{12, u"node"_s}, {3, u"esbuild"_s}, {10, u"node"_s}};
+    worktrees[2].useIsKnown = false;
+    worktrees.append({.isMainCheckout = true, .pullRequest = PullRequestRef{4, PullRequestRef::State::closed}});
+    worktrees << QList<WorktreeStorage>(11, {.projectName = u"docs"_s});
+    machine.report.docker = {
+        .categories = {{u"Build Cache"_s, 1, 0, 9, 9}, {u"Containers"_s}, {u"Images"_s, 1, 0, 9, 9}}};
+
+    const QJsonObject told = call(u"disk"_s);
+
+    EXPECT_THAT(told, Has(R"({"fromCache":true, "worktrees":{"count":15,"totalMB":9,"inUseCount":1,
+        "safeToRemove":{"count":1,"totalMB":3,"worktrees":[{"merged":"merged into origin/main","safeToRemove":true}]},
+        "mergedWithChanges":{"worktrees":[{"inUseBy":[{"name":"node","pids":[10,12]},{"name":"esbuild"}]},{}]},
+        "closedWithoutMerge":[{"pullRequest":{"number":4,"state":"closed"},"sizeMB":null,"modifiedFiles":null}],
+        "largestOthers":[{},{},{},{},{},{},{},{},{},{}]}})"));
+    EXPECT_FALSE(told.contains(u"freeGB"));
+    EXPECT_THAT(told[u"howToReclaim"][0].toString(), Says("worktree remove"));
+    EXPECT_THAT(call(u"disk"_s, R"({"project":"nothing","include_all_worktrees":true,"refresh":true})"),
+                Has(R"({"fromCache":false, "worktrees":{"count":0,"all":[]},
+                        "howToReclaim":["Docker: docker builder prune; docker image prune -a."]})"));
+}
+
+TEST_F(Tools, DiskUsesTheSavedReportForSixHours)
+{
+    const Host host = linuxHost();
+    const auto ask = [&](bool refresh) {
+        return MCPServer::disk({.refresh = refresh}, MCPServer::Probe::live(host), now);
+    };
+
+    saveReport({.scannedAt = now.addSecs(-5 * 3600)}, host.places.support);
+    EXPECT_THAT(ask(false), Has(R"({"fromCache":true,"ageMinutes":300})"));
+    EXPECT_THAT(ask(true), Has(R"({"fromCache":false,"ageMinutes":0})"));
+
+    saveReport({.scannedAt = now.addSecs(-6 * 3600)}, host.places.support);
+    EXPECT_THAT(ask(false), Has(R"({"fromCache":false})"));
+    EXPECT_THAT(ask(false), Has(R"({"fromCache":true,"ageMinutes":0})"));
+}
