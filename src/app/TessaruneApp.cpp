@@ -3,6 +3,7 @@
 #include "app/AppMenu.h"
 #include "app/DashboardView.h"
 #include "app/StartSwitches.h"
+#include "app/menubar/MenuBarItem.h"
 #include "base/Literals.h"
 #include "base/Log.h"
 #include "store/AppState.h"
@@ -75,6 +76,7 @@ void TessaruneApp::launch()
 {
     Log::info(u"UI launched"_s);
     m_state.updater().startAtLaunch();
+    addMenuBarItem();
     showMainWindow();
 }
 
@@ -116,6 +118,16 @@ void TessaruneApp::addMenuActions()
         connect(action, &QAction::triggered, this, item.action);
         m_menuActions << action;
     }
+}
+
+void TessaruneApp::addMenuBarItem()
+{
+    m_menuBarItem = std::make_unique<MenuBarItem>(m_state, m_commands);
+    connect(m_menuBarItem.get(), &MenuBarItem::panelOpening, this, [this] {
+        startLoops(m_state);
+        if (m_state.projects().isEmpty())
+            m_state.refresh();
+    });
 }
 
 void TessaruneApp::joinMacDesktop()

@@ -9,6 +9,7 @@
 
 class AppState;
 class DashboardView;
+class MenuBarItem;
 class QAction;
 class QMenuBar;
 
@@ -31,6 +32,7 @@ public:
 
 private:
     void addMenuActions();
+    void addMenuBarItem();
     void joinMacDesktop();
     void adopt(QWidget *window);
     void checkForUpdates();
@@ -42,6 +44,7 @@ private:
     AppCommands m_commands;
     QList<QAction *> m_menuActions;
     std::unique_ptr<QMenuBar> m_menuBar;
+    std::unique_ptr<MenuBarItem> m_menuBarItem;
     QPointer<DashboardView> m_mainWindow;
     QPointer<QWidget> m_settingsWindow;
     bool m_awaitsUpdateCheck = false;

@@ -1,11 +1,11 @@
 #include "ui/common/Popover.h"
 
 #include "ui/common/Button.h"
+#include "ui/common/ScreenRoom.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainterPath>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -15,13 +15,6 @@ constexpr int cornerRadius = 10;
 constexpr int arrowHeight = 7;
 constexpr int arrowHalfWidth = 8;
 constexpr int distance = 2;
-constexpr QMargins edgeMargins(6, 6, 6, 6);
-
-/// The start of a stretch of this length, moved as little as needed to lie within the bounds.
-int keptWithin(int start, int length, int first, int last)
-{
-    return std::max(first, std::min(start, last + 1 - length));
-}
 
 } // namespace
 
@@ -96,8 +89,7 @@ void Popover::mousePressEvent(QMouseEvent *event)
 
 void Popover::place()
 {
-    const QScreen *under = QGuiApplication::screenAt(m_anchorFrame.center());
-    const QRect screen = (under ? under : parentWidget()->screen())->availableGeometry().marginsRemoved(edgeMargins);
+    const QRect screen = screenRoomAround(m_anchorFrame);
     settleLayout(m_content);
     const int natural =
         m_content->sizeHint().expandedTo(m_content->minimumSize()).boundedTo(m_content->maximumSize()).width();
@@ -107,8 +99,7 @@ void Popover::place()
     const int roomBelow = screen.bottom() - m_anchorFrame.bottom() - distance;
     m_isBelow = height <= roomBelow || roomBelow >= m_anchorFrame.top() - screen.top();
     const int top = m_isBelow ? m_anchorFrame.bottom() + 1 + distance : m_anchorFrame.top() - distance - height;
-    setGeometry(keptWithin(m_anchorFrame.center().x() - width / 2, width, screen.left(), screen.right()),
-                keptWithin(top, height, screen.top(), screen.bottom()), width, height);
+    setGeometry(keptWithin({m_anchorFrame.center().x() - width / 2, top, width, height}, screen));
     m_content->setGeometry(0, m_isBelow ? arrowHeight : 0, width, height - arrowHeight);
 
     // Without a compositor, what is left transparent would show black.
