@@ -47,12 +47,16 @@ void RemovalLog::record(const QString &folder, const MassActionKind &kind, const
     QFile file(folder + u'/' + fileName.toString());
     if (!file.open(QIODevice::Append | QIODevice::Unbuffered))
         return;
-    file.write(jsonLine({
+    const QByteArray line = jsonLine({
         {u"at"_s, isoText(QDateTime::currentDateTimeUtc())},
         {u"action"_s, action},
         {u"path"_s, path},
         {u"title"_s, title},
         {u"bytes"_s, jsonBytes(bytes)},
         {u"via"_s, via},
-    }));
+    });
+    // On a full disk, half a line would also spoil the next one.
+    const qint64 end = file.size();
+    if (file.write(line) != line.size())
+        file.resize(end);
 }
