@@ -1,0 +1,25 @@
+include(GNUInstallDirs)
+
+set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(TARGETS tessarune)
+install(FILES resources/tessarune.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES resources/AppIcon.png DESTINATION ${icons}/512x512/apps RENAME tessarune.png)
+install(FILES resources/AppIcon.svg DESTINATION ${icons}/scalable/apps RENAME tessarune.svg)
+install(FILES THIRD-PARTY.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tessarune)
+install(FILES resources/symbols/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tessarune RENAME LICENSE.lucide)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_NAME tessarune)
+set(CPACK_PACKAGE_CONTACT "The Velk Zeduv maintainers" CACHE STRING "Who answers for the package")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Velk Zeduv, which watches development work and cleans up after it")
+set(CPACK_PACKAGE_DESCRIPTION "Shows the Git worktrees, dev servers, containers, agent chats and reclaimable
+disk space of one computer, and cleans up only after checks that you can read.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+# The libraries are read from the executable. These are what it runs or loads.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-inter, fonts-jetbrains-mono, git, qt6-qpa-plugins, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "docker.io, gh")
+include(CPack)
