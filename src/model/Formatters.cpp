@@ -49,6 +49,11 @@ QString formattedInterval(qint64 minutes)
     return QString::number(std::llround(double(minutes) / 1440)) + u'd';
 }
 
+QString formattedAgo(qint64 minutes)
+{
+    return minutes < 1 ? u"now"_s : formattedInterval(minutes) + u" ago"_s;
+}
+
 QString coarseAgo(const QDateTime &date, const QDateTime &now)
 {
     const std::chrono::milliseconds age(date.msecsTo(now));

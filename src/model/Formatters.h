@@ -17,6 +17,9 @@ QString formattedCPU(double percent);
 /// "now", "45m", "3h", "2d", rounded.
 QString formattedInterval(qint64 minutes);
 
+/// "now", "45m ago".
+QString formattedAgo(qint64 minutes);
+
 /// "just now", "7 min ago", "3 h ago", "2 d ago", cut off.
 QString coarseAgo(const QDateTime &date, const QDateTime &now);
 
