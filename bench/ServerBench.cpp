@@ -41,16 +41,19 @@ TEST(Server, RunningAddsLittleToTheScan)
                                                 QStringList{u"spawn"_s, Child::program(u"node"_s), u"listen"_s}));
     }
 
-    // The scan's CPU meter is warm. The tool has a new one each time, as at an agent's first question, so its figure
-    // holds only while the sampling window overlaps the scan.
     const QByteArray request =
         R"({"id":1,"method":"tools/call","params":{"name":"tessarune_running","arguments":{"include_idle":true}}})";
-    const auto ask = [&] {
-        EXPECT_EQ(MCPServer::reply(request, MCPServer::Probe::live(currentHost()))->count("listening on"), chatCount);
+    const auto ask = [&](const Host &asked) {
+        EXPECT_EQ(MCPServer::reply(request, MCPServer::Probe::live(asked))->count("listening on"), chatCount);
     };
 
-    const auto times = medianMilliseconds({[&] { SnapshotScanner(host).scanResult(settings); }, ask}, 15);
+    // A host that was asked a moment ago knows the CPU figures at once. A new one has to wait for a second sample.
+    const auto times = medianMilliseconds({[&] { SnapshotScanner(host).scanResult(settings); }, [&] { ask(host); },
+                                           [] { currentHost().processes->usage(); }, [&] { ask(currentHost()); }},
+                                          15);
     reportRatio("tessarune_running for 200 worktrees / the full scan", times[1], times[0], 1.1);
+    reportRatio("The first such call / the longer of scan and CPU sampling", times[3], std::max(times[0], times[2]),
+                1.1);
 }
 
 } // namespace
