@@ -6,6 +6,7 @@
 #include "app/PageStage.h"
 #include "app/ScanningBanner.h"
 #include "app/SidebarView.h"
+#include "app/palette/CommandPalette.h"
 #include "base/Literals.h"
 #include "store/AppState.h"
 #include "ui/common/Label.h"
@@ -16,6 +17,7 @@
 
 DashboardView::DashboardView(AppState &state, const AppCommands &commands, AppSection section)
     : PageWindow(state),
+      m_showSettings(commands.showSettings),
       m_section(section),
       m_sidebar(new SidebarView(pageContext(), commands.showSettings)),
       m_title(new Label(Font::semibold(15, DS::white(0.42)))),
@@ -63,6 +65,7 @@ void DashboardView::rebuild()
     m_sidebar->setSection(m_section);
     m_title->setText(sectionTitle(state(), m_section));
     m_banner->setNotice(scanningNotice(state(), m_section));
+    updatePalette();
     PageWindow::rebuild();
 }
 
@@ -79,4 +82,32 @@ QWidget *DashboardView::makePage()
         break;
     }
     return new QWidget;
+}
+
+void DashboardView::updatePalette()
+{
+    if (state().showsCommandPalette() == !m_palette.isNull())
+        return;
+    if (m_palette)
+        return std::exchange(m_palette, nullptr)->dismiss();
+    const auto close = [this] {
+        state().showsCommandPalette.set(false);
+        updatePalette();
+    };
+    m_palette = new CommandPalette(state(),
+                                   {.onNavigate = std::bind_front(&DashboardView::navigate, this),
+                                    .showSettings = m_showSettings,
+                                    .onClose = close});
+    m_palette->present(this);
+}
+
+void DashboardView::navigate(const PaletteDestination &destination)
+{
+    const bool isSearch = destination.section && destination.search;
+    if (isSearch)
+        state().pendingSearch.set(AppState::PendingSearch{*destination.section, *destination.search});
+    // The palette searches all projects, so a filter that stayed on could hide what it found.
+    if (destination.project || isSearch)
+        projectFilter().set(destination.project);
+    showSection(destination.section.value_or(m_section == AppSection::smartScan ? AppSection::monitor : m_section));
 }

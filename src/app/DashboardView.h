@@ -3,10 +3,12 @@
 #include "app/AppCommands.h"
 #include "ui/common/PageWindow.h"
 
+class CommandPalette;
 class Label;
 class PageStage;
 class ScanningBanner;
 class SidebarView;
+struct PaletteDestination;
 
 /// The main window: the sidebar beside one page, or the first-run view, and the command palette above them.
 class DashboardView : public PageWindow
@@ -28,7 +30,10 @@ protected:
 
 private:
     QWidget *makePage();
+    void updatePalette();
+    void navigate(const PaletteDestination &destination);
 
+    Action m_showSettings;
     AppSection m_section;
     /// Nothing until the window first shows.
     std::optional<AppSection> m_stagedSection;
@@ -38,4 +43,5 @@ private:
     QWidget *m_workingLayout;
     QWidget *m_firstRun;
     ScanningBanner *m_banner;
+    QPointer<CommandPalette> m_palette;
 };

@@ -1,5 +1,6 @@
 #include "ui/common/Overlay.h"
 
+#include "base/Literals.h"
 #include "ui/common/Surface.h"
 #include "ui/common/ToastCard.h"
 #include "ui/common/Underlay.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int windowMargin = 16;
+constexpr auto fadeTime = 150ms;
 
 /// The keypad's Enter counts as Return.
 QKeySequence keyOf(const QKeyEvent &event)
@@ -21,6 +23,42 @@ QKeySequence keyOf(const QKeyEvent &event)
     const auto key = event.key() == Qt::Key_Enter ? Qt::Key_Return : Qt::Key(event.key());
     return QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, key);
 }
+
+/// What lingers of an overlay that is gone, and takes no more keys or clicks.
+class FadingPicture : public QWidget
+{
+public:
+    explicit FadingPicture(QWidget *original)
+        : QWidget(original->parentWidget()),
+          m_picture(original->size() * original->devicePixelRatioF()),
+          m_opacity(this, fadeTime, 1)
+    {
+        m_picture.setDevicePixelRatio(original->devicePixelRatioF());
+        m_picture.fill(Qt::transparent);
+        original->render(&m_picture, {}, {}, DrawChildren);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(original->geometry());
+        stackUnder(original);
+        show();
+        m_opacity.onChange = [this](qreal opacity) {
+            if (opacity <= 0)
+                deleteLater();
+        };
+        m_opacity.animateTo(0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(m_opacity.value());
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    Animated m_opacity;
+};
 
 } // namespace
 
@@ -32,10 +70,7 @@ Overlay::Overlay(const OverlayOptions &options) : m_options(options)
 
 void Overlay::setContent(const StackItem &content)
 {
-    m_card = new Surface({.fill = DS::floating,
-                          .radius = m_options.radius,
-                          .stroke = verticalGradient(DS::white(0.35), DS::white(0.05))},
-                         content);
+    m_card = new Surface({.fill = m_options.fill, .radius = m_options.radius, .stroke = m_options.stroke}, content);
     m_card->setParent(this);
     addShadow(m_card, m_options.radius, 0.35, 30, 24);
 }
@@ -48,6 +83,8 @@ void Overlay::present(QWidget *within)
     host->installEventFilter(this);
     setGeometry(host->rect());
     placeCard();
+    if (m_options.fades)
+        fadeIn(this, fadeTime);
     show();
     for (ToastCard *toast : host->findChildren<ToastCard *>(Qt::FindDirectChildrenOnly))
         toast->raise();
@@ -63,6 +100,8 @@ void Overlay::present(QWidget *within)
 void Overlay::dismiss()
 {
     disconnect(qApp, nullptr, this, nullptr);
+    if (m_options.fades && isVisible())
+        new FadingPicture(this);
     const bool hadFocus = isAncestorOf(window()->focusWidget());
     // Left alone, Qt would hand the focus to whichever control comes next.
     if (hadFocus)

@@ -2,6 +2,7 @@
 
 #include "ui/common/Control.h"
 #include "ui/common/Layout.h"
+#include "ui/common/Painting.h"
 #include "ui/common/Tokens.h"
 
 #include <QPointer>
@@ -15,7 +16,10 @@ struct OverlayOptions {
     /// From the top of the window. Without it the card lies in the middle.
     std::optional<int> top;
     qreal radius = 14;
+    QBrush fill = DS::floating;
+    QBrush stroke = verticalGradient(DS::white(0.35), DS::white(0.05));
     QColor backdrop = DS::black(0.45);
+    bool fades = false;
     bool cancelsOnEscape = true;
     bool cancelsOnBackdropClick = true;
 };

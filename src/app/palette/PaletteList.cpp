@@ -1,0 +1,111 @@
+#include "app/palette/PaletteList.h"
+
+#include "app/palette/PaletteRow.h"
+#include "ui/common/Label.h"
+
+namespace {
+
+constexpr int tallestList = 420;
+constexpr int rowSpacing = 4;
+constexpr int headerHeight = 27;
+
+struct GroupHeader : QWidget {
+    GroupHeader()
+    {
+        padded(title, 12, 10, 12, 4).into(this);
+        setFixedHeight(headerHeight);
+    }
+
+    Label *title = new Label(Font::semibold(10.5, DS::white(0.4)).tracked(0.4));
+};
+
+} // namespace
+
+PaletteList::PaletteList() : PaletteList(new KeyedList) {}
+
+PaletteList::PaletteList(KeyedList *list)
+    : ScrollPage(padded(list, 6, 4, 6, 8)), m_list(list), m_pointer(QCursor::pos())
+{
+    setFocusPolicy(Qt::NoFocus);
+    setMaximumHeight(tallestList);
+    m_headerKind = m_list->addKind(
+        {.height = headerHeight}, [] { return new GroupHeader; },
+        [this](GroupHeader &header, qsizetype index) { header.title->setText(m_titles.at(index).toUpper()); });
+    m_resultKind = m_list->addKind(
+        {.height = PaletteRow::rowHeight}, [] { return new PaletteRow; },
+        [this](PaletteRow &row, qsizetype index) { display(row, index); });
+}
+
+void PaletteList::setGroups(const QList<ResultGroup> &groups)
+{
+    m_titles.clear();
+    m_flat.clear();
+    QList<ListRow> rows;
+    for (const ResultGroup &group : groups) {
+        rows << ListRow{.kind = m_headerKind,
+                        .id = group.title,
+                        .index = m_titles.size(),
+                        .gapAbove = rows.isEmpty() ? 0 : rowSpacing};
+        m_titles << group.title;
+        for (const PaletteResult &result : group.items) {
+            rows << ListRow{.kind = m_resultKind, .id = result.id(), .index = count(), .gapAbove = rowSpacing};
+            m_flat << result;
+        }
+    }
+    m_list->setRows(rows);
+    if (!selected())
+        selectFirst();
+}
+
+std::optional<PaletteResult> PaletteList::selected() const
+{
+    const qsizetype index = indexOf(m_selectedID);
+    return index < count() ? std::optional(m_flat[index]) : std::nullopt;
+}
+
+void PaletteList::moveSelection(int step)
+{
+    if (count() > 0)
+        reveal((indexOf(m_selectedID) + step + count()) % count());
+}
+
+void PaletteList::display(PaletteRow &row, qsizetype index)
+{
+    const QString id = m_flat.at(index).id();
+    row.display(PaletteRowModel::of(m_flat.at(index)));
+    row.setSelected(id == m_selectedID);
+    row.setAction([this, id] {
+        select(id);
+        emit clicked();
+    });
+    // A row that comes to lie under a resting pointer must not take the selection from the keyboard.
+    row.onPointer = [this, id](QPoint pointer) {
+        if (std::exchange(m_pointer, pointer) != pointer)
+            select(id);
+    };
+}
+
+qsizetype PaletteList::indexOf(const QString &id) const
+{
+    return std::ranges::find(m_flat, id, &PaletteResult::id) - m_flat.begin();
+}
+
+void PaletteList::select(const QString &id)
+{
+    if (id == m_selectedID)
+        return;
+    for (const QString &changed : {std::exchange(m_selectedID, id), id}) {
+        if (auto *row = qobject_cast<PaletteRow *>(m_list->widgetFor(changed)))
+            row->setSelected(changed == id);
+    }
+    emit selectionChanged();
+}
+
+void PaletteList::reveal(qsizetype index)
+{
+    select(index < count() ? m_flat.at(index).id() : QString());
+    if (index == 0)
+        scrollToTop();
+    else
+        m_list->scrollTo(m_selectedID);
+}
