@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/common/Animation.h"
 #include "ui/common/Surface.h"
 
 #include <QHash>
@@ -54,6 +55,9 @@ public:
         return int(m_kinds.size() - 1);
     }
 
+    /// From now on, when rows come, go or change places, the others glide to where they belong.
+    void setAnimatesChanges(bool animates) { m_animatesChanges = animates; }
+
     /// What the indexes point into must stay as it is until the next call: rows are also filled while scrolling.
     void setRows(QList<ListRow> rows);
     const QList<ListRow> &rows() const { return m_rows; }
@@ -86,6 +90,8 @@ private:
 
     void arrange();
     void synchronize();
+    void placeWidgets();
+    void glideFrom(const QHash<Key, int> &formerTops);
     bool measure(qsizetype position, QWidget *widget);
     bool fillView();
     void chainTabOrder();
@@ -103,4 +109,8 @@ private:
     QWidgetList m_tabOrder;
     int m_height = 0;
     bool m_isSynchronizing = false;
+    bool m_animatesChanges = false;
+    /// How far from their frames the gliding rows set out, and how much of that way is left.
+    QHash<Key, int> m_glideDistances;
+    Animated m_glide;
 };

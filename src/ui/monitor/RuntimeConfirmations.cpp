@@ -33,13 +33,10 @@ std::optional<ConfirmSpec> stopSpec(const WorkspaceRow &row, AppState &state, co
         else
             state.stopProjectRuntime(scope.projectID);
     };
-    const auto listed = [](const ProcessListener &process) {
-        return ConfirmSpec::File{dotted({process.command, u"pid %1"_s.arg(process.pid)}), process.portDisplay()};
-    };
     return ConfirmSpec{.title = u"Stop what “%1” is running?"_s.arg(row.displayName()),
                        .path = row.path(),
                        .buttonTitle = u"Stop what's running"_s,
-                       .files = mapped(processes, listed),
+                       .files = mapped(processes, listedProcess),
                        .action = stop};
 }
 
@@ -57,6 +54,11 @@ ActionMessage stopByHandMessage(const QList<ContainerSnapshot> &containers)
 Action dismissalOf(const PresentConfirm &presentConfirm)
 {
     return [presentConfirm] { presentConfirm(std::nullopt); };
+}
+
+ConfirmSpec::File listedProcess(const ProcessListener &process)
+{
+    return {dotted({process.command, u"pid %1"_s.arg(process.pid)}), process.portDisplay()};
 }
 
 ConfirmSpec quickActionConfirmSpec(const RuntimeQuickAction &action, AppState &state, const Action &dismiss)

@@ -11,6 +11,9 @@ struct WorkspaceRow;
 /// The `dismiss` of a confirmation that is shown through `presentConfirm`.
 Action dismissalOf(const PresentConfirm &presentConfirm);
 
+/// A process among what a confirmation acts on.
+ConfirmSpec::File listedProcess(const ProcessListener &process);
+
 ConfirmSpec quickActionConfirmSpec(const RuntimeQuickAction &action, AppState &state, const Action &dismiss);
 
 /// What a page hands to its rows and menus: each action is confirmed in the main window's overlay.
