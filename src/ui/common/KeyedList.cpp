@@ -1,5 +1,6 @@
 #include "ui/common/KeyedList.h"
 
+#include "base/Literals.h"
 #include "ui/common/Popover.h"
 
 #include <QCoreApplication>
@@ -47,16 +48,22 @@ QRect cutNear(const QRect &card, const QRect &area)
 
 } // namespace
 
-KeyedList::KeyedList(qreal cardRadius) : m_cardRadius(cardRadius)
+KeyedList::KeyedList(qreal cardRadius) : m_cardRadius(cardRadius), m_glide(this, 400ms)
 {
+    m_glide.onChange = [this](qreal) { placeWidgets(); };
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void KeyedList::setRows(QList<ListRow> rows)
 {
+    const bool glides = m_animatesChanges && isVisible() && !m_rows.isEmpty()
+        && !std::ranges::equal(m_rows, std::as_const(rows), {}, &ListRow::id, &ListRow::id);
     QMultiHash<Key, QWidget *> former;
-    for (const auto &[position, widget] : m_widgets.asKeyValueRange())
+    QHash<Key, int> formerTops;
+    for (const auto &[position, widget] : m_widgets.asKeyValueRange()) {
         former.insert(keyAt(position), widget);
+        formerTops.insert(keyAt(position), widget->y());
+    }
     const QHash<Key, int> formerHeights = std::exchange(m_unusualHeights, {});
     m_widgets.clear();
     m_rows = std::move(rows);
@@ -79,6 +86,8 @@ void KeyedList::setRows(QList<ListRow> rows)
             m_kinds[m_rows[position].kind].update(*widget, m_rows[position].index);
     }
     synchronize();
+    if (glides)
+        glideFrom(formerTops);
 }
 
 QWidget *KeyedList::widgetFor(const QString &id) const
@@ -233,11 +242,34 @@ void KeyedList::synchronize()
             discard(*entry);
         return goes;
     });
-    for (const auto &[position, widget] : m_widgets.asKeyValueRange()) {
-        widget->setGeometry(m_frames.at(position));
+    placeWidgets();
+    for (QWidget *widget : std::as_const(m_widgets))
         widget->show();
-    }
     chainTabOrder();
+}
+
+void KeyedList::placeWidgets()
+{
+    for (const auto &[position, widget] : m_widgets.asKeyValueRange()) {
+        const int offset = qRound(m_glideDistances.value(keyAt(position)) * m_glide.value());
+        widget->setGeometry(m_frames.at(position).translated(0, offset));
+    }
+}
+
+/// Rows that had a widget set out from where it was. The others fade in.
+void KeyedList::glideFrom(const QHash<Key, int> &formerTops)
+{
+    m_glideDistances.clear();
+    for (const auto &[position, widget] : m_widgets.asKeyValueRange()) {
+        if (const Key key = keyAt(position); formerTops.contains(key)) {
+            m_glideDistances.insert(key, formerTops.value(key) - m_frames.at(position).top());
+        } else {
+            widget->hide();
+            fadeIn(widget);
+        }
+    }
+    m_glide.jumpTo(1);
+    m_glide.animateTo(0);
 }
 
 /// Whether the row's height turned out to be another.
