@@ -11,6 +11,7 @@
 #include "store/AppState.h"
 #include "ui/common/Label.h"
 #include "ui/common/Layout.h"
+#include "ui/monitor/MonitorScreen.h"
 
 #include <QScreen>
 #include <QShortcut>
@@ -73,7 +74,7 @@ QWidget *DashboardView::makePage()
 {
     switch (m_section) {
     case AppSection::monitor:
-        return new QWidget;
+        return new MonitorScreen(pageContext());
     case AppSection::worktrees:
         return new QWidget;
     case AppSection::disk:

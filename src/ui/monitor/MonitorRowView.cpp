@@ -8,6 +8,7 @@
 #include "ui/common/HoverRow.h"
 #include "ui/common/Icon.h"
 #include "ui/common/Label.h"
+#include "ui/monitor/RollingFigure.h"
 #include "ui/monitor/RowTags.h"
 #include "ui/monitor/RuntimeActionsButton.h"
 #include "ui/monitor/RuntimeDetail.h"
@@ -37,8 +38,8 @@ MonitorRowView::MonitorRowView(AppState &state, const RuntimeMenuRequests &reque
       m_ports(new PortTags(state)),
       m_morePorts(new MorePortsTag([this, setExpanded] { setExpanded(m_row.id(), true); })),
       m_loadBar(new UsageBar(DS::rBlue, 4, DS::white(0.08))),
-      m_cpu(new Label(Font::regular(12).tabular(), figure)),
-      m_memory(new Label(Font::regular(12).tabular(), figure)),
+      m_cpu(new RollingFigure(Font::regular(12).tabular(), figure)),
+      m_memory(new RollingFigure(Font::regular(12).tabular(), figure)),
       m_phase(new ActionPhaseGlyph),
       m_actions(new RuntimeActionsButton(state, {.quickAction = requests.quickAction})),
       m_chevron(new Icon(u"chevron.right"_s, Font::semibold(10, DS::white(0.35)))),
@@ -87,11 +88,11 @@ void MonitorRowView::updateLoad()
     const QColor usualColor = cpu >= noticeableCPUPercent ? DS::rAmber : DS::rBlue;
     m_loadBar->setFraction(std::clamp(cpu * barFractionPerPercent, leastBarFraction, 1.));
     m_loadBar->setColor(isCPUHigh ? DS::rRed : usualColor);
-    m_cpu->setText(formattedCPU(cpu));
+    m_cpu->rollTo(formattedCPU(cpu));
     m_cpu->setColor(isCPUHigh ? DS::rRedText : DS::white(0.75));
 
     const quint64 memory = m_row.runtime.totalResidentMemoryBytes();
-    m_memory->setText(formattedMemory(memory));
+    m_memory->rollTo(formattedMemory(memory));
     m_memory->setColor(memory >= m_row.settings.highMemoryThresholdBytes ? DS::rRedText : DS::white(0.55));
 }
 

@@ -13,6 +13,7 @@ class Icon;
 class Label;
 class MorePortsTag;
 class PortTags;
+class RollingFigure;
 class RuntimeActionsButton;
 class RuntimeDetail;
 class RuntimeStatusDot;
@@ -50,8 +51,8 @@ private:
     PortTags *m_ports;
     MorePortsTag *m_morePorts;
     UsageBar *m_loadBar;
-    Label *m_cpu;
-    Label *m_memory;
+    RollingFigure *m_cpu;
+    RollingFigure *m_memory;
     ActionPhaseGlyph *m_phase;
     RuntimeActionsButton *m_actions;
     Icon *m_chevron;

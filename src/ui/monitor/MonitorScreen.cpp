@@ -14,6 +14,8 @@
 #include "ui/monitor/MonitorGroupList.h"
 #include "ui/monitor/RuntimeConfirmations.h"
 #include "ui/monitor/StraySection.h"
+#include "ui/monitor/pulse/PressureWarning.h"
+#include "ui/monitor/pulse/PulseStrip.h"
 
 namespace {
 
@@ -46,8 +48,9 @@ MonitorScreen::MonitorScreen(const PageContext &context)
       m_empty(new EmptyStateCard),
       m_strays(new StraySection(state(), context.presentConfirm))
 {
-    const Stack blocks =
-        vStack(20, {hStack(12, {m_filters, m_searchChip, spacer()}), m_banner, m_leftovers, m_list, m_empty, m_strays});
+    const Stack blocks = vStack(20,
+                                {hStack(12, {m_filters, m_searchChip, spacer()}), new PulseStrip(context), m_banner,
+                                 new PressureWarning(state()), m_leftovers, m_list, m_empty, m_strays});
     m_blocks = pageColumn(blocks.padded(0, 0, 0, 28)).widget();
     vStack(0, {m_header, stretched(new ScrollPage(vStack(0, {m_loading, m_blocks})))}).into(this);
     m_loading->hide();

@@ -36,10 +36,7 @@ Button *stopButton(Action action)
 class RuntimeDetail::TreeLine : public QWidget
 {
 public:
-    TreeLine()
-    {
-        hStack(10, {m_glyph, hStack(5, {m_name, m_detail}), spacer(8), m_stat}).into(this);
-    }
+    TreeLine() { hStack(10, {m_glyph, hStack(5, {m_name, m_detail}), spacer(8), m_stat}).into(this); }
 
     void display(const RuntimeTreeLine &line)
     {

@@ -79,6 +79,11 @@ void StoreFixture::scan()
     ASSERT_TRUE(settle());
 }
 
+void StoreFixture::tickUsage()
+{
+    QCoro::waitFor(state().tickUsage());
+}
+
 bool StoreFixture::settle()
 {
     return waitUntil([this] { return !state().isMutationInProgress() && !state().isRefreshing(); });

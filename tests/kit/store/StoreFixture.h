@@ -32,6 +32,8 @@ public:
     void show(const SnapshotScanResult &found);
     /// Runs a full scan to its end.
     void scan();
+    /// Runs one usage tick to its end.
+    void tickUsage();
 
     /// Waits until no action and no scan runs.
     [[nodiscard]] bool settle();

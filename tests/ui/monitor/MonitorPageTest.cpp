@@ -95,11 +95,12 @@ TEST(RuntimeTree, ListsStacksThenLoneContainersThenProcesses)
     chat.parentApp = u"Zed"_s;
     row.runtime = {.containers = {web, lone, database}, .listeners = {chat, server}};
 
-    EXPECT_THAT(treeTexts(row),
-                ElementsAre("├|docker|shop · 2 containers · stopped|300 MB", "│ ├|db|exited|200 MB",
-                            "│ └|web|:80 :443 · paused|100 MB", "├|docker|redis · :6379|0 MB",
-                            "├|node|pid 7 · launched by Claude chat · in ~/other · :3000 · paused · nice 10|12% · 100 MB",
-                            "└|claude|pid 8 · via Zed|1.0% · 100 MB"));
+    EXPECT_THAT(
+        treeTexts(row),
+        ElementsAre("├|docker|shop · 2 containers · stopped|300 MB", "│ ├|db|exited|200 MB",
+                    "│ └|web|:80 :443 · paused|100 MB", "├|docker|redis · :6379|0 MB",
+                    "├|node|pid 7 · launched by Claude chat · in ~/other · :3000 · paused · nice 10|12% · 100 MB",
+                    "└|claude|pid 8 · via Zed|1.0% · 100 MB"));
 
     row.runtime = {.containers = {database}};
     EXPECT_THAT(treeTexts(row), ElementsAre("└|docker|shop · 1 container · stopped|200 MB", "  └|db|exited|200 MB"));

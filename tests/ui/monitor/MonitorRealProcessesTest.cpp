@@ -104,7 +104,7 @@ TEST_F(MonitorWithRealProcesses, QuitAllEndsTheStraysAndSparesADesktopService)
     const QString program = Sandbox::home() + u"/.local/opt/sync/syncd"_s;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(program).path()) && QFile::copy(Child::program(u"syncd"_s), program));
     writeFile(qEnvironmentVariable("XDG_DATA_HOME") + u"/applications/sync.desktop"_s,
-                  "[Desktop Entry]\nName=File Sync\nExec=" + program.toUtf8() + '\n');
+              "[Desktop Entry]\nName=File Sync\nExec=" + program.toUtf8() + '\n');
     const Child launcher(u"launcher"_s, Sandbox::home(), {u"spawn"_s, program, u"listen"_s});
     const Child first(u"node"_s, Sandbox::root(), {u"listen"_s});
     const Child second(u"python3"_s, Sandbox::root(), {u"listen"_s});

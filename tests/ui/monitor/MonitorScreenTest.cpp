@@ -153,10 +153,10 @@ TEST_F(MonitorScreens, AnOpenPopoverKeepsItsTargetWhileTicksReorderTheRows)
     ASSERT_TRUE(popover);
 
     // First a few rows down, then far out of view.
-    state().startUsageTickerIfNeeded();
     for (const int place : {3, rowCount}) {
         found.projects[0].listeners[0].cpuPercent = rowCount - place + 0.5;
         setMachine(found);
+        tickUsage();
         ASSERT_TRUE(waitUntil([&] { return !row || row->y() >= (place - 1) * MonitorRowView::lineHeight; }));
         ASSERT_TRUE(row && popover && popover->isVisible());
     }
@@ -214,12 +214,6 @@ TEST_F(MonitorScreens, QuitAllCountsAndSignalsAServerWithTwoPortsOnce)
 
 TEST_F(MonitorScreens, EndingAllLeftoversLeavesOutOneThatIsInUse)
 {
-    const auto ended = std::make_shared<Locked<QStringList>>();
-    options.operations.cleanup = [ended](const MassActionItem &item, const auto &...) {
-        const QString id = std::get<MassAction::EndLeftover>(item.kind).target.id();
-        ended->with([&](QStringList &ids) { ids << id; });
-        return MassActionStatus::success({});
-    };
     show({});
     publish(state().leftovers,
             LeftoversReport{.scannedAt = state().now(),
@@ -235,7 +229,8 @@ TEST_F(MonitorScreens, EndingAllLeftoversLeavesOutOneThatIsInUse)
     ASSERT_TRUE(waitUntil([&] { return !window.findChild<Overlay *>(); }));
     click(&window, u"Shut down all 2…"_s);
     EXPECT_TRUE(showsText(&window, u"Shut down 2 leftovers?"_s));
+    EXPECT_THAT(visibleTexts(window.findChild<Overlay *>()).filter(u"simulator"_s),
+                ElementsAre("Phone simulator", "Pad simulator"));
     click(&window, u"Shut down All"_s);
     EXPECT_EQ(takeMessage().title, "All 2 ended");
-    EXPECT_THAT(ended->value(), ElementsAre("leftover:sim:a", "leftover:sim:c"));
 }

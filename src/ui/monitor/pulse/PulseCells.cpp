@@ -5,7 +5,7 @@
 #include "ui/common/Gauges.h"
 #include "ui/common/Layout.h"
 #include "ui/common/PlainText.h"
-#include "ui/monitor/pulse/RollingFigure.h"
+#include "ui/monitor/RollingFigure.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr int hoveredMemoryBarHeight = 6;
 
 PulseCell::PulseCell(const QString &caption, Companion companion, const QString &companionText)
     : m_caption(new Label(caption, Font::semibold(12, DS::white(0.45)), shrinking)),
-      m_figure(new RollingFigure),
+      m_figure(new RollingFigure(Font::semibold(30, DS::textPrimary).tabular().tracked(-0.9), {.minimumScale = 0.7})),
       m_companion(
           new Label(companionText, Font::regular(companion == Companion::unit ? 14 : 12.5, DS::white(0.5)), shrinking)),
       m_figureLine(

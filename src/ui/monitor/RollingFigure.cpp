@@ -1,13 +1,14 @@
-#include "ui/monitor/pulse/RollingFigure.h"
+#include "ui/monitor/RollingFigure.h"
 
 #include "base/Literals.h"
+#include "base/Text.h"
 
 #include <QPainter>
 
 #include <algorithm>
 
-RollingFigure::RollingFigure()
-    : Label(Font::semibold(30, DS::textPrimary).tabular().tracked(-0.9), {.minimumScale = 0.7}), m_roll(this, 400ms, 1)
+RollingFigure::RollingFigure(const TextStyle &style, const LabelOptions &options)
+    : Label(style, options), m_alignment(options.alignment), m_roll(this, 400ms, 1)
 {
 }
 
@@ -29,12 +30,15 @@ void RollingFigure::paintEvent(QPaintEvent *event)
         return Label::paintEvent(event);
 
     const qsizetype keptLength = std::ranges::mismatch(text(), std::as_const(m_former)).in1 - text().begin();
-    const int keptWidth = textWidth(text().first(keptLength), textStyle());
-    const qreal travel = (text().toDouble() > m_former.toDouble() ? 1 : -1) * height() / 3.;
+    int keptWidth = textWidth(text().first(keptLength), textStyle());
+    // At the right edge, the digits that stay the same stand still only while the length does.
+    if (m_alignment & Qt::AlignRight)
+        keptWidth = text().size() == m_former.size() ? width() - sizeHint().width() + keptWidth : 0;
+    const qreal travel = (naturalLess(m_former, text()) ? 1 : -1) * height() / 3.;
     QPainter painter(this);
     const auto draw = [&](const QString &figure, qreal distance) {
         painter.setOpacity(1 - std::abs(distance));
-        drawText(painter, QRectF(rect()).translated(0, distance * travel), figure, textStyle(), Qt::AlignLeft,
+        drawText(painter, QRectF(rect()).translated(0, distance * travel), figure, textStyle(), m_alignment,
                  Qt::ElideNone);
     };
     painter.setClipRect(0, 0, keptWidth, height());

@@ -3,11 +3,11 @@
 #include "ui/common/Animation.h"
 #include "ui/common/Label.h"
 
-/// A large number whose digits roll when they change.
+/// A number, perhaps with its unit, whose digits roll when they change.
 class RollingFigure : public Label
 {
 public:
-    RollingFigure();
+    RollingFigure(const TextStyle &style, const LabelOptions &options);
 
     void rollTo(const QString &figure);
 
@@ -15,6 +15,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    Qt::Alignment m_alignment;
     QString m_former;
     Animated m_roll;
 };
