@@ -122,8 +122,8 @@ void TessaruneApp::addMenuActions()
 
 void TessaruneApp::addMenuBarItem()
 {
-    m_menuBarItem = std::make_unique<MenuBarItem>(m_state, m_commands);
-    connect(m_menuBarItem.get(), &MenuBarItem::panelOpening, this, [this] {
+    const auto *item = new MenuBarItem(m_state, m_commands, this);
+    connect(item, &MenuBarItem::panelOpening, this, [this] {
         startLoops(m_state);
         if (m_state.projects().isEmpty())
             m_state.refresh();

@@ -9,7 +9,6 @@
 
 class AppState;
 class DashboardView;
-class MenuBarItem;
 class QAction;
 class QMenuBar;
 
@@ -44,7 +43,6 @@ private:
     AppCommands m_commands;
     QList<QAction *> m_menuActions;
     std::unique_ptr<QMenuBar> m_menuBar;
-    std::unique_ptr<MenuBarItem> m_menuBarItem;
     QPointer<DashboardView> m_mainWindow;
     QPointer<QWidget> m_settingsWindow;
     bool m_awaitsUpdateCheck = false;

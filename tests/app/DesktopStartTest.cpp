@@ -1,3 +1,4 @@
+#include "app/Launch.h"
 #include "base/Files.h"
 #include "base/Literals.h"
 #include "base/Log.h"
@@ -6,37 +7,9 @@
 #include "kit/Wait.h"
 #include "platform/Host.h"
 
-#include <QProcess>
-
 #include <csignal>
 
 namespace {
-
-/// The real executable.
-class Launch : public QProcess
-{
-public:
-    explicit Launch(const QString &platform = u"offscreen"_s, const QStringList &arguments = {})
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QT_QPA_PLATFORM"_s, platform);
-        setProcessEnvironment(environment);
-        setProcessChannelMode(ForwardedErrorChannel);
-        start(QString::fromUtf8(TESSARUNE), arguments);
-        EXPECT_TRUE(waitForStarted(-1));
-    }
-
-    ~Launch() override
-    {
-        kill();
-        waitForFinished();
-    }
-
-    [[nodiscard]] bool endsCleanly()
-    {
-        return waitUntil([this] { return state() == NotRunning; }) && exitStatus() == NormalExit && exitCode() == 0;
-    }
-};
 
 class DesktopStart : public testing::Test
 {
@@ -51,19 +24,6 @@ protected:
     const QString logs = linuxHost().places.logs;
     const QString marker = logs + u"/session.active"_s;
 };
-
-QString xdotool(const QString &arguments)
-{
-    QProcess process;
-    process.start(u"xdotool"_s, arguments.split(u' '));
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-bool mainWindowIsActive()
-{
-    return xdotool(u"getactivewindow getwindowname"_s) == u"Velk Zeduv";
-}
 
 } // namespace
 

@@ -112,7 +112,10 @@ void MenuBarContentView::openMainWindow(AppSection section)
 void MenuBarContentView::askToConfirm(const RuntimeQuickAction &action)
 {
     dismissConfirmation();
-    m_confirmation.add(new InlineActionConfirm(state(), action, [this] { dismissConfirmation(); }));
+    auto *card = new InlineActionConfirm(state(), action, [this] { dismissConfirmation(); });
+    m_confirmation.add(card);
+    card->show();
+    card->setFocus();
 }
 
 void MenuBarContentView::dismissConfirmation()

@@ -48,15 +48,15 @@ void drawFitted(QPainter &painter, const QRect &box, const QString &text, const 
     painter.setPen(Qt::NoPen);
 }
 
-void drawMark(QPainter &painter, int side)
+void drawMark(QPainter &painter, int inset, int markSide)
 {
-    const int inset = qRound(side * 0.1);
-    painter.drawPixmap(inset, inset, BrandAssets::menuBarMark(side - 2 * inset, DS::white()));
+    painter.drawPixmap(inset, inset, BrandAssets::menuBarMark(markSide, DS::white()));
 }
 
-void drawCountBadge(QPainter &painter, int side, const QString &count)
+void drawCount(QPainter &painter, int side, const QString &count)
 {
-    const int height = qRound(side * 0.62);
+    drawMark(painter, side / 16, qRound(side * 0.62));
+    const int height = qRound(side * 0.55);
     const int padding = qRound(side * 0.09);
     const QSize room(side - 2 * padding, height - 2 * padding);
     const int width = std::max(height, QFontMetrics(fittingFont(count, room)).horizontalAdvance(count) + 2 * padding);
@@ -69,9 +69,10 @@ void drawCountBadge(QPainter &painter, int side, const QString &count)
 void drawMeasure(QPainter &painter, int side, const QString &number, const QString &unit)
 {
     const int margin = qRound(side * 0.1);
-    const int numberHeight = qRound(side * 0.42);
+    const int numberHeight = int(side * 0.4);
     const int unitHeight = qRound(side * 0.3);
-    drawFitted(painter, {0, margin, side, numberHeight}, number, DS::white());
+    const int inset = side / 16;
+    drawFitted(painter, {inset, margin, side - 2 * inset, numberHeight}, number, DS::white());
     drawFitted(painter, {0, side - margin - unitHeight, side, unitHeight}, unit, DS::accentText);
 }
 
@@ -84,12 +85,12 @@ QPixmap tile(const QString &figure, int side)
     QPixmap pixmap = transparentPixmap({side, side});
     Painter painter(&pixmap);
     fillRounded(painter, pixmap.rect(), side * 0.2, DS::floating);
-    if (unit.isEmpty())
-        drawMark(painter, side);
+    if (figure.isEmpty())
+        drawMark(painter, side / 10, side - 2 * (side / 10));
+    else if (unit.isEmpty())
+        drawCount(painter, side, number);
     else
         drawMeasure(painter, side, number, unit);
-    if (unit.isEmpty() && !number.isEmpty())
-        drawCountBadge(painter, side, number);
     return pixmap;
 }
 

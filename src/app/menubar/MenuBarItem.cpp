@@ -15,7 +15,8 @@ bool hasMacMenuBar()
 
 } // namespace
 
-MenuBarItem::MenuBarItem(AppState &state, const AppCommands &commands) : m_state(state), m_commands(commands)
+MenuBarItem::MenuBarItem(AppState &state, const AppCommands &commands, QObject *parent)
+    : QObject(parent), m_state(state), m_commands(commands), m_tray(this)
 {
     // On a Mac, a menu would take the click that is meant for the panel.
     if (!hasMacMenuBar())

@@ -13,7 +13,7 @@ class MenuBarItem : public QObject
     Q_OBJECT
 
 public:
-    MenuBarItem(AppState &state, const AppCommands &commands);
+    MenuBarItem(AppState &state, const AppCommands &commands, QObject *parent);
     ~MenuBarItem() override;
 
 signals:

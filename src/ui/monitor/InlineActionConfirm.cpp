@@ -21,4 +21,5 @@ InlineActionConfirm::InlineActionConfirm(AppState &state, const RuntimeQuickActi
          hStack(8, {spacer(), cancel, new DangerButton(state, texts.buttonTitle, confirm, 11.5)}).padded(0, 2, 0, 0)})
         .padded(12)
         .into(this);
+    setFocusProxy(cancel);
 }
