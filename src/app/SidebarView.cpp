@@ -11,6 +11,7 @@
 #include "ui/common/Layout.h"
 #include "ui/common/ScrollPage.h"
 #include "ui/common/Spinner.h"
+#include "ui/settings/SidebarUpdateSlot.h"
 
 #include <QPainter>
 
@@ -38,7 +39,9 @@ SidebarView::SidebarView(const PageContext &context, const Action &showSettings)
     m_projectsBlock = projectsBlock();
     auto *lists = new ScrollPage(vStack(2, {m_sections, m_projectsBlock}).padded(inset, 0));
     lists->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    vStack(0, {gap(headerHeight), stretched(lists), footer(showSettings)}).into(this);
+    m_updateSlot = new SidebarUpdateSlot(state().updater());
+    vStack(0, {gap(headerHeight), stretched(lists), padded(m_updateSlot, inset, 0, inset, 8), footer(showSettings)})
+        .into(this);
     setFixedWidth(sidebarWidth);
     connect(&context.projectFilter, &ProjectFilter::changed, this, &StoreView::refreshView);
 }
@@ -59,6 +62,7 @@ void SidebarView::rebuild()
     m_showAll->setVisible(filter.has_value());
     m_toggle->setTitle(model.toggleTitle);
     m_toggle->setVisible(!model.toggleTitle.isEmpty());
+    m_updateSlot->refresh();
     m_version->setText(model.version);
     m_spinner->setVisible(isScanning(state()));
     m_scanAge->setTextOrHide(model.scanAge);

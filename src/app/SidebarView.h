@@ -8,6 +8,7 @@
 class Button;
 class Label;
 class SidebarList;
+class SidebarUpdateSlot;
 class Stack;
 
 /// The left column of the main window: the sections, the projects as filters, and a footer.
@@ -42,6 +43,7 @@ private:
     Button *m_showAll = nullptr;
     SidebarList *m_projects = nullptr;
     Button *m_toggle = nullptr;
+    SidebarUpdateSlot *m_updateSlot = nullptr;
     Label *m_version = nullptr;
     QWidget *m_spinner = nullptr;
     Label *m_scanAge = nullptr;

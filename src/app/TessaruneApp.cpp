@@ -7,6 +7,7 @@
 #include "base/Literals.h"
 #include "base/Log.h"
 #include "store/AppState.h"
+#include "ui/settings/SettingsView.h"
 #include "update/Updater.h"
 
 #include <QApplication>
@@ -96,7 +97,7 @@ void TessaruneApp::showMainWindow()
 void TessaruneApp::showSettings()
 {
     if (!isOpen(m_settingsWindow)) {
-        m_settingsWindow = new QWidget;
+        m_settingsWindow = new SettingsView(m_state);
         m_settingsWindow->setWindowTitle(u"Velk Zeduv Settings"_s);
         m_settingsWindow->setFixedSize(settingsSize);
         adopt(m_settingsWindow);

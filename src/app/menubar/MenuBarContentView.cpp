@@ -9,6 +9,7 @@
 #include "ui/common/Label.h"
 #include "ui/common/MenuButtons.h"
 #include "ui/monitor/InlineActionConfirm.h"
+#include "ui/settings/UpdateCard.h"
 #include "update/Updater.h"
 
 namespace {
@@ -31,6 +32,7 @@ MenuBarContentView::MenuBarContentView(AppState &state, const AppCommands &comma
       m_commands(commands),
       m_sortOrder(storedMonitorSortOrder(state.host().places)),
       m_subtitle(new Label(Font::regular(11.5, DS::gray))),
+      m_update(new UpdateCard(state.updater(), UpdateCard::Style::popover)),
       m_nudge(new SmartScanNudge([this] { reviewCleanup(); })),
       m_list(new MenuBarList(state, [this](const RuntimeQuickAction &action) { askToConfirm(action); })),
       m_staleLine(new Label(Font::regular(11.5, DS::amberText), Label::wrapping)),
@@ -39,8 +41,8 @@ MenuBarContentView::MenuBarContentView(AppState &state, const AppCommands &comma
       m_resume(mutationDisabled(state, wideButton(u"Resume all"_s, [&state] { state.resumeAllPaused(); })))
 {
     vStack(0,
-           {withRoomBelow(12, header()), withRoomBelow(14, m_nudge), stretched(m_list), gap(12),
-            withRoomBelow(12, m_staleCard), withRoomBelow(12, m_confirmation),
+           {withRoomBelow(12, header()), withRoomBelow(14, m_update), withRoomBelow(14, m_nudge), stretched(m_list),
+            gap(12), withRoomBelow(12, m_staleCard), withRoomBelow(12, m_confirmation),
             withRoomBelow(8, hStack(8, {stretched(m_pause), stretched(m_resume)})), footer()})
         .padded(14)
         .into(this);
@@ -50,6 +52,7 @@ void MenuBarContentView::rebuild()
 {
     const MenuBarModel model = menuBarModel(state(), m_sortOrder);
     m_subtitle->setText(model.subtitle);
+    m_update->setPrompt(state().updater().prompt());
     m_nudge->setPlan(state().cleanupPlan());
     m_list->display(model);
     m_staleLine->setText(model.staleLine);

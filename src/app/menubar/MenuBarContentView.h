@@ -12,6 +12,7 @@ class Button;
 class Label;
 class MenuBarList;
 class SmartScanNudge;
+class UpdateCard;
 
 /// All that the menu-bar panel holds. Where it gets less height than it asks for, its list gives way.
 class MenuBarContentView : public StoreView
@@ -37,6 +38,7 @@ private:
     AppCommands m_commands;
     MonitorSortOrder m_sortOrder;
     Label *m_subtitle;
+    UpdateCard *m_update;
     SmartScanNudge *m_nudge;
     MenuBarList *m_list;
     Label *m_staleLine;

@@ -55,3 +55,22 @@ void UsageBar::paintEvent(QPaintEvent *)
         fillRounded(painter, {0, 0, std::max<qreal>(height(), shownFraction() * width()), qreal(height())}, capsule,
                     color());
 }
+
+ProgressBar::ProgressBar(const QColor &color) : UsageBar(color, 4), m_travel(this, 2s) {}
+
+void ProgressBar::setProgress(std::optional<qreal> fraction)
+{
+    m_isKnown = fraction.has_value();
+    setFraction(fraction.value_or(0));
+    update();
+}
+
+void ProgressBar::paintEvent(QPaintEvent *event)
+{
+    UsageBar::paintEvent(event);
+    if (m_isKnown)
+        return;
+    const qreal length = 0.3 * width();
+    Painter painter(this);
+    fillRounded(painter, {m_travel.swing() * (width() - length), 0, length, qreal(height())}, capsule, color());
+}

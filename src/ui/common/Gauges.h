@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 /// Shows a fraction from 0 to 1, and glides to a new one.
 class Gauge : public QWidget
 {
@@ -50,4 +52,20 @@ protected:
 
 private:
     QColor m_track;
+};
+
+/// How far some work is. While that is unknown, a short stretch travels to and fro.
+class ProgressBar : public UsageBar
+{
+public:
+    explicit ProgressBar(const QColor &color);
+
+    void setProgress(std::optional<qreal> fraction);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Loop m_travel;
+    bool m_isKnown = false;
 };

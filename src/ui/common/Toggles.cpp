@@ -55,7 +55,7 @@ Switch::Switch(const QString &name, std::function<void(bool)> onToggle)
 void Switch::paint(QPainter &painter)
 {
     const qreal position = m_position.value();
-    fillRounded(painter, rect(), capsule, DS::mixed(DS::white(0.16 + 0.04 * hover()), DS::accent, position));
+    fillRounded(painter, rect(), capsule, DS::mixed(DS::white(0.16 + 0.04 * hover()), DS::green, position));
     const QRectF knob(2 + position * (width() - height()), 2, height() - 4, height() - 4);
     fillRounded(painter, knob.translated(0, 0.75), capsule, DS::black(0.2));
     fillRounded(painter, knob, capsule, DS::white());
