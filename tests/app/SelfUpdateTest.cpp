@@ -1,0 +1,169 @@
+#include "app/AppFixture.h"
+#include "app/menubar/MenuBarContentView.h"
+#include "base/Files.h"
+#include "base/Log.h"
+#include "kit/DesktopSession.h"
+#include "kit/MadeUp.h"
+#include "kit/TestFiles.h"
+#include "kit/Wait.h"
+#include "kit/Workspace.h"
+#include "kit/update/ReleaseSite.h"
+#include "ui/settings/SettingsView.h"
+#include "update/Updater.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+
+using testing::ContainsRegex;
+using testing::ElementsAre;
+
+namespace {
+
+QString copyOfApplication(const QString &folder, const QByteArray &version)
+{
+    const QString path = folder + u"/tessarune"_s;
+    QFile copy(path);
+    EXPECT_TRUE(QDir().mkpath(folder) && QFile::copy(QString::fromUtf8(UPDATABLE_APP), path)
+                && copy.open(QIODevice::Append));
+    copy.write('\n' + version);
+    return path;
+}
+
+/// A copy of the application that runs on the test's desktop.
+class RunningCopy : public QProcess
+{
+public:
+    explicit RunningCopy(const UpdateSource &source)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        environment.insert(u"TEST_FEED"_s, source.feedAddress.toString());
+        environment.insert(u"TEST_KEY"_s, QString::fromLatin1(source.publicKey.toBase64()));
+        environment.insert(u"TEST_SCREEN"_s, m_screen);
+        setProcessEnvironment(environment);
+        setProcessChannelMode(ForwardedErrorChannel);
+        start(source.executable, QStringList());
+    }
+
+    /// The screen coordinates of the label or button with this text. Empty while there is none.
+    QStringList placeOf(const QString &text) const
+    {
+        const QRegularExpression line(uR"((?m)^(\d+) (\d+) %1$)"_s.arg(QRegularExpression::escape(text)));
+        return line.match(QString::fromUtf8(readFile(m_screen).value_or(""))).capturedTexts().mid(1);
+    }
+
+    [[nodiscard]] bool comesToShow(const QString &text) const
+    {
+        return waitUntil([&] { return !placeOf(text).isEmpty(); }, 180s);
+    }
+
+    /// The window manager may still be moving the window, so this clicks until the button has gone.
+    [[nodiscard]] bool clickAway(const QString &title) const
+    {
+        return waitUntil([&] {
+            const QStringList place = placeOf(title);
+            if (!place.isEmpty())
+                DesktopSession::run(u"xdotool"_s, {u"mousemove"_s, place[0], place[1], u"click"_s, u"1"_s});
+            return place.isEmpty();
+        });
+    }
+
+private:
+    QString m_screen = Sandbox::root() + u"/screen.txt"_s;
+};
+
+class UpdateOffer : public AppFixture
+{
+protected:
+    UpdateOffer()
+    {
+        site.publish(writeFile(Sandbox::root() + u"/release"_s, "new"), u"2.0"_s, u"<p>Scans &lt;b&gt; faster.</p>"_s);
+        options.updateSource = site.source(executable, u"1.0"_s);
+        show({.projects = {MadeUp::project(u"shop"_s)}});
+        launch();
+        showWindow(panel.emplace(state(), AppCommands()), {380, 560});
+        EXPECT_TRUE(comesToShow(sidebar(), u"Velk Zeduv 2.0 is ready"_s));
+    }
+
+    [[nodiscard]] static bool comesToShow(QWidget *root, const QString &text)
+    {
+        return waitUntil([&] { return findWidget(root, text) != nullptr; });
+    }
+
+    ReleaseSite site;
+    const QString executable = writeFile(Sandbox::root() + u"/bin/tessarune"_s, "old");
+    std::optional<MenuBarContentView> panel;
+};
+
+} // namespace
+
+TEST(SelfUpdate, AClickOnUpdateBringsTheApplicationBackAsTheNewVersion)
+{
+    const DesktopSession desktop;
+    Workspace().repository(u"shop"_s);
+    ReleaseSite site;
+    site.publish(copyOfApplication(Sandbox::root() + u"/release"_s, "2.0"), u"2.0"_s);
+    const QString folder = Sandbox::home() + u"/Applications"_s;
+    RunningCopy application(site.source(copyOfApplication(folder, "1.0"), u"1.0"_s));
+    ASSERT_TRUE(application.comesToShow(u"shop"_s) && application.comesToShow(u"Velk Zeduv 2.0 is ready"_s));
+    ASSERT_TRUE(application.comesToShow(u"Velk Zeduv 1.0"_s));
+
+    ASSERT_TRUE(application.clickAway(u"Update"_s));
+
+    ASSERT_TRUE(application.comesToShow(u"Velk Zeduv 2.0"_s));
+    EXPECT_THAT(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                ElementsAre(u"tessarune"_s));
+    const QByteArray log = readFile(Log::fileURL(linuxHost().places.logs)).value_or("");
+    EXPECT_THAT(log.toStdString(),
+                ContainsRegex("UI launched.*installed 2\\.0.*session ended cleanly.*session started.*UI launched"));
+    EXPECT_FALSE(log.contains("did not exit cleanly"));
+
+    application.terminate();
+    ASSERT_TRUE(waitUntil([&] { return application.state() == QProcess::NotRunning; }));
+    EXPECT_TRUE(application.exitStatus() == QProcess::NormalExit && application.exitCode() == 0);
+}
+
+TEST_F(UpdateOffer, LaterLeavesALineInTheSidebarThatBringsItBack)
+{
+    SettingsView settings(state());
+    showWindow(settings);
+    EXPECT_TRUE(findWidget(&*panel, u"Scans <b> faster."_s));
+    EXPECT_TRUE(findWidget(&settings, u"Version 2.0 is ready to install."_s));
+    EXPECT_FALSE(findButton(&settings, u"Check Now"_s)->isEnabled());
+    EXPECT_FALSE(showsText(sidebar(), u"Update to"_s));
+
+    click(&*panel, u"Later"_s);
+    EXPECT_FALSE(showsText(&*panel, u"2.0"_s) || showsText(sidebar(), u"is ready"_s));
+    EXPECT_TRUE(findButton(&settings, u"Check Now"_s)->isEnabled());
+    EXPECT_EQ(toolTipOf(findButton(sidebar(), u"Update to 2.0"_s)), u"Velk Zeduv 2.0 is ready. Install it now."_s);
+
+    click(sidebar(), u"Update to 2.0"_s);
+    EXPECT_TRUE(comesToShow(sidebar(), u"Update"_s) && comesToShow(&*panel, u"Update"_s));
+    EXPECT_EQ(readFile(executable), "old");
+}
+
+TEST_F(UpdateOffer, AFailedDownloadIsOfferedAgainAndSettingsSaysWhy)
+{
+    SettingsView settings(state());
+    showWindow(settings);
+    site.close();
+
+    click(sidebar(), u"Update"_s);
+
+    EXPECT_TRUE(comesToShow(sidebar(), u"Update to 2.0"_s));
+    EXPECT_TRUE(showsText(&settings, u"Couldn't reach example.com/download."_s));
+    EXPECT_EQ(readFile(executable), "old");
+}
+
+TEST_F(UpdateOffer, TheCardSaysInstallingUntilTheCleanupHasEnded)
+{
+    {
+        const MutationGuard cleanup = state().holdMutation(u"Cleaning"_s);
+        click(sidebar(), u"Update"_s);
+        EXPECT_FALSE(findButton(sidebar(), u"Later"_s));
+        EXPECT_TRUE(comesToShow(&*panel, u"Installing. Velk Zeduv will reopen in a moment."_s));
+        EXPECT_EQ(readFile(executable), "old");
+    }
+    EXPECT_TRUE(waitUntil([&] { return readFile(executable) == "new"; }));
+}

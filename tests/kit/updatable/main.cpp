@@ -1,0 +1,66 @@
+// The real application, for the test of its self-update. Unlike the one that is shipped, it takes its feed and key from
+// TEST_FEED and TEST_KEY, and its version from the last line of its own file, so that one link serves as any version.
+// The file that TEST_SCREEN names always tells what its windows show: "x y text" for the middle of each label and
+// button.
+
+#include "app/DesktopStart.h"
+#include "base/Files.h"
+#include "base/Literals.h"
+#include "platform/Host.h"
+#include "store/StoreOptions.h"
+#include "ui/common/Label.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+namespace {
+
+QString lastLineOf(const QString &path)
+{
+    constexpr qint64 longestVersion = 32;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(file.size() - longestVersion))
+        return {};
+    return QString::fromUtf8(file.readAll().split('\n').last());
+}
+
+QString textOf(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const Label *>(widget))
+        return label->text();
+    const auto *button = qobject_cast<const QAbstractButton *>(widget);
+    return button ? button->text() : QString();
+}
+
+void describeScreen()
+{
+    QString lines;
+    for (const QWidget *widget : QApplication::allWidgets()) {
+        if (!widget->isVisible() || textOf(widget).isEmpty())
+            continue;
+        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+        lines += u"%1 %2 %3\n"_s.arg(QString::number(middle.x()), QString::number(middle.y()), textOf(widget));
+    }
+    if (const Result<> written = writeFileAtomically(qEnvironmentVariable("TEST_SCREEN"), lines.toUtf8()); !written)
+        qFatal("%s", qPrintable(written.error()));
+}
+
+} // namespace
+
+int main(int, char **argv)
+{
+    return runDesktop(argv[0], [](Host &host, StoreOptions &options) {
+        // The machine's own containers are not ours to see.
+        host.programs.candidates[Tool::docker] = {};
+        UpdateSource &source = options.updateSource;
+        source.feedAddress = QUrl(qEnvironmentVariable("TEST_FEED"));
+        source.publicKey = QByteArray::fromBase64(qgetenv("TEST_KEY"));
+        source.version = lastLineOf(source.executable);
+
+        auto *timer = new QTimer(qApp);
+        timer->callOnTimeout(describeScreen);
+        timer->start(100ms);
+    });
+}
