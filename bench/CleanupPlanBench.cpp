@@ -34,15 +34,14 @@ struct Machine {
         }
     }
 
-    /// All that follows a usage tick for the sidebar's badge.
+    /// All that follows a scan for the sidebar's badge.
     void plan() const
     {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const auto rows = workspaceRows(snapshot, {}, now);
         const DiskGrader grader(snapshot, rows, MachineUse(), now);
         const auto made = CleanupPlan::make(CleanupTriage::make(rows, {}), {}, disk, grader, std::nullopt, now);
-        const QStringList ids = mapped(made.items, &CleanupPlanItem::id);
-        ASSERT_GT(made.bytes({ids.begin(), ids.end()}), 0u);
+        ASSERT_GT(made.totalBytes, 0u);
     }
 };
 

@@ -14,10 +14,9 @@ constexpr qsizetype mostProjectsCollapsed = 6;
 
 QString smartScanFigure(const CleanupPlan &plan)
 {
-    const QStringList ids = mapped(plan.items, &CleanupPlanItem::id);
-    if (const quint64 bytes = plan.bytes({ids.begin(), ids.end()}))
-        return formattedMemory(bytes);
-    return ids.isEmpty() ? QString() : QString::number(ids.size());
+    if (plan.totalBytes > 0)
+        return formattedMemory(plan.totalBytes);
+    return plan.items.isEmpty() ? QString() : QString::number(plan.items.size());
 }
 
 /// Tool storage and older versions do not count.

@@ -156,6 +156,17 @@ QList<CleanupPlanItem> diskItems(const DiskScanResult &scan, const DiskGrader &g
     return items;
 }
 
+quint64 bytesOf(const QList<CleanupPlanItem> &items, const std::function<bool(const CleanupPlanItem &)> &counts)
+{
+    QHash<QString, quint64> sizes;
+    sizes.reserve(items.size());
+    for (const CleanupPlanItem &item : items) {
+        if (item.bytes > 0 && counts(item))
+            sizes[item.path] += item.bytes;
+    }
+    return bytesCountedOnce(sizes);
+}
+
 } // namespace
 
 CleanupPlan CleanupPlan::make(const CleanupTriage &triage, const QSet<QString> &protectedWorktrees,
@@ -176,7 +187,17 @@ CleanupPlan CleanupPlan::make(const CleanupTriage &triage, const QSet<QString> &
     }
     if (diskScan)
         items << diskItems(*diskScan, grader, removedWorktrees);
-    return {items, triage.mergedUnclean + triage.triage, triage.abandoned};
+    return {items, triage.mergedUnclean + triage.triage, triage.abandoned,
+            bytesOf(items, [](const CleanupPlanItem &) { return true; })};
+}
+
+void CleanupPlan::renewFigures(const CleanupTriage &triage)
+{
+    // The finished runtimes come first, and no other item shows a row's figures.
+    for (qsizetype position = 0; const WorkspaceRow &row : triage.stale)
+        items[position++] = finishedRuntimeItem(row);
+    decisionRows = triage.mergedUnclean + triage.triage;
+    inactiveProjects = triage.abandoned;
 }
 
 QString CleanupPlan::runtimeSummary(const WorkspaceRow &row)
@@ -214,13 +235,7 @@ QList<MassActionItem> CleanupPlan::actionItems(const QSet<QString> &selected) co
 
 quint64 CleanupPlan::bytes(const QSet<QString> &selected) const
 {
-    QHash<QString, quint64> sizes;
-    sizes.reserve(selected.size());
-    for (const CleanupPlanItem &item : items) {
-        if (item.bytes > 0 && selected.contains(item.id))
-            sizes[item.path] += item.bytes;
-    }
-    return bytesCountedOnce(sizes);
+    return bytesOf(items, [&](const CleanupPlanItem &item) { return selected.contains(item.id); });
 }
 
 quint64 CleanupPlan::memoryBytes(const QSet<QString> &selected) const

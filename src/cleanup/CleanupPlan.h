@@ -46,11 +46,15 @@ struct CleanupPlan {
     /// These two are shown, and never turned into items.
     QList<WorkspaceRow> decisionRows;
     QList<AbandonedProject> inactiveProjects;
+    /// The `bytes` of all the items.
+    quint64 totalBytes = 0;
 
     /// A safe worktree whose path is among `protectedWorktrees` is left out.
     static CleanupPlan make(const CleanupTriage &triage, const QSet<QString> &protectedWorktrees,
                             const std::optional<DiskScanResult> &diskScan, const DiskGrader &grader,
                             const std::optional<LeftoversReport> &leftovers, const QDateTime &now);
+    /// Takes the figures of a triage that differs from its own in nothing else.
+    void renewFigures(const CleanupTriage &triage);
 
     /// Names what runs in the row: "the web stack and node".
     static QString runtimeSummary(const WorkspaceRow &row);

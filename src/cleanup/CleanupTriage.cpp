@@ -1,12 +1,13 @@
 #include "cleanup/CleanupTriage.h"
 
+#include "model/UsageFigures.h"
+
 #include <QSet>
 
 #include <algorithm>
 
 namespace {
 
-constexpr int abandonedAfterDays = 30;
 constexpr int minutesPerDay = 24 * 60;
 
 /// A scan's paths are canonical already, so with this a row is looked up without asking the file system.
@@ -55,7 +56,7 @@ bool holdsIdleWork(const WorkspaceRow &row, const AppSettings &settings)
         return false;
     // As doubles, since the setting may hold any number.
     const bool isIdle = double(row.gitIdleMinutes().value_or(0)) > double(settings.cleanupInactivityHours) * 60;
-    return isIdle && !row.runtime.isLive() && (worktree.dirtyFileCount > 0 || worktree.unpushedCommitCount > 0);
+    return isIdle && !row.runtime.isLive() && hasUnsavedWork(worktree);
 }
 
 } // namespace
@@ -87,6 +88,21 @@ CleanupTriage CleanupTriage::make(const QList<WorkspaceRow> &rows, const AppSett
             result.triage << row;
     }
     return result;
+}
+
+void CleanupTriage::renewFigures(const SnapshotScanResult &snapshot)
+{
+    for (QList<WorkspaceRow> *rows : {&safe, &stale, &mergedUnclean, &prunable, &triage})
+        ::renewFigures(*rows, snapshot);
+    for (AbandonedProject &entry : abandoned) {
+        ::renewFigures(entry.rows, snapshot);
+        entry.project = entry.rows.constFirst().project;
+    }
+}
+
+bool hasUnsavedWork(const WorktreeSnapshot &worktree)
+{
+    return worktree.dirtyFileCount > 0 || worktree.unpushedCommitCount > 0;
 }
 
 std::optional<int> projectIdleDays(const QList<WorkspaceRow> &rows)

@@ -2,6 +2,8 @@
 
 #include "model/WorkspaceRow.h"
 
+inline constexpr int abandonedAfterDays = 30;
+
 struct AbandonedProject {
     ProjectSnapshot project;
     QList<WorkspaceRow> rows;
@@ -23,7 +25,12 @@ struct CleanupTriage {
     QList<AbandonedProject> abandoned;
 
     static CleanupTriage make(const QList<WorkspaceRow> &rows, const AppSettings &settings);
+    /// Takes the figures of a snapshot that differs from its own in nothing else.
+    void renewFigures(const SnapshotScanResult &snapshot);
 };
+
+/// It is known to hold uncommitted files or unpushed commits.
+bool hasUnsavedWork(const WorktreeSnapshot &worktree);
 
 /// The whole days since the newest activity in a project's rows. Nothing while something runs or a date is unknown.
 std::optional<int> projectIdleDays(const QList<WorkspaceRow> &rows);

@@ -74,6 +74,9 @@ public:
     Published<QList<CPUSample>> cpuSamples{this};
     /// Rises whenever something changes that rows and other derived values are made from.
     Published<quint64> dataVersion{this};
+    /// Rises with it, except for a usage tick that brings nothing but new figures. Until then every row keeps its place
+    /// in `rows`, and every verdict stands.
+    Published<quint64> verdictVersion{this};
     const QList<ProjectSnapshot> &projects() const { return snapshot().projects; }
     const QList<ContainerSnapshot> &unownedContainers() const { return snapshot().unownedContainers; }
     const QList<ProcessListener> &unownedListeners() const { return snapshot().unownedListeners; }
@@ -209,7 +212,7 @@ public:
     /// cannot be read.
     Published<std::optional<MachineUse>> machineUse{this};
     CleanupTriage triage() const;
-    /// A grader as of now. Its verdicts can change when `dataVersion` does.
+    /// A grader as of now. Its verdicts can change when `verdictVersion` does.
     DiskGrader diskGrader() const;
     /// Cheap to ask for again while nothing has changed.
     CleanupPlan cleanupPlan() const;
@@ -266,10 +269,11 @@ private:
     bool m_mustSetSettingsAside = false;
 
     // Snapshot.cpp
-    void raiseDataVersion() { dataVersion.set(dataVersion() + 1); }
+    void raiseDataVersion();
     bool knowsAnyRuntimeOwner() const { return !projects().isEmpty() || !unownedListeners().isEmpty(); }
     void recordCPUSample();
-    Cached<QList<WorkspaceRow>> m_rows;
+    CachedWithFigures<QList<WorkspaceRow>> m_rows;
+    QDateTime m_verdictsRenewedAt;
 
     // Refresh.cpp
     /// A full scan with these settings, on a worker. It publishes nothing.
@@ -288,6 +292,7 @@ private:
 
     // Usage.cpp
     QCoro::Task<> tickUsage();
+    void applyUsage(UsageRefresh usage);
     void recordHygiene();
     QTimer m_usageTimer;
     quint64 m_usageTickCount = 0;
@@ -404,7 +409,7 @@ private:
 
     // Suggestions.cpp
     struct PlanKey {
-        quint64 dataVersion = 0;
+        quint64 verdictVersion = 0;
         QDateTime diskScannedAt;
         qsizetype diskItemCount = 0;
 
@@ -419,8 +424,8 @@ private:
     };
     QSet<QString> protectedSafeWorktrees() const;
     QCoro::Task<> renewMachineUse();
-    Cached<CleanupTriage> m_triage;
-    Cached<CleanupPlan, PlanKey> m_plan;
+    CachedWithFigures<CleanupTriage> m_triage;
+    CachedWithFigures<CleanupPlan, PlanKey> m_plan;
     Cached<QSet<QString>, ProtectionKey> m_protectedWorktrees;
     bool m_isReadingMachineUse = false;
 

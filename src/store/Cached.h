@@ -23,3 +23,26 @@ private:
     mutable std::optional<Key> m_key;
     mutable Value m_value{};
 };
+
+/// A derived value with usage figures in it. While only those change, `renew(Value &)` brings it up to date in place.
+template<typename Value, typename Key = quint64>
+class CachedWithFigures
+{
+public:
+    template<typename Compute, typename Renew>
+    const Value &get(const Key &key, quint64 figuresVersion, Compute compute, Renew renew) const
+    {
+        if (m_key != key)
+            m_value = compute();
+        else if (m_figuresVersion != figuresVersion)
+            renew(m_value);
+        m_key = key;
+        m_figuresVersion = figuresVersion;
+        return m_value;
+    }
+
+private:
+    mutable std::optional<Key> m_key;
+    mutable quint64 m_figuresVersion = 0;
+    mutable Value m_value{};
+};

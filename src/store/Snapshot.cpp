@@ -1,4 +1,5 @@
 #include "base/Lists.h"
+#include "model/UsageFigures.h"
 #include "store/AppState.h"
 
 namespace {
@@ -9,7 +10,9 @@ constexpr int cpuSampleLimit = 24;
 
 QList<WorkspaceRow> AppState::rows() const
 {
-    return m_rows.get(dataVersion(), [this] { return workspaceRows(snapshot(), settings(), now()); });
+    return m_rows.get(
+        verdictVersion(), dataVersion(), [this] { return workspaceRows(snapshot(), settings(), now()); },
+        [this](QList<WorkspaceRow> &rows) { renewFigures(rows, snapshot()); });
 }
 
 int AppState::runningRowCount() const
@@ -43,6 +46,13 @@ void AppState::apply(SnapshotScanResult result)
     clearSettledPhases();
     runPendingNotificationStop();
     renewMachineUse();
+}
+
+void AppState::raiseDataVersion()
+{
+    dataVersion.set(dataVersion() + 1);
+    verdictVersion.set(verdictVersion() + 1);
+    m_verdictsRenewedAt = now();
 }
 
 void AppState::recordCPUSample()

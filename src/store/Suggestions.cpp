@@ -5,7 +5,9 @@
 
 CleanupTriage AppState::triage() const
 {
-    return m_triage.get(dataVersion(), [this] { return CleanupTriage::make(rows(), settings()); });
+    return m_triage.get(
+        verdictVersion(), dataVersion(), [this] { return CleanupTriage::make(rows(), settings()); },
+        [this](CleanupTriage &triage) { triage.renewFigures(snapshot()); });
 }
 
 DiskGrader AppState::diskGrader() const
@@ -15,18 +17,20 @@ DiskGrader AppState::diskGrader() const
 
 CleanupPlan AppState::cleanupPlan() const
 {
-    PlanKey key{.dataVersion = dataVersion()};
+    PlanKey key{.verdictVersion = verdictVersion()};
     if (const auto &scan = diskScan()) {
         key.diskScannedAt = scan->scannedAt;
         key.diskItemCount =
             scan->caches.size() + scan->agentSpaces.size() + scan->artifacts.size() + scan->toolCaches.size();
     }
-    return m_plan.get(key, [this] {
+    const auto make = [this] {
         return CleanupPlan::make(triage(), protectedSafeWorktrees(), diskScan(), diskGrader(), leftovers(), now());
-    });
+    };
+    return m_plan.get(key, dataVersion(), make, [this](CleanupPlan &plan) { plan.renewFigures(triage()); });
 }
 
-/// The plan is made again after every usage tick. The file system is asked only when the answer may have changed.
+/// The plan is made again after every scan of what runs. The file system is asked only when the answer may have
+/// changed.
 QSet<QString> AppState::protectedSafeWorktrees() const
 {
     const ProtectionKey key{mapped(triage().safe, &WorkspaceRow::path), settings().diskProtectedPaths,

@@ -1,5 +1,6 @@
 #include "base/Files.h"
 #include "base/Log.h"
+#include "model/UsageFigures.h"
 #include "store/AppState.h"
 
 namespace {
@@ -8,6 +9,8 @@ namespace {
 constexpr int ticksPerContainerSample = 3;
 constexpr int ticksPerHygieneSave = 30;
 constexpr double percentPerCore = 100;
+/// Ages are counted in minutes. Time alone never makes anything less safe, so a verdict may wait that long for it.
+constexpr std::chrono::seconds verdictLifetime = 1min;
 
 HygieneDay hygieneSample(const AppState &state, std::chrono::duration<double, std::ratio<60>> duration)
 {
@@ -52,16 +55,27 @@ QCoro::Task<> AppState::tickUsage()
     const SnapshotScanResult earlier = snapshot();
 
     m_isSamplingUsage = true;
-    auto [refreshed, pressure] = co_await background(m_operations.usage, earlier, containers);
+    UsageRefresh usage = co_await background(m_operations.usage, earlier, containers);
     m_isSamplingUsage = false;
 
     // The figures belong to the processes of `earlier`, and must not bring them back over a newer scan.
-    if (generation == m_scanGeneration && earlier == snapshot()) {
-        snapshot.set(std::move(refreshed));
-        systemPressure.set(std::move(pressure));
-        raiseDataVersion();
-    }
+    if (generation == m_scanGeneration && earlier == snapshot())
+        applyUsage(std::move(usage));
     recordHygiene();
+}
+
+void AppState::applyUsage(UsageRefresh usage)
+{
+    auto &[refreshed, pressure] = usage;
+    // The age is negative after the clock was set back.
+    const qint64 age = m_verdictsRenewedAt.secsTo(now());
+    const bool verdictsStand = age >= 0 && age < verdictLifetime.count() && differOnlyInFigures(snapshot(), refreshed);
+    snapshot.set(std::move(refreshed));
+    systemPressure.set(std::move(pressure));
+    if (verdictsStand)
+        dataVersion.set(dataVersion() + 1);
+    else
+        raiseDataVersion();
 }
 
 void AppState::recordHygiene()

@@ -27,9 +27,7 @@ qsizetype countIn(const CleanupPlan &plan, CleanupCategory category)
 
 QString cleanupFigure(const CleanupPlan &plan)
 {
-    const QStringList ids = mapped(plan.items, &CleanupPlanItem::id);
-    const quint64 bytes = plan.bytes({ids.begin(), ids.end()});
-    return bytes > 0 ? formattedMemory(bytes) : QString::number(ids.size());
+    return plan.totalBytes > 0 ? formattedMemory(plan.totalBytes) : QString::number(plan.items.size());
 }
 
 QString nudgeDetail(const CleanupPlan &plan)
