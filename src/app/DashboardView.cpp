@@ -12,6 +12,7 @@
 #include "ui/common/Label.h"
 #include "ui/common/Layout.h"
 #include "ui/monitor/MonitorScreen.h"
+#include "ui/worktrees/WorktreesScreen.h"
 
 #include <QScreen>
 #include <QShortcut>
@@ -76,7 +77,7 @@ QWidget *DashboardView::makePage()
     case AppSection::monitor:
         return new MonitorScreen(pageContext());
     case AppSection::worktrees:
-        return new QWidget;
+        return new WorktreesScreen(pageContext());
     case AppSection::disk:
         return new QWidget;
     case AppSection::smartScan:

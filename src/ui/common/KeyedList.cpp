@@ -82,12 +82,20 @@ void KeyedList::setRows(QList<ListRow> rows)
     {
         const QScopedValueRollback synchronizing(m_isSynchronizing, true);
         std::ranges::for_each(former, discard);
+    }
+    refreshRows();
+    if (glides)
+        glideFrom(formerTops);
+}
+
+void KeyedList::refreshRows()
+{
+    {
+        const QScopedValueRollback synchronizing(m_isSynchronizing, true);
         for (const auto &[position, widget] : m_widgets.asKeyValueRange())
             m_kinds[m_rows[position].kind].update(*widget, m_rows[position].index);
     }
     synchronize();
-    if (glides)
-        glideFrom(formerTops);
 }
 
 QWidget *KeyedList::widgetFor(const QString &id) const

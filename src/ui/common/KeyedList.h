@@ -60,6 +60,8 @@ public:
 
     /// What the indexes point into must stay as it is until the next call: rows are also filled while scrolling.
     void setRows(QList<ListRow> rows);
+    /// Fills the widgets anew while the rows stay as they are, at a cost that does not grow with the list.
+    void refreshRows();
     const QList<ListRow> &rows() const { return m_rows; }
 
     /// The widget of the first row with this id, or null while it has none.

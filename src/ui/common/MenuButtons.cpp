@@ -34,6 +34,15 @@ void ActionsButton::refreshMenu()
         m_menu->updateAvailability(m_source());
 }
 
+void ActionsButton::setAvailable(bool isAvailable)
+{
+    // Focus must not slip to another row's button, where the next key would act on the wrong thing.
+    if (!isAvailable && window()->focusWidget() == this)
+        parentWidget()->setFocus();
+    setVisible(isAvailable);
+    refreshMenu();
+}
+
 ActionsButton *ellipsisButton(MenuSource source, qreal iconSize, int minimumWidth)
 {
     const ButtonLook look{.text = Font::semibold(iconSize),

@@ -22,6 +22,8 @@ public:
 
     /// While the popover is open, brings the enabled states of its rows up to date. Call it when the store changed.
     void refreshMenu();
+    /// Does that too, and hides the button while something else stands in its place.
+    void setAvailable(bool isAvailable);
 
 private:
     MenuSource m_source;

@@ -8,13 +8,6 @@
 
 namespace {
 
-MenuItems disabledDuringAction(MenuItems items, const AppState &state)
-{
-    for (MenuItem &item : items)
-        item.enabled = !state.isMutationInProgress();
-    return items;
-}
-
 MenuItems openInItems(AppState &state, const QString &path)
 {
     MenuItems items{
@@ -130,6 +123,13 @@ MenuItems stopItems(const WorkspaceRow &row, const RuntimeMenuRequests &requests
 }
 
 } // namespace
+
+MenuItems disabledDuringAction(MenuItems items, const AppState &state)
+{
+    for (MenuItem &item : items)
+        item.enabled = !state.isMutationInProgress();
+    return items;
+}
 
 MenuItems folderActionMenuItems(AppState &state, const FolderMenuTarget &folder)
 {

@@ -9,6 +9,9 @@ struct WorkspaceRow;
 
 // The same items serve a context menu and a popover. Ask for them when the menu opens: they keep their target.
 
+/// The items, disabled if an exclusive action runs.
+MenuItems disabledDuringAction(MenuItems items, const AppState &state);
+
 struct FolderMenuTarget {
     struct Browser {
         QString service;

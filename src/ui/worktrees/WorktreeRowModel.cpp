@@ -1,0 +1,199 @@
+#include "ui/worktrees/WorktreeRowModel.h"
+
+#include "base/Text.h"
+#include "disk/insight/WorktreeStorage.h"
+#include "model/Formatters.h"
+#include "model/WorkspaceRow.h"
+#include "ui/common/Tokens.h"
+
+namespace {
+
+constexpr qint64 minutesPerDay = 24 * 60;
+constexpr qsizetype mostUsersNamed = 5;
+constexpr QColor mergedInk = DS::srgb(143 / 255., 180 / 255., 240 / 255.);
+
+/// The pull request that alone says the branch is done, by having been merged or closed.
+std::optional<PullRequestRef> pullRequestOnly(const WorktreeSnapshot &worktree, const WorktreeStorage &storage)
+{
+    if (worktree.isMainCheckout || worktree.mergedInto || !storage.pullRequest)
+        return std::nullopt;
+    return storage.pullRequest->state == PullRequestRef::State::open ? std::nullopt : storage.pullRequest;
+}
+
+/// The count in the pattern, or nothing unless it is known and above 0.
+QString whenAny(const QString &pattern, std::optional<int> count)
+{
+    return count > 0 ? pattern.arg(*count) : QString();
+}
+
+QString runningText(const WorkspaceRow &row)
+{
+    if (row.runtime.isPausedOnly())
+        return u"paused"_s;
+    if (row.isFinishedButRunning())
+        return u"done · still running"_s;
+    for (const ProcessListener &process : row.runtime.processes()) {
+        if (!process.agentChat.isEmpty())
+            return u"running · %1 active"_s.arg(process.agentChat.toLower());
+    }
+    return row.worktree->isMainCheckout ? u"running · primary"_s : u"running · idle"_s;
+}
+
+QString dirtyText(const WorktreeSnapshot &worktree, const std::optional<PullRequestRef> &pullRequest)
+{
+    QString mergePart;
+    if (!worktree.isMainCheckout && worktree.mergedInto)
+        mergePart = u"merged"_s;
+    else if (pullRequest)
+        mergePart = u"PR "_s + pullRequest->stateWord();
+    return dotted({mergePart, whenAny(u"%1 uncommitted"_s, worktree.dirtyFileCount),
+                   whenAny(u"%1 unpushed"_s, worktree.unpushedCommitCount)});
+}
+
+QString baseStatusText(const WorkspaceRow &row, WorktreeKind kind, const WorktreeStorage &storage)
+{
+    const WorktreeSnapshot &worktree = *row.worktree;
+    const std::optional<PullRequestRef> pullRequest = pullRequestOnly(worktree, storage);
+    switch (kind) {
+    case WorktreeKind::unknown:
+        return u"Git state unknown, treated as unsafe"_s;
+    case WorktreeKind::broken:
+        if (!worktree.isPrunable)
+            return u"folder missing"_s;
+        // Git also calls a worktree prunable whose folder has only lost its ".git" file, and may hold work.
+        return worktree.pathExists ? u"git lost track of the folder"_s : u"folder gone · git still lists it"_s;
+    case WorktreeKind::running:
+        return runningText(row);
+    case WorktreeKind::dirty:
+        return dirtyText(worktree, pullRequest);
+    case WorktreeKind::merged:
+        return pullRequest ? u"PR #%1 merged · clean"_s.arg(pullRequest->number) : u"merged · clean"_s;
+    case WorktreeKind::stale:
+        return u"stale · no commits %1d"_s.arg(row.gitIdleMinutes().value_or(0) / minutesPerDay);
+    case WorktreeKind::plain:
+        break;
+    }
+    if (worktree.isMainCheckout)
+        return u"primary checkout"_s;
+    return pullRequest ? u"PR #%1 closed, not merged"_s.arg(pullRequest->number) : u"not merged"_s;
+}
+
+QString inUseSuffix(WorktreeKind kind, const WorktreeStorage &storage)
+{
+    if (kind == WorktreeKind::running || !storage.isInUse())
+        return {};
+    return u" · open in "_s + storage.inUseSummary().constFirst().name;
+}
+
+QColor statusColor(WorktreeKind kind)
+{
+    switch (kind) {
+    case WorktreeKind::running:
+        return DS::white(0.7);
+    case WorktreeKind::merged:
+        return mergedInk;
+    case WorktreeKind::stale:
+        return DS::white(0.4);
+    case WorktreeKind::plain:
+        return DS::white(0.5);
+    case WorktreeKind::unknown:
+    case WorktreeKind::broken:
+    case WorktreeKind::dirty:
+        break;
+    }
+    return DS::rAmberText;
+}
+
+DotStyle runningDot(const WorkspaceRow &row)
+{
+    const bool isActive = !row.runtime.isPausedOnly();
+    const QColor calm = isActive ? DS::rGreen : DS::white(0.35);
+    return {.fill = row.exceedsThresholds() ? DS::rRed : calm, .glows = isActive};
+}
+
+DotStyle dot(const WorkspaceRow &row, WorktreeKind kind)
+{
+    switch (kind) {
+    case WorktreeKind::unknown:
+    case WorktreeKind::broken:
+        return {.fill = DS::clear, .dashedBorder = DS::rAmber};
+    case WorktreeKind::running:
+        return runningDot(row);
+    case WorktreeKind::dirty:
+        return {.fill = DS::rAmber};
+    case WorktreeKind::merged:
+        return {.fill = DS::rBlue};
+    case WorktreeKind::stale:
+        return {.fill = DS::clear, .dashedBorder = DS::white(0.35)};
+    case WorktreeKind::plain:
+        break;
+    }
+    return {.fill = DS::white(0.25)};
+}
+
+QString syncText(const WorktreeSnapshot &worktree)
+{
+    if (worktree.isMainCheckout)
+        return {};
+    return joinedNonEmpty(
+        {whenAny(u"↑%1"_s, worktree.unpushedCommitCount), whenAny(u"↓%1"_s, worktree.behindCommitCount)}, u" ");
+}
+
+QString activityText(const WorkspaceRow &row)
+{
+    const std::optional<qint64> minutes = row.gitIdleMinutes();
+    if (!minutes)
+        return u"-"_s;
+    return *minutes < 1 ? u"now"_s : formattedInterval(*minutes) + u" ago"_s;
+}
+
+QString pullRequestLine(const WorktreeSnapshot &worktree, const WorktreeStorage &storage)
+{
+    if (!storage.pullRequest)
+        return {};
+    QString line = u"GitHub: %1."_s.arg(storage.pullRequest->label());
+    if (pullRequestOnly(worktree, storage) && storage.pullRequest->state == PullRequestRef::State::merged) {
+        line += u" Git can't see this branch in the base branch (a squash or rebase merge), so Smart Scan won't "
+                "remove it for you."_s;
+    }
+    return line;
+}
+
+QString inUseLine(const WorktreeStorage &storage)
+{
+    if (!storage.isInUse())
+        return {};
+    const QStringList names = mapped(storage.inUseSummary().mid(0, mostUsersNamed), [](const auto &users) {
+        return users.pids.size() < 2 ? users.name : users.name + u" ×%1"_s.arg(users.pids.size());
+    });
+    return u"In use: %1 working in this folder."_s.arg(names.join(u", "));
+}
+
+QString filesLine(const WorktreeStorage &storage)
+{
+    if (!storage.modifiedCount || !storage.untrackedCount || *storage.modifiedCount + *storage.untrackedCount <= 0)
+        return {};
+    return u"%1 modified, %2."_s.arg(QString::number(*storage.modifiedCount),
+                                     counted(*storage.untrackedCount, u"untracked file"_s));
+}
+
+} // namespace
+
+WorktreeRowModel worktreeRowModel(const WorkspaceRow &row, std::optional<quint64> sizeOnDisk,
+                                  const WorktreeStorage *storage)
+{
+    static const WorktreeStorage nothingKnown;
+    const WorktreeStorage &known = storage ? *storage : nothingKnown;
+    const WorktreeKind kind = kindOf(row, storage);
+    return {
+        .kind = kind,
+        .dot = dot(row, kind),
+        .statusText = baseStatusText(row, kind, known) + inUseSuffix(kind, known),
+        .statusColor = statusColor(kind),
+        .syncText = syncText(*row.worktree),
+        .activityText = activityText(row),
+        .sizeText = sizeOnDisk ? formattedMemory(*sizeOnDisk) : u"-"_s,
+        .helpText = joinedNonEmpty(
+            {row.gitStatusLine(), pullRequestLine(*row.worktree, known), inUseLine(known), filesLine(known)}, u"\n"),
+    };
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/WorkspaceRow.h"
+#include "ui/common/HoverRow.h"
+#include "ui/common/PageContext.h"
+
+class ActionPhaseGlyph;
+class ActionsButton;
+class DiskFacts;
+class Label;
+class PortTags;
+class StatusDot;
+
+/// One worktree as a line, with its actions behind a button and in a context menu.
+class WorktreeRowView : public HoverRow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int lineHeight = 46;
+
+    explicit WorktreeRowView(const PageContext &context);
+
+    /// The row must have a worktree.
+    void display(const WorkspaceRow &row, const DiskFacts &disk);
+
+private:
+    AppState &m_state;
+    WorkspaceRow m_row;
+    StatusDot *m_dot;
+    Label *m_name;
+    PortTags *m_ports;
+    Label *m_status;
+    Label *m_sync;
+    Label *m_activity;
+    Label *m_size;
+    ActionPhaseGlyph *m_phase;
+    ActionsButton *m_actions = nullptr;
+};
