@@ -23,7 +23,11 @@ protected:
         state().cleanupPlan();
     }
 
-    void tick() { showUsage({{blog, shop}}); }
+    void tick()
+    {
+        setMachine({{blog, shop}});
+        tickUsage();
+    }
 
     const WorktreeSnapshot done = MadeUp::mergedWorktree(u"done"_s);
     WorktreeSnapshot messy = MadeUp::mergedWorktree(u"messy"_s);

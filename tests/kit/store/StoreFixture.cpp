@@ -72,14 +72,6 @@ void StoreFixture::show(const SnapshotScanResult &found)
     state().lastFullScanAt.set(state().now());
 }
 
-void StoreFixture::showUsage(const SnapshotScanResult &found)
-{
-    setMachine(found);
-    ++state().m_usageTickCount;
-    state().applyUsage({found});
-    state().recordHygiene();
-}
-
 void StoreFixture::scan()
 {
     ASSERT_TRUE(settle());

@@ -30,8 +30,6 @@ public:
     void setMachine(const SnapshotScanResult &found) const;
     /// The same, and the store has it at once.
     void show(const SnapshotScanResult &found);
-    /// All that the store does on the main thread for a usage tick that found this.
-    void showUsage(const SnapshotScanResult &found);
     /// Runs a full scan to its end.
     void scan();
     /// Runs one usage tick to its end.
