@@ -13,7 +13,8 @@
 namespace {
 
 constexpr QColor faintFill = DS::white(0.08);
-constexpr int hintSpacing = 14;
+/// Close enough for all hints to fit where the modifier is spelled out.
+constexpr int hintSpacing = 10;
 
 Stack hint(const QString &key, const QString &label)
 {
