@@ -4,6 +4,23 @@
 #include "ui/common/Tokens.h"
 
 #include <QEvent>
+#include <QtMath>
+
+#include <qdrawutil.h>
+
+namespace {
+
+QPixmap shadowPicture(QSize size, qreal ratio, qreal cornerRadius, const QColor &color, int reach)
+{
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    Painter painter(&picture);
+    drawShadow(painter, QRect({}, size).adjusted(reach, reach, -reach, -reach), cornerRadius, color, reach);
+    return picture;
+}
+
+} // namespace
 
 Underlay::Underlay(QWidget *followed, int reach, Paint paint)
     : QWidget(followed), m_followed(followed), m_reach(reach, reach, reach, reach), m_paint(std::move(paint))
@@ -58,9 +75,20 @@ void Underlay::follow()
 
 Underlay *addShadow(QWidget *card, qreal cornerRadius, qreal opacity, int blur, int drop)
 {
-    return new Underlay(card, blur + drop, [=](QPainter &painter, const QRectF &rect) {
-        const qreal inset = blur / 3.;
-        drawShadow(painter, rect.adjusted(inset, inset, -inset, -inset).translated(0, drop), cornerRadius,
-                   DS::black(opacity), blur + inset);
+    const int inset = blur / 3;
+    const int reach = blur + inset;
+    // A shadow is many layers deep, and is painted again for every change in its card. So a small one is drawn once
+    // and stretched.
+    return new Underlay(card, blur + drop, [=, picture = QPixmap()](QPainter &painter, const QRectF &rect) mutable {
+        const QRect shadow = rect.toRect().adjusted(-blur, -blur, blur, blur).translated(0, drop);
+        const int side = 2 * (reach + qCeil(cornerRadius)) + 1;
+        const QSize size = shadow.size().boundedTo({side, side});
+        const qreal ratio = painter.device()->devicePixelRatioF();
+        if (picture.size() != size * ratio)
+            picture = shadowPicture(size, ratio, cornerRadius, DS::black(opacity), reach);
+        const QSize corner((size.width() - 1) / 2, (size.height() - 1) / 2);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+        const QMargins corners(corner.width(), corner.height(), corner.width(), corner.height());
+        qDrawBorderPixmap(&painter, shadow, corners, picture, picture.rect(), corners * ratio);
     });
 }
