@@ -43,6 +43,8 @@ SettingsView::SettingsView(AppState &state) : StoreView(state)
     vStack(0, {stretched(page)}).into(this);
     page->setFocus();
     m_toast = new ToastCard(this, [&state] { state.actionMessage.set({}); });
+    // Set while hidden, the switches do not slide as the window opens.
+    followSettings();
 }
 
 void SettingsView::rebuild()
@@ -50,7 +52,11 @@ void SettingsView::rebuild()
     // The main window, which shows the store's messages, may be closed.
     m_hasFailedToSave &= state().actionMessage().has_value();
     m_toast->setMessage(m_hasFailedToSave ? state().actionMessage() : std::nullopt);
+    followSettings();
+}
 
+void SettingsView::followSettings()
+{
     // Counting the dismissed suggestions resolves links, which is too much for every tick of the store.
     if (m_shownSettings == state().settings())
         return;

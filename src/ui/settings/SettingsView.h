@@ -25,6 +25,8 @@ protected:
 private:
     using Text = QString SettingsModel::*;
 
+    void followSettings();
+
     Stack scanningCard();
     Stack diskCard();
     Stack thresholdsCard();

@@ -15,6 +15,7 @@ UpdateSettings::UpdateSettings(AppState &state)
       m_daily(new Switch(u"Check for updates every day"_s,
                          [&state](bool isOn) { state.updater().setChecksAutomatically(isOn); }))
 {
+    m_daily->setChecked(state.updater().checksAutomatically());
     Label *version = rowLabel(u"Velk Zeduv "_s + state.updater().currentVersion());
     settingsCard(u"Updates"_s,
                  {settingsRow(withHelp(version, m_status), {m_checkNow}),

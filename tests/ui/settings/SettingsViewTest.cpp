@@ -9,12 +9,14 @@
 #include "kit/store/StoreFixture.h"
 #include "kit/ui/Widgets.h"
 #include "model/Wording.h"
+#include "ui/common/ScrollPage.h"
 #include "ui/common/TextFields.h"
 #include "ui/settings/FolderListEditor.h"
 #include "ui/settings/IgnoredCachesField.h"
 #include "update/Updater.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 
@@ -146,6 +148,20 @@ TEST_F(Settings, EveryControlTakesEffectAtOnceAndSurvivesARestart)
     expectTheChoices();
     restart();
     expectTheChoices();
+}
+
+TEST_F(Settings, TabWalksDownTheWindowAndKeepsTheFocusInView)
+{
+    constexpr int controlCount = 16;
+    open();
+    int formerTop = 0;
+    for (int step = 0; step < controlCount; ++step) {
+        press(Qt::Key_Tab);
+        const QWidget *control = QApplication::focusWidget();
+        const int top = control->mapTo(window()->findChild<ScrollPage *>()->widget(), QPoint()).y();
+        EXPECT_LT(std::exchange(formerTop, top), top) << control->accessibleName();
+        EXPECT_FALSE(control->visibleRegion().isEmpty()) << control->accessibleName();
+    }
 }
 
 TEST_F(Settings, AChangeThatCouldNotBeSavedIsReportedInTheWindow)
