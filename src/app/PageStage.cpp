@@ -2,14 +2,15 @@
 
 #include "base/Literals.h"
 #include "ui/common/Animation.h"
+#include "ui/common/Painting.h"
 #include "ui/common/Tokens.h"
-
-#include <QPainter>
 
 namespace {
 
 /// A picture this many times smaller, drawn at full size, passes for a blur.
 constexpr int blurReduction = 10;
+/// The progress of one frame, so that the very first already shows the entering page.
+constexpr qreal headStart = 0.2;
 
 QImage pictureOf(QWidget *widget)
 {
@@ -21,26 +22,18 @@ QImage pictureOf(QWidget *widget)
     return picture;
 }
 
-QImage smoothlyScaled(const QImage &picture, QSize size)
-{
-    QImage scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    scaled.setDevicePixelRatio(1);
-    return scaled;
-}
-
 /// Both pictures blurred and mixed in equal parts.
-QImage hazeOf(const QImage &leaving, const QImage &entering)
+QImage hazeOf(const QImage &leaving, QImage entering)
 {
-    const QSize reduced = leaving.deviceIndependentSize().toSize() / blurReduction;
-    QImage haze = smoothlyScaled(leaving, reduced);
-    {
-        QPainter painter(&haze);
-        painter.setOpacity(0.5);
-        painter.drawImage(0, 0, smoothlyScaled(entering, reduced));
-    }
-    haze = smoothlyScaled(haze, leaving.size());
-    haze.setDevicePixelRatio(leaving.devicePixelRatio());
-    return haze;
+    const QSizeF size = leaving.deviceIndependentSize();
+    QPainter mixer(&entering);
+    mixer.setOpacity(0.5);
+    mixer.drawImage(0, 0, leaving);
+    mixer.end();
+    const QImage reduced =
+        entering.scaled(size.toSize() / blurReduction, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Painter(&entering).drawImage(QRectF(QPointF(), size), reduced);
+    return entering;
 }
 
 /// Lies over the entering page. At progress t the leaving page weighs (1 − t)², the haze 2t(1 − t) and the entering
@@ -49,7 +42,7 @@ class Crossing : public QWidget
 {
 public:
     Crossing(QImage leaving, QWidget *entering)
-        : QWidget(entering->parentWidget()), m_leaving(std::move(leaving)), m_progress(this, 240ms)
+        : QWidget(entering->parentWidget()), m_leaving(std::move(leaving)), m_progress(this, 240ms, headStart)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(entering->geometry());

@@ -6,38 +6,54 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <map>
+#include <tuple>
+
 namespace {
 
 constexpr qreal lineHeightFactor = 1.2;
 constexpr qreal extraWordSpace = 0.035;
 constexpr qreal capHeightFactor = 0.727;
 
+/// The width of the text as the font sets it. Shaping is slow and every repaint asks, so it is remembered.
+qreal shapedWidth(const QString &text, const TextStyle &style)
+{
+    constexpr size_t mostRemembered = 4096;
+    static std::map<std::tuple<qreal, QFont::Weight, TextStyle::Design, qreal, QString>, qreal> widths;
+    if (widths.size() >= mostRemembered)
+        widths.clear();
+    const auto [entry, isNew] = widths.try_emplace({style.size, style.weight, style.design, style.tracking, text});
+    if (isNew)
+        entry->second = QFontMetricsF(style.font()).horizontalAdvance(text);
+    return entry->second;
+}
+
 /// Visits the pieces of a line with their offsets, and gives its width, both in the font's own scale.
 /// Qt cannot ask a font for its tabular figures, so each digit is centred in the room of a zero.
 template<typename Visit>
-qreal forEachPiece(const QString &text, const TextStyle &style, const QFontMetricsF &metrics, Visit visit)
+qreal forEachPiece(const QString &text, const TextStyle &style, Visit visit)
 {
     if (style.design != TextStyle::Design::tabularDigits) {
         visit(text, 0);
-        return metrics.horizontalAdvance(text);
+        return shapedWidth(text, style);
     }
-    const qreal cell = metrics.horizontalAdvance(u"0"_s);
+    const qreal cell = shapedWidth(u"0"_s, style);
     qreal x = 0;
     for (qsizetype start = 0, end = 1; start < text.size(); start = end++) {
         const bool isDigit = text[start].isDigit();
         while (!isDigit && end < text.size() && !text[end].isDigit())
             ++end;
         const QString piece = text.sliced(start, end - start);
-        const qreal advance = metrics.horizontalAdvance(piece);
+        const qreal advance = shapedWidth(piece, style);
         visit(piece, isDigit ? x + (cell - advance) / 2 : x);
         x += isDigit ? cell : advance;
     }
     return x;
 }
 
-qreal advanceOf(const QString &text, const TextStyle &style, const QFontMetricsF &metrics)
+qreal advanceOf(const QString &text, const TextStyle &style)
 {
-    return forEachPiece(text, style, metrics, [](const QString &, qreal) {});
+    return forEachPiece(text, style, [](const QString &, qreal) {});
 }
 
 /// A file name may hold line breaks and tabs.
@@ -107,24 +123,22 @@ TextStyle Font::bold(qreal size, const QColor &color)
 
 int textWidth(const QString &text, const TextStyle &style)
 {
-    return text.isEmpty() ? 0
-                          : qCeil(advanceOf(onOneLine(text), style, QFontMetricsF(style.font())) * style.fontScale());
+    return text.isEmpty() ? 0 : qCeil(advanceOf(onOneLine(text), style) * style.fontScale());
 }
 
 void drawText(QPainter &painter, const QRectF &box, const QString &text, const TextStyle &style,
               Qt::Alignment alignment, Qt::TextElideMode elide)
 {
     const QFont font = style.font();
-    const QFontMetricsF metrics(font);
     const qreal scale = style.fontScale();
     const qreal room = box.width() / scale;
 
     QString shown = onOneLine(text);
-    qreal width = advanceOf(shown, style, metrics);
+    qreal width = advanceOf(shown, style);
     if (width > room + 0.01) {
-        const qreal digitPadding = width - metrics.horizontalAdvance(shown);
-        shown = metrics.elidedText(shown, elide, room - digitPadding);
-        width = advanceOf(shown, style, metrics);
+        const qreal digitPadding = width - shapedWidth(shown, style);
+        shown = QFontMetricsF(font).elidedText(shown, elide, room - digitPadding);
+        width = advanceOf(shown, style);
     }
     const qreal spare = (room - width) * scale;
     const qreal indent = alignment & Qt::AlignRight ? spare : alignment & Qt::AlignHCenter ? spare / 2 : 0;
@@ -134,6 +148,6 @@ void drawText(QPainter &painter, const QRectF &box, const QString &text, const T
     painter.scale(scale, scale);
     painter.setFont(font);
     painter.setPen(style.color);
-    forEachPiece(shown, style, metrics, [&](const QString &piece, qreal x) { painter.drawText(QPointF(x, 0), piece); });
+    forEachPiece(shown, style, [&](const QString &piece, qreal x) { painter.drawText(QPointF(x, 0), piece); });
     painter.restore();
 }
