@@ -138,3 +138,11 @@ bool hasOpenPopup(const QWidget *widget)
     }
     return false;
 }
+
+void closeAllPopups()
+{
+    while (QWidget *const popup = QApplication::activePopupWidget()) {
+        if (!popup->close())
+            return;
+    }
+}

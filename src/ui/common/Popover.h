@@ -41,3 +41,6 @@ private:
 
 /// Whether a popover or a menu that belongs to the widget, or to anything in it, is open.
 bool hasOpenPopup(const QWidget *widget);
+
+/// For whoever opens another application's window: an open popup would keep the keyboard from it.
+void closeAllPopups();

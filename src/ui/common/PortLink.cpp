@@ -12,9 +12,9 @@ Popover *openURLConfirm(QWidget *anchor, Desktop &desktop, const QUrl &url)
     auto *question =
         new Label(u"This will open %1 in your browser."_s.arg(url.toString()), Font::regular(12), Label::wrapping);
     const auto dismiss = [question] { Popover::closeAround(question); };
-    const auto open = [&desktop, url, dismiss] {
+    const auto open = [&desktop, url] {
         desktop.open(url);
-        dismiss();
+        closeAllPopups();
     };
     const Stack buttons =
         hStack(8,

@@ -5,8 +5,21 @@
 #include "platform/Desktop.h"
 #include "platform/Words.h"
 #include "store/AppState.h"
+#include "ui/common/Popover.h"
 
 namespace {
+
+/// For items that open another application's window.
+MenuItems closingPopups(MenuItems items)
+{
+    for (MenuItem &item : items) {
+        item.action = [open = item.action] {
+            open();
+            closeAllPopups();
+        };
+    }
+    return items;
+}
 
 MenuItems openInItems(AppState &state, const QString &path)
 {
@@ -24,7 +37,7 @@ MenuItems openInItems(AppState &state, const QString &path)
     items << MenuItem{.title = u"Open in Terminal"_s,
                       .action = [&state, path] { state.openTerminal(path); },
                       .shortcut = Qt::CTRL | Qt::Key_T};
-    return disabledDuringAction(items, state);
+    return disabledDuringAction(closingPopups(items), state);
 }
 
 MenuItems desktopItems(Desktop &desktop, const FolderMenuTarget &folder)
@@ -40,6 +53,7 @@ MenuItems desktopItems(Desktop &desktop, const FolderMenuTarget &folder)
                           .action = [&desktop, url = folder.browser->url] { desktop.open(url); },
                           .shortcut = Qt::CTRL | Qt::Key_B};
     }
+    items = closingPopups(items);
     items << copyItem(u"Copy Path"_s, folder.path);
     if (folder.branch)
         items << copyItem(u"Copy Branch Name"_s, *folder.branch);

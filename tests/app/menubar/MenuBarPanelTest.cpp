@@ -121,6 +121,20 @@ TEST_F(Panel, APopoverOutlastsTicksThatReorderTheRows)
     EXPECT_TRUE(showsText(panel, u"Sends SIGTERM to pid 10 (shop › first)."_s));
 }
 
+TEST_F(Panel, LeavesTheKeyboardToATerminalThatItOpens)
+{
+    addRunning(MadeUp::worktree(u"feature"_s), 1);
+    open();
+    click(panel, u"Actions"_s);
+    click(panel, u"Copy Path"_s);
+    ASSERT_TRUE(panel);
+    click(panel, u"Actions"_s);
+    click(panel, u"Open in Terminal"_s);
+
+    EXPECT_EQ(desktop->terminals.size(), 1);
+    EXPECT_FALSE(panel);
+}
+
 TEST_F(Panel, QuitsARealStrayOnlyOnceConfirmed)
 {
     REQUIRE_OWN_PROCESSES();
