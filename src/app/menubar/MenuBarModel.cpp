@@ -7,6 +7,7 @@
 #include "model/Wording.h"
 #include "store/AppState.h"
 #include "ui/common/DegradedScanBanner.h"
+#include "ui/monitor/StrayListeners.h"
 
 namespace {
 
@@ -52,16 +53,6 @@ QString staleLineOf(const QList<WorkspaceRow> &staleRows)
     return u"%1 (%2) is merged and idle but still running."_s.arg(row.displayName(), row.project.name);
 }
 
-QList<ProcessListener> strayProcesses(const AppState &state)
-{
-    QList<ProcessListener> strays;
-    for (const ProcessListener &listener : state.unownedListeners()) {
-        if (listener.isStray() && !findBy(strays, &ProcessListener::pid, listener.pid))
-            strays << listener;
-    }
-    return strays;
-}
-
 } // namespace
 
 MenuBarModel menuBarModel(const AppState &state, MonitorSortOrder order)
@@ -69,7 +60,7 @@ MenuBarModel menuBarModel(const AppState &state, MonitorSortOrder order)
     const auto live = filtered(state.rows(), [](const WorkspaceRow &row) { return row.runtime.isLive(); });
     return {.subtitle = subtitleOf(state),
             .liveRows = inPanelOrder(live, order),
-            .strayListeners = strayProcesses(state),
+            .strayListeners = UnownedListeners::split(state.unownedListeners()).strayProcesses(),
             .emptyLine = emptyLineOf(state),
             .staleLine = staleLineOf(filtered(live, &WorkspaceRow::isFinishedButRunning)),
             .runningCount = state.runningRowCount(),

@@ -6,23 +6,11 @@
 #include "store/AppState.h"
 #include "ui/monitor/RuntimeConfirmations.h"
 
-namespace {
-
-constexpr QStringView systemPrefixes[]{u"/System/", u"/usr/libexec", u"/usr/sbin", u"/sbin", u"/Library/Apple/"};
-
-bool isBackground(const ProcessListener &listener)
-{
-    const auto startsPath = [&](QStringView prefix) { return listener.executablePath.startsWith(prefix); };
-    return std::ranges::any_of(systemPrefixes, startsPath) || listener.ownerName();
-}
-
-} // namespace
-
 UnownedListeners UnownedListeners::split(const QList<ProcessListener> &listeners)
 {
     UnownedListeners unowned;
     for (const ProcessListener &listener : listeners)
-        (isBackground(listener) ? unowned.background : unowned.strays) << listener;
+        (listener.isStray() ? unowned.strays : unowned.background) << listener;
     return unowned;
 }
 
