@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cerrno>
 
@@ -67,4 +68,13 @@ Result<> FreedesktopTrash::moveToTrash(const QString &path)
     // A volume may be mounted elsewhere next time, so its notes are relative to it.
     const QByteArray note = noteFor(volume ? QDir(*volume).relativeFilePath(*item) : *item);
     return moveUnderFreeName(*item, [&](const QString &name) { return moveWithNote(*item, note, trash, name); });
+}
+
+QUrl FreedesktopTrash::location() const
+{
+    // The file managers of these desktops have a view of the Trash that can put things back. Others get the folder.
+    static const QRegularExpression withTrashView(u"GNOME|KDE|XFCE|MATE|Cinnamon|LXQt|Pantheon"_s);
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(withTrashView)
+        ? QUrl(u"trash:///"_s)
+        : QUrl::fromLocalFile(m_homeTrash + u"/files"_s);
 }

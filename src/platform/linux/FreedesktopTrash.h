@@ -11,6 +11,7 @@ public:
     explicit FreedesktopTrash(QString homeTrash) : m_homeTrash(std::move(homeTrash)) {}
 
     Result<> moveToTrash(const QString &path) override;
+    QUrl location() const override;
 
 private:
     QString m_homeTrash;

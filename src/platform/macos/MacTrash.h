@@ -11,6 +11,7 @@ public:
     explicit MacTrash(QString homeTrash) : m_homeTrash(std::move(homeTrash)) {}
 
     Result<> moveToTrash(const QString &path) override;
+    QUrl location() const override { return QUrl::fromLocalFile(m_homeTrash); }
 
 private:
     QString m_homeTrash;
