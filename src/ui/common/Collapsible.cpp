@@ -4,12 +4,19 @@
 
 #include <QEvent>
 
+namespace {
+
+constexpr int tallestFaded = 2400;
+
+} // namespace
+
 Collapsible::Collapsible(const StackItem &content) : m_content(content.widget()), m_openness(this, 240ms)
 {
     m_content->setParent(this);
     hide();
     m_openness.onChange = [this](qreal openness) {
-        setOpacity(m_content, openness);
+        // Fading paints all of the content into a buffer, which a list of thousands of rows would not fit in.
+        setOpacity(m_content, m_content->height() <= tallestFaded ? openness : 1);
         if (openness <= 0 && !isExpanded())
             hide();
         updateGeometry();
