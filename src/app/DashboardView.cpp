@@ -13,6 +13,7 @@
 #include "ui/common/Layout.h"
 #include "ui/monitor/MonitorScreen.h"
 #include "ui/worktrees/WorktreesScreen.h"
+#include "ui/worktrees/smartscan/SmartScanScreen.h"
 
 #include <QScreen>
 #include <QShortcut>
@@ -83,7 +84,7 @@ QWidget *DashboardView::makePage()
     case AppSection::smartScan:
         break;
     }
-    return new QWidget;
+    return new SmartScanScreen(pageContext());
 }
 
 void DashboardView::updatePalette()

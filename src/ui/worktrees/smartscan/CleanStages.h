@@ -1,0 +1,47 @@
+#pragma once
+
+#include "cleanup/SmartScanReport.h"
+#include "ui/common/Layout.h"
+#include "ui/common/StoreView.h"
+
+class Button;
+class GroupPanel;
+class PageHeader;
+class StageTileRow;
+class StepRows;
+class UsageBar;
+
+/// Follows the cleanup run item by item.
+class SmartScanCleaning : public StoreView
+{
+public:
+    explicit SmartScanCleaning(AppState &state);
+
+protected:
+    void rebuild() override;
+
+private:
+    PageHeader *m_header;
+    UsageBar *m_progress;
+    StepRows *m_steps;
+};
+
+/// Reports what was cleaned and what was left alone.
+class SmartScanDone : public StoreView
+{
+public:
+    explicit SmartScanDone(AppState &state);
+
+protected:
+    void rebuild() override;
+
+private:
+    void listLeftAlone(const QList<SmartScanReport::Skipped> &entries);
+
+    Button *m_openTrash;
+    PageHeader *m_header = nullptr;
+    StageTileRow *m_tiles;
+    Stack m_leftAloneRows = vStack(0);
+    GroupPanel *m_leftAlone;
+    QList<SmartScanReport::Skipped> m_listed;
+};

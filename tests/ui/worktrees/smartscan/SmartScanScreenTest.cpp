@@ -1,0 +1,202 @@
+#include "ui/worktrees/smartscan/SmartScanScreen.h"
+
+#include "kit/TrashCan.h"
+#include "kit/Workspace.h"
+#include "kit/store/StoreFixture.h"
+#include "kit/ui/PageHost.h"
+#include "platform/Trash.h"
+#include "platform/Words.h"
+#include "ui/common/Collapsible.h"
+#include "ui/common/ScrollPage.h"
+#include "ui/common/Toggles.h"
+
+#include <QDir>
+#include <QScrollBar>
+
+using testing::ElementsAre;
+using testing::IsSupersetOf;
+using Stage = AppState::SmartScanStage;
+
+namespace {
+
+constexpr quint64 megabyte = 1 << 20;
+
+class SmartScanPage : public StoreFixture
+{
+protected:
+    using Window = PageHost<SmartScanScreen>;
+
+    bool reaches(Stage stage)
+    {
+        return waitUntil([&] { return state().smartScanStage() == stage; });
+    }
+
+    /// The results of a machine whose one project has so many build folders of a megabyte each.
+    void showResults(int cacheCount, const QList<WorktreeSnapshot> &worktrees = {})
+    {
+        options.operations.cleanup = [](const auto &...) { return MassActionStatus::success({}); };
+        show({.projects = {MadeUp::project(u"shop"_s, worktrees)}});
+        findCaches(cacheCount);
+        state().showSmartScanResults();
+    }
+
+    void findCaches(int count)
+    {
+        DiskScanResult found{.scannedAt = state().now()};
+        const QString root = state().projects().first().rootPath;
+        for (int number = 1; number <= count; ++number) {
+            const QString name = u"app%1/target"_s.arg(number);
+            found.caches.append({root + u'/' + name, name, u"shop"_s, root, root, megabyte});
+        }
+        state().diskScan.set(found);
+    }
+
+    static void expand(Window &window, const QString &category)
+    {
+        click(&window, category);
+        const Collapsible *list = findButton(&window, category)->parent()->findChild<Collapsible *>();
+        ASSERT_TRUE(waitUntil([&] { return list->height() == list->findChild<QWidget *>()->height(); }));
+    }
+};
+
+TEST_F(SmartScanPage, RunsByKeyboardAndLeavesAloneWhatChangedAfterReview)
+{
+    REQUIRE_OWN_PROCESSES();
+    useRealScans();
+    const Workspace workspace;
+    const Repository shop = workspace.repository(u"shop"_s);
+    const Checkout finished = shop.mergedWorktree(u"finished"_s);
+    const Checkout dirtied = shop.mergedWorktree(u"dirtied"_s);
+    const Checkout unticked = shop.mergedWorktree(u"unticked"_s);
+    QDir(shop.pushedWorktree(u"gone"_s).path).removeRecursively();
+    state().settings.set(workspace.settings());
+    Window window(state());
+    EXPECT_TRUE(showsText(&window, u"Never"_s));
+
+    press(Qt::CTRL | Qt::Key_R);
+    ASSERT_TRUE(reaches(Stage::results) && waitUntil([&] { return !state().isDiskScanning(); }));
+    EXPECT_TRUE(showsText(&window, u"3 merged, pushed and clean"_s));
+    const auto pressOn = [&](const QString &name) {
+        for (int tabs = 0; tabs < 20 && !findButton(&window, name)->hasFocus(); ++tabs)
+            press(Qt::Key_Tab);
+        press(Qt::Key_Space);
+    };
+    pressOn(u"Finished worktrees"_s);
+    ASSERT_TRUE(waitUntil([&] { return findButton(&window, u"unticked"_s) != nullptr; }));
+    pressOn(u"unticked"_s);
+    EXPECT_TRUE(showsText(&window, u"2 of 3 picked"_s));
+
+    dirtied.write(u"notes.txt"_s);
+    press(Qt::CTRL | Qt::Key_Return);
+    ASSERT_TRUE(reaches(Stage::done));
+    EXPECT_THAT(visibleTexts(&window),
+                IsSupersetOf({"Left alone", "dirtied", "moved to the Trash", "fixed",
+                              "They changed after the scan, so Velk Zeduv did not touch them."}));
+    EXPECT_TRUE(showsText(&window, u"1 item was left alone."_s));
+    EXPECT_THAT(trashedPaths(), ElementsAre(finished.path));
+    EXPECT_TRUE(dirtied.exists() && unticked.exists());
+
+    click(&window, u"Open the Trash"_s);
+    EXPECT_THAT(desktop->opened, ElementsAre(host.trash->location()));
+    press(Qt::Key_Return);
+    EXPECT_EQ(state().smartScanStage(), Stage::ready);
+    EXPECT_EQ(findWidgets(&window, u"just now"_s).size(), 2);
+    EXPECT_TRUE(showsText(&window, u" cleaned in total"_s));
+}
+
+TEST_F(SmartScanPage, StartWaitsForAnActionAndEscapeStopsTheScan)
+{
+    Window window(state());
+    {
+        const auto guard = state().holdMutation(u"Busy"_s);
+        press(Qt::CTRL | Qt::Key_R);
+        EXPECT_FALSE(findButton(&window, u"Start Smart Scan"_s)->isEnabled());
+    }
+    fullScans.close();
+    press(Qt::CTRL | Qt::Key_R);
+    EXPECT_TRUE(showsText(&window, u"Scanning"_s));
+    advance(1h);
+    EXPECT_TRUE(waitUntil([&] { return !showsText(&window, u" 0 s so far."_s); }));
+
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(showsText(&window, u"Clean up after your agents"_s));
+}
+
+TEST_F(SmartScanPage, TickingACategoryAgainPicksAllOfIt)
+{
+    showResults(3);
+    Window window(state());
+    auto *checkbox = qobject_cast<StudioCheckbox *>(findWidget(&window, u"Pick Caches and scratch"_s));
+    expand(window, u"Caches and scratch"_s);
+    click(&window, u"app2/target"_s);
+    EXPECT_EQ(checkbox->checkState(), Qt::PartiallyChecked);
+    EXPECT_THAT(visibleTexts(&window),
+                IsSupersetOf({"2 MB ready to clean", "2 of 3 picked", "2 items · 2 MB to the Trash", "Clean up 2 MB"}));
+
+    click(checkbox);
+    click(&window, u"app1/target"_s);
+    press(Qt::CTRL | Qt::Key_Return);
+    EXPECT_EQ(state().smartScanExcluded().size(), 1);
+    EXPECT_THAT(visibleTexts(&window), IsSupersetOf({"Nothing picked", "Tick a category to clean it"}));
+
+    click(checkbox);
+    EXPECT_EQ(checkbox->checkState(), Qt::Checked);
+
+    QWidget *row = findButton(&window, u"app3/target"_s);
+    EXPECT_EQ(toolTipOf(row), "~/Work/shop/app3/target");
+    rightClick(row);
+    click(&window, platformWords(u"Show in Finder"_s));
+    EXPECT_TRUE(waitUntil([&] { return desktop->revealed == QStringList{state().diskScan()->caches[2].path}; }));
+}
+
+TEST_F(SmartScanPage, CleansNothingThatItHasNotShownAsTicked)
+{
+    showResults(0, {MadeUp::mergedWorktree(u"done"_s)});
+    Window window(state());
+    QAbstractButton *clean = findButton(&window, u"Clean up"_s);
+    findCaches(2);
+    clean->click();
+    EXPECT_EQ(state().smartScanStage(), Stage::results);
+
+    click(&window, u"Clean up 2 MB"_s);
+    EXPECT_EQ(state().massCleanupRun().value().items.size(), 3);
+}
+
+TEST_F(SmartScanPage, ListsFortyItemsAndThenThousandsWithFewWidgets)
+{
+    showResults(3000);
+    Window window(state());
+    expand(window, u"Caches and scratch"_s);
+    QScrollBar *bar = window.findChild<ScrollPage *>()->verticalScrollBar();
+    const auto endsWith = [&](const QString &text) {
+        return waitUntil([&] {
+            bar->setValue(bar->maximum());
+            return findWidget(&window, text) != nullptr;
+        });
+    };
+    ASSERT_TRUE(endsWith(u"app40/target"_s) && endsWith(u"Show all 3000"_s));
+    EXPECT_FALSE(findWidget(&window, u"app41/target"_s));
+
+    click(&window, u"Show all 3000"_s);
+    ASSERT_TRUE(endsWith(u"app3000/target"_s));
+    EXPECT_LT(visibleTexts(&window).size(), 200);
+    click(&window, u"app3000/target"_s);
+    EXPECT_TRUE(showsText(&window, u"2999 of 3000 picked"_s));
+}
+
+TEST_F(SmartScanPage, ReviewOpensTheWorktreesThatNeedADecision)
+{
+    WorktreeSnapshot unsaved = MadeUp::worktree(u"draft"_s);
+    unsaved.unpushedCommitCount = 2;
+    showResults(0, {unsaved});
+    Window window(state());
+    EXPECT_THAT(visibleTexts(&window), IsSupersetOf({"1 thing to decide", "1 worktree with unsaved work"}));
+    click(&window, u"Review"_s);
+    EXPECT_EQ(state().pendingWorktreeFilter(), WorktreeKindFilter::decision);
+    EXPECT_THAT(window.navigations, ElementsAre(AppSection::worktrees));
+
+    show({.projects = {MadeUp::project(u"shop"_s)}});
+    EXPECT_THAT(visibleTexts(&window), ElementsAre("All clean", testing::_, "Scan again"));
+}
+
+} // namespace
