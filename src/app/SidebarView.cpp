@@ -11,9 +11,11 @@
 #include "ui/common/Layout.h"
 #include "ui/common/ScrollPage.h"
 #include "ui/common/Spinner.h"
+#include "ui/common/Surface.h"
 #include "ui/settings/SidebarUpdateSlot.h"
 
 #include <QPainter>
+#include <QScrollBar>
 
 namespace {
 
@@ -30,6 +32,15 @@ ButtonLook toggleLook()
             .alignment = Qt::AlignLeft};
 }
 
+/// Shows while the lists run on beneath the footer, which would otherwise read as more of their rows.
+QWidget *overflowLine(const ScrollPage *lists)
+{
+    Surface *line = divider(DS::clear);
+    QObject::connect(lists->verticalScrollBar(), &QScrollBar::rangeChanged, line,
+                     [line](int, int hidden) { line->setFill(hidden > 0 ? DS::line : DS::clear); });
+    return line;
+}
+
 } // namespace
 
 SidebarView::SidebarView(const PageContext &context, const Action &showSettings)
@@ -40,7 +51,9 @@ SidebarView::SidebarView(const PageContext &context, const Action &showSettings)
     auto *lists = new ScrollPage(vStack(2, {m_sections, m_projectsBlock}).padded(inset, 0));
     lists->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_updateSlot = new SidebarUpdateSlot(state().updater());
-    vStack(0, {gap(headerHeight), stretched(lists), padded(m_updateSlot, inset, 0, inset, 8), footer(showSettings)})
+    vStack(0,
+           {gap(headerHeight), stretched(lists), overflowLine(lists), gap(6), padded(m_updateSlot, inset, 0, inset, 8),
+            footer(showSettings)})
         .into(this);
     setFixedWidth(sidebarWidth);
     connect(&context.projectFilter, &ProjectFilter::changed, this, &StoreView::refreshView);
@@ -98,7 +111,7 @@ Stack SidebarView::footer(const Action &showSettings)
     return vStack(2,
                   {new FooterRow(u"magnifyingglass"_s, u"Search"_s, platformWords(u"⌘K"_s), search),
                    new FooterRow(u"gearshape"_s, u"Settings"_s, platformWords(u"⌘,"_s), showSettings),
-                   hStack(6, {m_version, m_spinner, m_scanAge}).padded(inset, 8, inset, 0)})
+                   hStack(4, {m_version, m_spinner, m_scanAge}).padded(inset, 8, 0, 0)})
         .padded(inset, 0, inset, 16);
 }
 
