@@ -149,10 +149,9 @@ QWidget *centeredIn(int width, int height, const StackItem &item)
 
 Stack pageColumn(const StackItem &content, int width)
 {
-    constexpr int sideMargin = 32;
     return hStack(0, {stretched(maximumWidthOf(width, content))})
         .aligned(Qt::AlignHCenter | Qt::AlignTop)
-        .padded(sideMargin, 0);
+        .padded(pageMargin, 0);
 }
 
 int settledHeight(QWidget *widget, int width)

@@ -89,6 +89,7 @@ QWidget *maximumWidthOf(int width, const StackItem &item);
 QWidget *centeredIn(int width, int height, const StackItem &item);
 
 inline constexpr int pageWidth = 900;
+inline constexpr int pageMargin = 32;
 
 /// The content at most `width` wide, with the page's side margins, in the middle of the room it is given.
 Stack pageColumn(const StackItem &content, int width = pageWidth);

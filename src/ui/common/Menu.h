@@ -18,6 +18,8 @@ struct MenuItem {
     bool checked = false;
     bool destructive = false;
     bool separatorBefore = false;
+    /// In an action popover, a heading above the item.
+    QString captionBefore;
     QString toolTip;
     QList<MenuItem> submenu;
 };

@@ -3,6 +3,8 @@
 #include "base/Lists.h"
 #include "base/Literals.h"
 #include "ui/common/KeyboardFocusAppearance.h"
+#include "ui/common/Label.h"
+#include "ui/common/Panels.h"
 #include "ui/common/PlainText.h"
 #include "ui/common/Popover.h"
 #include "ui/common/Surface.h"
@@ -123,6 +125,8 @@ PopoverMenu::PopoverMenu(const MenuItems &items)
     for (const MenuItem &item : items) {
         if (item.separatorBefore && !m_rows.isEmpty())
             column.add(padded(divider(DS::white(0.1)), inset, 3, inset, 3));
+        if (!item.captionBefore.isEmpty())
+            column.add(padded(sectionCaps(item.captionBefore, 9.5), inset, 0, inset, 2));
         m_rows << new PopoverMenuRow(item, hasSymbols ? markWidth + 2 : 0);
         column.add(m_rows.last());
     }

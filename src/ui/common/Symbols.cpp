@@ -83,6 +83,7 @@ constexpr Symbol symbols[] = {
     {"sparkles", "sparkles"},
     {"square.grid.2x2", "layout-grid"},
     {"tablecells", "table"},
+    {"wand.and.stars", "wand-sparkles"},
     {"waveform", "audio-lines"},
     {"waveform.path.ecg", "activity"},
     {"xmark", "x", Form::enlarged},
