@@ -30,6 +30,8 @@ public:
     DiskGrader(const SnapshotScanResult &snapshot, QList<WorkspaceRow> rows, const std::optional<MachineUse> &use,
                QDateTime now);
 
+    const QDateTime &now() const { return m_now; }
+
     DiskVerdict verdict(const CacheDirItem &item) const;
     DiskVerdict verdict(const AgentSpaceItem &item) const;
     DiskVerdict verdict(const ArtifactItem &item) const;
