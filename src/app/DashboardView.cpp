@@ -11,6 +11,7 @@
 #include "store/AppState.h"
 #include "ui/common/Label.h"
 #include "ui/common/Layout.h"
+#include "ui/disk/DiskScreen.h"
 #include "ui/monitor/MonitorScreen.h"
 #include "ui/worktrees/WorktreesScreen.h"
 #include "ui/worktrees/smartscan/SmartScanScreen.h"
@@ -80,7 +81,7 @@ QWidget *DashboardView::makePage()
     case AppSection::worktrees:
         return new WorktreesScreen(pageContext());
     case AppSection::disk:
-        return new QWidget;
+        return new DiskScreen(pageContext());
     case AppSection::smartScan:
         break;
     }

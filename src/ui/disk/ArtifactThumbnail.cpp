@@ -8,8 +8,8 @@
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QPromise>
 #include <QThreadPool>
-#include <QtConcurrentRun>
 
 namespace {
 
@@ -34,6 +34,19 @@ QThreadPool *workers()
     return pool;
 }
 
+/// Cancelling it spares the work, unless that has begun.
+QFuture<QImage> startReading(const QString &path, const QString &desktopCache)
+{
+    const auto promise = std::make_shared<QPromise<QImage>>();
+    promise->start();
+    workers()->start([=] {
+        if (!promise->isCanceled())
+            promise->addResult(readThumbnail(path, desktopCache));
+        promise->finish();
+    });
+    return promise->future();
+}
+
 } // namespace
 
 void ArtifactThumbnail::setFile(const QString &path, const QString &fallbackIcon)
@@ -56,7 +69,7 @@ void ArtifactThumbnail::setFile(const QString &path, const QString &fallbackIcon
         cache().insert(path, new QImage(image), image.sizeInBytes());
         setImage(image);
     });
-    m_reading = QtConcurrent::run(workers(), readThumbnail, path, m_desktopCache);
+    m_reading = startReading(path, m_desktopCache);
     watcher->setFuture(m_reading);
 }
 

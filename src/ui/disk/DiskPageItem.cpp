@@ -55,11 +55,12 @@ DiskPageItem diskPageItem(const AgentSpaceItem &item, const DiskGrader &grader)
 
 DiskPageItem diskPageItem(const ArtifactItem &item, const DiskGrader &grader)
 {
-    const bool isFolder = item.fileCount > 1;
+    // A folder that holds one large file is a folder all the same.
+    const bool isFolder = item.name.endsWith(u'/');
     return {.id = item.path,
             .kind = DiskKind::artifact,
             .title = item.name,
-            .subtitle = dotted({isFolder ? counted(item.fileCount, u"file"_s) : QString(), item.projectName,
+            .subtitle = dotted({item.fileCount > 1 ? counted(item.fileCount, u"file"_s) : QString(), item.projectName,
                                 item.relativePath, coarseAgo(item.modifiedAt, grader.now())}),
             .bytes = item.bytes,
             .verdict = grader.verdict(item),

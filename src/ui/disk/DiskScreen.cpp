@@ -106,7 +106,7 @@ void DiskScreen::rebuild()
     if (std::exchange(m_shownLayout, m_layout) != m_layout || hasNewListing)
         m_sections->display(m_layout);
     else
-        m_sections->refillRows();
+        m_sections->refreshRows();
 
     m_header->display(m_model.listing(), m_filters);
     showContent();

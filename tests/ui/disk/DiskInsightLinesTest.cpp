@@ -1,0 +1,79 @@
+#include "ui/disk/DiskInsightLines.h"
+
+#include "base/Lists.h"
+#include "base/Literals.h"
+#include "base/Text.h"
+#include "disk/insight/DiskInsightReport.h"
+#include "kit/Sandbox.h"
+#include "model/Formatters.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr quint64 gigabyte = 1 << 30;
+
+QStringList textsOf(const DiskInsightReport &report)
+{
+    return mapped(diskInsightLines(report), [](const DiskInsightLine &line) {
+        return joinedNonEmpty({line.title, line.detail, line.bytes ? formattedMemory(*line.bytes) : QString()}, u" | ");
+    });
+}
+
+} // namespace
+
+TEST(DiskInsightLines, CountsOnlyWorktreesKnownToBeCleanAsSafe)
+{
+    const WorktreeStorage merged{
+        .bytes = gigabyte, .mergedInto = u"origin/main"_s, .modifiedCount = 0, .untrackedCount = 0, .unpushedCount = 0};
+    WorktreeStorage squashed = merged;
+    squashed.mergedInto.reset();
+    squashed.pullRequest = {.state = PullRequestRef::State::merged};
+    WorktreeStorage unread = merged;
+    unread.modifiedCount.reset();
+
+    EXPECT_THAT(textsOf({.worktrees = {merged, squashed, unread}}),
+                ElementsAre(u"2 merged, clean worktrees | 1 merged on GitHub only (squash or rebase) · 1 more merged "
+                            u"with changes or in use, 1.0 GB | 2.0 GB"_s));
+    EXPECT_THAT(textsOf({.worktrees = {unread}}),
+                ElementsAre(u"No merged worktree is fully clean | 1 more merged with changes or in use, 1.0 GB"_s));
+    EXPECT_THAT(textsOf({.worktrees = {{.bytes = gigabyte}}}), IsEmpty());
+}
+
+TEST(DiskInsightLines, ListsTheOtherFindingsInOrder)
+{
+    const ToolingHolder small{.path = u"/small"_s, .bytes = 499'999'999};
+    const DiskInsightReport report{
+        .docker = DockerDiskUsage{.diskImageOnDiskBytes = gigabyte, .diskImageApparentBytes = 64 * gigabyte},
+        .tooling = {{Sandbox::home() + u"/.codex"_s, u"Codex"_s, 500'000'000, {{u"sessions"_s, gigabyte / 4}}},
+                    small,
+                    small,
+                    small,
+                    {.path = u"/fifth"_s, .bytes = 10 * gigabyte}},
+        .launchAgents = {{.label = u"sync"_s,
+                          .runs = 90,
+                          .lastExitCode = u"1"_s,
+                          .restartsRepeatedly = true,
+                          .repeatedLine = {{u"/logs/sync.log"_s, gigabyte, u"no %1"_s}}}},
+        .skippedMounts = {u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s}};
+
+    EXPECT_THAT(
+        textsOf(report),
+        ElementsAre(
+            u"Docker can reclaim 0 MB | Docker is not running · disk image 1.0 GB on disk of 64.0 GB | 1.0 GB"_s,
+            u"~/.codex | Codex · sessions 256 MB | 477 MB"_s,
+            u"sync | restarted 90 times, last exit 1 · sync.log (1.0 GB) repeats \"no %1\" | 1.0 GB"_s,
+            u"Not counted: mounted folders | /a, /b, /c"_s));
+}
+
+TEST(DiskInsightLines, TheHintGivesTheFreeSpaceOnlyWithTheCapacity)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    EXPECT_EQ(diskInsightHint({.scannedAt = now.addSecs(-59), .freeBytes = gigabyte}, now),
+              u"report only · checked just now");
+    EXPECT_EQ(diskInsightHint({now.addSecs(-60), gigabyte, 4 * gigabyte}, now),
+              u"report only · 1.0 GB free of 4.0 GB · checked 1m ago");
+}
