@@ -4,6 +4,7 @@
 #include "ui/common/ScrollPage.h"
 #include "ui/worktrees/smartscan/SmartScanScreen.h"
 
+#include <QAbstractButton>
 #include <QScrollBar>
 
 namespace {

@@ -13,7 +13,8 @@ SmartScanReady::SmartScanReady(AppState &state) : StoreView(state), m_tiles(new 
 {
     Button *start = stageButton(u"Start Smart Scan"_s, u"⌘R"_s, [&state] { state.startSmartScan(); });
     clickOnKeys(start, {Qt::CTRL | Qt::Key_R});
-    m_header = new PageHeader(mutationDisabled(state, start));
+    // The gap wraps the subtitle early enough that its second line is more than a word or two.
+    m_header = new PageHeader(hStack(0, {gap(100), mutationDisabled(state, start)}));
 
     const Stack rows = vStack(0);
     for (const CleanupCategory category : listedCategories) {

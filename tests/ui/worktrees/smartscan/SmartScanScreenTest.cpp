@@ -149,6 +149,20 @@ TEST_F(SmartScanPage, TickingACategoryAgainPicksAllOfIt)
     EXPECT_TRUE(waitUntil([&] { return desktop->revealed == QStringList{state().diskScan()->caches[2].path}; }));
 }
 
+TEST_F(SmartScanPage, TabGoesFromTopToBottomAndSkipsEmptyCategories)
+{
+    showResults(2, {MadeUp::mergedWorktree(u"done"_s)});
+    Window window(state());
+    expand(window, u"Caches and scratch"_s);
+    expand(window, u"Finished worktrees"_s);
+    findButton(&window, u"Scan again"_s)->setFocus();
+    for (const char *name : {"Finished worktrees", "Pick Finished worktrees", "done", "Caches and scratch",
+                             "Pick Caches and scratch", "app1/target", "app2/target", "Clean up 2 MB"}) {
+        press(Qt::Key_Tab);
+        EXPECT_TRUE(findButton(&window, QString::fromUtf8(name))->hasFocus()) << name;
+    }
+}
+
 TEST_F(SmartScanPage, CleansNothingThatItHasNotShownAsTicked)
 {
     showResults(0, {MadeUp::mergedWorktree(u"done"_s)});
