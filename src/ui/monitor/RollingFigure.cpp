@@ -37,9 +37,9 @@ void RollingFigure::paintEvent(QPaintEvent *event)
     const qreal travel = (naturalLess(m_former, text()) ? 1 : -1) * height() / 3.;
     QPainter painter(this);
     const auto draw = [&](const QString &figure, qreal distance) {
-        painter.setOpacity(1 - std::abs(distance));
-        drawText(painter, QRectF(rect()).translated(0, distance * travel), figure, textStyle(), m_alignment,
-                 Qt::ElideNone);
+        // A painter with an opacity of its own takes a far slower way to draw text.
+        const TextStyle style = textStyle().colored(DS::faded(textStyle().color, 1 - std::abs(distance)));
+        drawText(painter, QRectF(rect()).translated(0, distance * travel), figure, style, m_alignment, Qt::ElideNone);
     };
     painter.setClipRect(0, 0, keptWidth, height());
     draw(text(), 0);
