@@ -22,6 +22,7 @@ constexpr double barFractionPerPercent = 0.12;
 constexpr double leastBarFraction = 0.03;
 constexpr double noticeableCPUPercent = 3;
 
+constexpr int leastNameWidth = 90;
 constexpr LabelOptions figure{.elide = Qt::ElideNone, .alignment = Qt::AlignRight};
 constexpr HoverRowLook expandedLook{.fill = DS::white(0.03), .hoverFill = DS::white(0.03)};
 
@@ -48,10 +49,11 @@ MonitorRowView::MonitorRowView(AppState &state, const RuntimeMenuRequests &reque
     m_cpu->setMinimumWidth(36);
     m_memory->setFixedWidth(82);
     m_chevron->setFixedWidth(26);
-    // On a crowded line the bar gives way, so that the name stays readable and nothing is pushed off the end.
+    // On a crowded line the bar and the port tags give way, so that the name stays readable and nothing is pushed off
+    // the end.
     QWidget *load = maximumWidthOf(130, hStack(8, {stretched(m_loadBar), m_cpu}));
     hStack(14,
-           {centeredIn(28, lineHeight, m_dot), stretched(hStack(10, {m_name, m_meta, m_lowPriority})),
+           {centeredIn(28, lineHeight, m_dot), hStack(10, {m_name, m_meta, m_lowPriority}), spacer(),
             hStack(6, {m_ports, m_morePorts}), load, m_memory, m_phase, m_actions, m_chevron})
         .padded(12, 0, 14, 0)
         .into(m_line);
@@ -66,6 +68,7 @@ void MonitorRowView::display(const WorkspaceRow &row, bool isExpanded)
     m_isExpanded = isExpanded;
     m_dot->setRow(row);
     m_name->setText(row.displayName());
+    m_name->setMinimumWidth(std::min(m_name->sizeHint().width(), leastNameWidth));
     m_meta->setTextOrHide(rowMeta(row));
     m_line->setAccessibleName(m_name->text());
     m_line->setAccessibleDescription(m_meta->text());

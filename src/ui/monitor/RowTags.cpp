@@ -30,7 +30,9 @@ PortTag::PortTag(AppState &state)
 void PortTag::setEntry(const PortEntry &entry)
 {
     m_port = entry.port;
+    constexpr int roomForAPort = 68;
     setTitle(entry.label);
+    setMinimumWidth(std::min(sizeHint().width(), roomForAPort));
     setPlainToolTip(this, u"Open "_s + m_state.webURL(m_port).toString());
 }
 
