@@ -17,6 +17,16 @@ protected:
         return state().rows();
     }
 
+    /// Lets these ports answer the store's probes, and waits until it knows. It must come before the store is made.
+    void serveWeb(const QHash<int, QString> &schemes)
+    {
+        options.operations.webScheme = [schemes](int port) {
+            return schemes.contains(port) ? std::optional(schemes[port]) : std::nullopt;
+        };
+        rows();
+        ASSERT_TRUE(waitUntil([&] { return state().webPorts() == schemes; }));
+    }
+
     WorktreeSnapshot &worktree() { return project.worktrees[1]; }
 
     ProcessListener &addServer(int pid, int port, double cpuPercent = 1)

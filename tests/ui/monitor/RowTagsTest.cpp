@@ -13,8 +13,8 @@ TEST_F(RowTags, TheTwoLowestWebPortsGetTagsAndTheOthersAreCounted)
     addServer(11, 22);
     addServer(12, -1);
     addContainer(u"stack"_s, u"web"_s).ports = u"0.0.0.0:8080->80/tcp, 0.0.0.0:8443->443/tcp"_s;
+    serveWeb({{3000, u"http"_s}, {8080, u"https"_s}, {8443, u"https"_s}});
     const WorkspaceRow shown = row();
-    publish(state().webPorts, {{3000, u"http"_s}, {8080, u"https"_s}, {8443, u"https"_s}});
 
     bool isExpanded = false;
     QWidget window;
