@@ -125,6 +125,8 @@ void WorktreesScreen::consumePendingSearch()
     if (!search || search->section != AppSection::worktrees)
         return;
     m_choice.query = search->query;
+    // No filter may hide what the palette has found.
+    m_choice.kindFilter = WorktreeKindFilter::all;
     state().pendingSearch.set(std::nullopt);
 }
 

@@ -54,6 +54,29 @@ TEST_F(CommandPaletteTest, LandsOnABranchByKeyboardAlone)
     EXPECT_FALSE(palette());
     EXPECT_EQ(window()->section(), AppSection::worktrees);
     EXPECT_EQ(window()->projectFilter().name(), u"shop"_s);
+    EXPECT_TRUE(findWidget(window(), u"“fix/login”"_s));
+    EXPECT_TRUE(findWidget(window(), u"fix/login"_s));
+    EXPECT_FALSE(findWidget(window(), u"fix/cart"_s));
+
+    state().pendingWorktreeFilter.set(WorktreeKindFilter::broken);
+    search(u"fix/cart"_s);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(findWidget(window(), u"fix/cart"_s));
+}
+
+TEST_F(CommandPaletteTest, TheDiskPageShowsAnItemOfAnotherProjectThatOnlyItsPathMatched)
+{
+    const auto cache = [&](const QString &folder, const QString &name) {
+        return CacheDirItem{.path = shop.rootPath + folder + name, .name = name, .projectName = shop.name};
+    };
+    state().diskScan.set(DiskScanResult{.caches = {cache(u"/back-office/"_s, u".turbo"_s), cache(u"/"_s, u".next"_s)}});
+    window()->projectFilter().set(u"blog"_s);
+    search(u" Back-Office"_s);
+    press(Qt::Key_Return);
+
+    EXPECT_EQ(window()->section(), AppSection::disk);
+    EXPECT_TRUE(findWidget(window(), u".turbo"_s));
+    EXPECT_FALSE(findWidget(window(), u".next"_s));
 }
 
 TEST_F(CommandPaletteTest, EscapeGivesTheFocusBackAndTheNextOpeningStartsAfresh)
