@@ -107,11 +107,9 @@ void DashboardView::updatePalette()
 
 void DashboardView::navigate(const PaletteDestination &destination)
 {
-    const bool isSearch = destination.section && destination.search;
-    if (isSearch)
+    if (destination.section && destination.search)
         state().pendingSearch.set(AppState::PendingSearch{*destination.section, *destination.search});
-    // The palette searches all projects, so a filter that stayed on could hide what it found.
-    if (destination.project || isSearch)
+    if (destination.project)
         projectFilter().set(destination.project);
     showSection(destination.section.value_or(m_section == AppSection::smartScan ? AppSection::monitor : m_section));
 }
