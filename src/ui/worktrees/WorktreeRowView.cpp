@@ -28,7 +28,7 @@ WorktreeRowView::WorktreeRowView(const PageContext &context)
     setContextMenu(this, menu);
 
     hStack(14,
-           {padded(m_dot, 10, 0, 10, 0), stretched(hStack(10, {m_name, m_ports})), fixedWidth(150, m_status),
+           {padded(m_dot, 10, 0, 10, 0), stretched(hStack(10, {m_name, m_ports})), fixedWidth(166, m_status),
             fixedWidth(64, m_sync), fixedWidth(84, m_activity), fixedWidth(70, m_size), m_phase, m_actions})
         .padded(12, 0, 14, 0)
         .into(this);

@@ -1,0 +1,155 @@
+#include "kit/TrashCan.h"
+#include "kit/Workspace.h"
+#include "kit/store/StoreFixture.h"
+#include "kit/ui/PageHost.h"
+#include "ui/common/KeyedList.h"
+#include "ui/common/StatusDot.h"
+#include "ui/worktrees/WorktreesScreen.h"
+
+#include <QDir>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace testing;
+
+constexpr auto fortyDays = 40 * 24h;
+
+/// The page over real repositories, with real scans and the real executor.
+class RealWorktrees : public StoreFixture
+{
+protected:
+    void start()
+    {
+        useRealScans();
+        if (state().settings().projectRoots != workspace.settings().projectRoots)
+            state().settings.set(workspace.settings());
+        window.emplace(state());
+        scan();
+    }
+
+    void restart()
+    {
+        window.reset();
+        quit();
+        start();
+    }
+
+    QWidget *line(const QString &id)
+    {
+        settleEvents();
+        return window->findChild<KeyedList *>()->widgetFor(id);
+    }
+
+    /// What the line's context menu offers beyond opening and copying.
+    QStringList offers(const Checkout &checkout)
+    {
+        QWidget *const row = line(checkout.path);
+        const qsizetype ownCount = visibleTexts(row).size();
+        rightClick(row);
+        const QStringList items = visibleTexts(row).mid(ownCount);
+        press(Qt::Key_Escape);
+        return items.mid(items.indexOf(u"Copy Branch Name"_s) + 1);
+    }
+
+    void choose(const Checkout &checkout, const QString &item)
+    {
+        click(line(checkout.path), u"Actions"_s);
+        click(&*window, item);
+    }
+
+    /// All, running, safe, undecided, inactive and broken.
+    QList<qsizetype> counts()
+    {
+        return mapped(worktreesModel(state(), {}).filterItems, &WorktreesModel::FilterItem::count);
+    }
+
+    const Workspace workspace;
+    const Repository shop = workspace.repository(u"shop"_s);
+    const Checkout merged = shop.mergedWorktree(u"merged"_s);
+    std::optional<PageHost<WorktreesScreen>> window;
+};
+
+TEST_F(RealWorktrees, EachStateHasItsCountDotTextAndMenu)
+{
+    const Checkout dirty = shop.mergedWorktree(u"dirty"_s);
+    dirty.write(u"notes.txt"_s);
+    const Checkout unpushed = shop.worktree(u"unpushed"_s);
+    unpushed.commit(u"draft.txt"_s);
+    const Checkout broken = shop.pushedWorktree(u"broken"_s);
+    ASSERT_TRUE(QDir(broken.path).removeRecursively());
+    const Repository attic = workspace.repository(u"attic"_s, fortyDays);
+    const Checkout idle = attic.pushedWorktree(u"idle"_s);
+    start();
+
+    EXPECT_THAT(counts(), ElementsAre(7, 0, 1, 2, 2, 1));
+    EXPECT_THAT(visibleTexts(&*window),
+                IsSupersetOf({u"7 worktrees"_s, u"In 2 projects · 1 ready to clean"_s, u"abandoned · 40d"_s}));
+
+    const QString ignore = u"Don't suggest cleaning this"_s;
+    const QStringList tidy{u"Ask Claude Code to tidy this up"_s, u"Ask Codex to tidy this up"_s, ignore};
+    const QList<std::tuple<Checkout, QString, DotStyle, QStringList>> expected{
+        {shop, u"primary checkout"_s, {DS::white(0.25)}, {}},
+        {merged, u"merged · clean"_s, {DS::rBlue}, {u"Remove worktree…"_s, ignore}},
+        {dirty, u"merged · 1 uncommitted"_s, {DS::rAmber}, QStringList{u"Move worktree to Trash…"_s} + tidy},
+        {unpushed, u"1 unpushed"_s, {DS::rAmber}, tidy},
+        {broken, u"folder gone · git still lists it"_s, {DS::clear, DS::rAmber}, {u"Fix broken record…"_s, ignore}},
+        {idle, u"stale · no commits 40d"_s, {DS::clear, DS::white(0.35)}, {}},
+    };
+    for (const auto &[checkout, status, dot, menu] : expected) {
+        SCOPED_TRACE(qPrintable(status));
+        EXPECT_THAT(visibleTexts(line(checkout.path)), Contains(status));
+        EXPECT_EQ(line(checkout.path)->findChild<StatusDot *>()->dotStyle(), dot);
+        EXPECT_EQ(offers(checkout), menu);
+    }
+
+    choose(unpushed, u"Ask Codex to tidy this up"_s);
+    ASSERT_THAT(desktop->terminals, ElementsAre(Field(&RecordingDesktop::Terminal::folder, unpushed.path)));
+    EXPECT_TRUE(desktop->terminals.first().command.last().startsWith(u"Review this worktree."));
+
+    click(&*window, u"Broken"_s);
+    EXPECT_FALSE(line(merged.path));
+    choose(broken, u"Fix broken record…"_s);
+    click(&*window, u"Fix Record"_s);
+    EXPECT_TRUE(waitUntil([&] { return showsText(&*window, u"Nothing matches"_s); }));
+}
+
+TEST_F(RealWorktrees, RemoveEndsInTheTrashOnlyOnceConfirmed)
+{
+    start();
+    choose(merged, u"Remove worktree…"_s);
+    click(&*window, u"Cancel"_s);
+    EXPECT_FALSE(state().isMutationInProgress());
+    EXPECT_TRUE(merged.exists());
+
+    choose(merged, u"Remove worktree…"_s);
+    click(&*window, u"Remove Worktree"_s);
+    EXPECT_TRUE(waitUntil([&] { return !line(merged.path); }));
+    EXPECT_THAT(trashedPaths(), ElementsAre(merged.path));
+    EXPECT_TRUE(showsText(&*window, u"1 worktree"_s));
+}
+
+TEST_F(RealWorktrees, WhatWasIgnoredStaysSoAfterARestart)
+{
+    const Repository attic = workspace.repository(u"attic"_s, fortyDays);
+    const auto openProjectMenu = [&] { click(line(attic.path + u"/.git"_s), u"Project actions"_s); };
+    start();
+    choose(merged, u"Don't suggest cleaning this"_s);
+    openProjectMenu();
+    click(&*window, u"Not abandoned"_s);
+
+    restart();
+    EXPECT_THAT(counts(), ElementsAre(3, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(showsText(&*window, u"ready to clean"_s));
+
+    choose(merged, u"Suggest cleaning again"_s);
+    openProjectMenu();
+    click(&*window, u"Show as inactive again"_s);
+    EXPECT_THAT(counts(), ElementsAre(3, 0, 1, 0, 1, 0));
+    openProjectMenu();
+    click(&*window, u"Archive Project…"_s);
+    EXPECT_TRUE(showsText(&*window, u"Archive “attic”?"_s));
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "ui/worktrees/WorktreesScreen.h"
+
+#include "kit/store/StoreFixture.h"
+#include "kit/ui/PageHost.h"
+#include "ui/common/KeyedList.h"
+#include "ui/common/ScrollPage.h"
+#include "ui/common/StatusDot.h"
+#include "ui/worktrees/WorktreeMenus.h"
+
+#include <QScrollBar>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace testing;
+
+class WorktreesPage : public StoreFixture
+{
+protected:
+    WorktreeSnapshot idleFor(std::chrono::hours time, WorktreeSnapshot worktree)
+    {
+        worktree.lastActivity = state().now().addDuration(-time);
+        return worktree;
+    }
+
+    /// The branches of each group, joined.
+    QStringList listed(const WorktreesChoice &choice)
+    {
+        return mapped(worktreesModel(state(), choice).groups, [&](const WorktreeGroup &group) {
+            return mapped(group.positions, [&](qsizetype at) { return state().rows().at(at).displayName(); })
+                .join(u' ');
+        });
+    }
+
+    QWidget *line(const QString &id)
+    {
+        settleEvents();
+        return window.findChild<KeyedList *>()->widgetFor(id);
+    }
+
+    const WorktreeSnapshot done = MadeUp::mergedWorktree(u"done"_s);
+    const WorktreeSnapshot cart = MadeUp::worktree(u"cart"_s);
+    ProjectSnapshot shop = MadeUp::project(u"shop"_s, {done, cart});
+    const ProjectSnapshot blog = MadeUp::project(u"blog"_s, {MadeUp::worktree(u"draft"_s)});
+    PageHost<WorktreesScreen> window{state()};
+};
+
+TEST_F(WorktreesPage, GoesFromLoadingOverEmptyToAListWithItsProblems)
+{
+    EXPECT_THAT(visibleTexts(&window),
+                ElementsAre(u"Mapping your worktrees"_s, u"Every Git worktree in your project folders."_s,
+                            u"Mapping projects and worktrees…"_s));
+    show({});
+    EXPECT_THAT(visibleTexts(&window), IsSupersetOf({u"In 0 projects"_s, u"No worktrees found"_s}));
+    EXPECT_FALSE(showsText(&window, u"Clear filters"_s));
+
+    show({.projects = {shop}, .issues = {{ScanSource::docker, u"Docker refused."_s}}});
+    EXPECT_THAT(visibleTexts(&window), IsSupersetOf({u"3 worktrees"_s, u"In 1 project"_s}));
+    EXPECT_TRUE(showsText(&window, u"Docker refused."_s));
+    EXPECT_FALSE(showsText(&window, u"Clean up in Smart Scan"_s));
+
+    show({{shop}});
+    publish(state().diskScan, DiskScanResult{.rootSizes = {{done.path, 3 << 20}}});
+    publish(state().diskInsight,
+            DiskInsightReport{
+                .worktrees = {{.path = done.path, .bytes = 900 << 20}, {.path = cart.path, .bytes = 4 << 20}}});
+    EXPECT_TRUE(showsText(&window, u"In 1 project · 7 MB on disk · 1 ready to clean"_s));
+    click(&window, u"Clean up in Smart Scan"_s);
+    EXPECT_EQ(state().smartScanStage(), AppState::SmartScanStage::results);
+    EXPECT_EQ(state().pendingDashboardFilter(), AppSection::smartScan);
+
+    state().settings.edit([](AppSettings &settings) { settings.plainLanguage = true; });
+    state().saveSettings();
+    EXPECT_TRUE(showsText(&window, u"3 project copies"_s));
+}
+
+TEST_F(WorktreesPage, SortsInsideEachProjectAndKeepsNamesakesApart)
+{
+    const WorktreeSnapshot ten = idleFor(1h, MadeUp::worktree(u"fix10"_s));
+    const WorktreeSnapshot two = idleFor(5h, MadeUp::worktree(u"fix2"_s));
+    WorktreeSnapshot undated = MadeUp::worktree(u"api"_s);
+    undated.lastActivity.reset();
+    ProjectSnapshot namesake = MadeUp::project(u"clone"_s);
+    namesake.name = u"app10"_s;
+    show({{MadeUp::project(u"app10"_s, {undated, two, ten}), namesake, MadeUp::project(u"app2"_s, {cart})}});
+    publish(state().diskScan, DiskScanResult{.rootSizes = {{ten.path, 5}, {two.path, 9}}});
+
+    EXPECT_THAT(listed({}), ElementsAre(u"main cart"_s, u"main fix10 fix2 api"_s, u"main"_s));
+    EXPECT_EQ(listed({.sort = WorktreeSort::name}).at(1), u"api fix2 fix10 main"_s);
+    EXPECT_EQ(listed({.sort = WorktreeSort::size}).at(1), u"fix2 fix10 main api"_s);
+
+    click(&window, u"Last activity"_s);
+    click(&window, u"Size on disk"_s);
+    EXPECT_LT(line(two.path)->y(), line(ten.path)->y());
+}
+
+TEST_F(WorktreesPage, TakesOnlyItsOwnHandOffsAndClearsEveryFilterAtOnce)
+{
+    show({{blog, shop}});
+    state().pendingSearch.set({{AppSection::monitor, u"cart"_s}});
+    EXPECT_TRUE(line(done.path));
+    EXPECT_TRUE(state().pendingSearch());
+
+    state().pendingSearch.set({{AppSection::worktrees, u"cart"_s}});
+    EXPECT_FALSE(line(done.path));
+    EXPECT_FALSE(state().pendingSearch());
+    EXPECT_THAT(visibleTexts(&window), IsSupersetOf({u"“cart”"_s, u"5 worktrees"_s, u"1 worktree"_s}));
+
+    window.projectFilter().set(u"shop"_s);
+    state().pendingWorktreeFilter.set(WorktreeKindFilter::decision);
+    EXPECT_TRUE(showsText(&window, u"Nothing matches"_s));
+    EXPECT_TRUE(showsText(&window, u"Showing only shop."_s));
+    EXPECT_FALSE(state().pendingWorktreeFilter());
+
+    click(&window, u"Clear filters"_s);
+    EXPECT_FALSE(window.projectFilter().name());
+    EXPECT_TRUE(line(done.path) && line(blog.rootPath));
+}
+
+TEST_F(WorktreesPage, KeepsItsScrollAndAnOpenMenuWhileFiguresAndRowsChange)
+{
+    for (int number = 0; number < 60; ++number)
+        shop.worktrees << idleFor(100h, MadeUp::worktree(u"old-%1"_s.arg(number)));
+    shop.listeners = {MadeUp::server(41, 3000, cart.path)};
+    show({{shop}});
+    QWidget *const cartLine = line(cart.path);
+    QScrollBar *const bar = window.findChild<ScrollPage *>()->verticalScrollBar();
+    bar->setValue(40);
+    click(cartLine, u"Actions"_s);
+
+    shop.listeners.first().cpuPercent = 300;
+    setMachine({{shop}});
+    tickUsage();
+    settleEvents();
+    EXPECT_EQ(cartLine->findChild<StatusDot *>()->dotStyle().fill, DS::rRed);
+
+    show({{blog, shop}});
+    EXPECT_EQ(line(cart.path), cartLine);
+    EXPECT_EQ(bar->value(), 40);
+    click(&window, u"Quit node (pid 41)…"_s);
+    EXPECT_TRUE(showsText(&window, u"pid 41"_s));
+    EXPECT_TRUE(findButton(&window, u"Cancel"_s));
+}
+
+TEST_F(WorktreesPage, ShowsAPhaseInPlaceOfTheButtonsAndDisablesTheOtherMenus)
+{
+    show({{shop}});
+    const MutationGuard guard = state().holdMutation(u"Archiving"_s);
+    publish(state().guardedActionPhases, {{shop.rootPath, u"Archiving…"_s}});
+
+    EXPECT_TRUE(showsText(line(shop.id()), u"Archiving…"_s));
+    EXPECT_FALSE(findWidget(&window, u"Project actions"_s));
+    EXPECT_FALSE(findWidget(line(shop.rootPath), u"Actions"_s));
+    click(line(done.path), u"Actions"_s);
+    EXPECT_FALSE(findWidget(&window, u"Remove worktree…"_s)->isEnabled());
+    EXPECT_TRUE(findWidget(&window, u"Copy Path"_s)->isEnabled());
+}
+
+TEST_F(WorktreesPage, OffersNoTrashOrArchiveForWhatIsInUse)
+{
+    shop.worktrees[1].isDirty = true;
+    shop.worktrees[1].dirtyFileCount = 1;
+    for (WorktreeSnapshot &worktree : shop.worktrees)
+        worktree = idleFor(40 * 24h, worktree);
+    const auto offers = [&](const ProjectSnapshot &project) {
+        show({{project}});
+        return mapped(worktreeMenuItems(state(), state().rows().at(1), {}) + projectMenuItems(state(), project, {}),
+                      &MenuItem::title);
+    };
+    const QString trash = u"Move worktree to Trash…"_s;
+    const QString archive = u"Archive Project…"_s;
+    EXPECT_THAT(offers(shop), IsSupersetOf({trash, archive}));
+
+    shop.listeners = {MadeUp::agentChat(41, done.path)};
+    EXPECT_THAT(offers(shop), Each(Not(AnyOf(trash, archive))));
+    shop.listeners = {MadeUp::server(41, 3000, done.path)};
+    EXPECT_THAT(offers(shop), AllOf(Each(Not(AnyOf(trash, archive))), Contains(u"Stop what's running…"_s)));
+}
+
+} // namespace
