@@ -1,7 +1,9 @@
 #include "Measure.h"
+#include "app/DashboardView.h"
 #include "kit/store/StoreFixture.h"
 #include "kit/ui/PageHost.h"
 #include "ui/monitor/MonitorScreen.h"
+#include "ui/worktrees/WorktreesScreen.h"
 
 #include <QTest>
 
@@ -10,6 +12,7 @@ namespace {
 constexpr int fewWorktrees = 20;
 constexpr int manyWorktrees = 400;
 constexpr int worktreesPerProject = 5;
+constexpr int cachesPerWorktree = 13;
 constexpr double bar = 2;
 constexpr int rounds = 11;
 constexpr int longestAnimationMilliseconds = 450;
@@ -38,25 +41,27 @@ SnapshotScanResult madeUpWorkspace(int worktreeCount, int mostServers)
     return found;
 }
 
-/// A store of its own, and a window that shows one of its pages.
-template<typename Page>
-class PageRig : private StoreFixture
+DiskScanResult madeUpDisk(const QList<WorkspaceRow> &rows)
+{
+    DiskScanResult disk;
+    for (const WorkspaceRow &row : rows) {
+        disk.rootSizes.insert(row.path(), 300 << 20);
+        for (int number = 0; number < cachesPerWorktree; ++number) {
+            disk.caches.append(
+                {.path = row.path() + u"/package-%1/dist"_s.arg(number), .rootPath = row.path(), .bytes = 4096});
+        }
+    }
+    return disk;
+}
+
+/// A store of its own.
+class StoreRig : public StoreFixture
 {
 public:
-    PageRig(int worktreeCount, int mostServers) : m_found(madeUpWorkspace(worktreeCount, mostServers))
+    StoreRig(int worktreeCount, int mostServers) : m_found(madeUpWorkspace(worktreeCount, mostServers))
     {
         show(m_found);
-        m_page = m_window.page();
-    }
-
-    /// Builds the page anew, as the main window does, up to its first painting.
-    void switchToPage()
-    {
-        delete std::exchange(m_page, new Page(m_window.pageContext()));
-        m_page->setParent(&m_window);
-        m_page->setGeometry(m_window.rect());
-        m_page->show();
-        settleEvents();
+        publish(state().diskScan, madeUpDisk(state().rows()));
     }
 
     /// From the store's asking for new figures to their being painted.
@@ -83,9 +88,36 @@ private:
     void TestBody() override {}
 
     SnapshotScanResult m_found;
-    PageHost<Page> m_window{state()};
-    Page *m_page = nullptr;
 };
+
+/// With a window that shows one page alone.
+template<typename Page>
+class PageRig : public StoreRig
+{
+public:
+    using StoreRig::StoreRig;
+
+    /// Builds the page anew, as the main window does, up to its first painting.
+    void switchToPage()
+    {
+        delete std::exchange(m_page, new Page(m_window.pageContext()));
+        m_page->setParent(&m_window);
+        m_page->setGeometry(m_window.rect());
+        m_page->show();
+        settleEvents();
+    }
+
+private:
+    PageHost<Page> m_window{state()};
+    Page *m_page = m_window.page();
+};
+
+void measureTicks(const QByteArray &name, StoreRig &few, StoreRig &many)
+{
+    const QList<double> ticks = medianMilliseconds(
+        {[&] { few.rest(); }, [&] { few.tick(); }, [&] { many.rest(); }, [&] { many.tick(); }}, rounds);
+    reportRatio(QByteArray(name + ": tick, 400 worktrees against 20").constData(), ticks[3], ticks[1], bar);
+}
 
 template<typename Page>
 void measurePage(const QByteArray &name, int mostServers)
@@ -95,9 +127,7 @@ void measurePage(const QByteArray &name, int mostServers)
     const QList<double> switches =
         medianMilliseconds({[&] { few.switchToPage(); }, [&] { many.switchToPage(); }}, rounds);
     reportRatio(QByteArray(name + ": switch, 400 worktrees against 20").constData(), switches[1], switches[0], bar);
-    const QList<double> ticks = medianMilliseconds(
-        {[&] { few.rest(); }, [&] { few.tick(); }, [&] { many.rest(); }, [&] { many.tick(); }}, rounds);
-    reportRatio(QByteArray(name + ": tick, 400 worktrees against 20").constData(), ticks[3], ticks[1], bar);
+    measureTicks(name, few, many);
 }
 
 } // namespace
@@ -106,4 +136,18 @@ TEST(Pages, TheRunningPageCostsAboutTheSameHoweverManyWorktreesThereAre)
 {
     measurePage<MonitorScreen>("Running, 10 servers", 10);
     measurePage<MonitorScreen>("Running, a server in each", manyWorktrees);
+}
+
+TEST(Pages, TheWorktreesPageCostsAboutTheSameHoweverManyWorktreesThereAre)
+{
+    measurePage<WorktreesScreen>("Worktrees, 10 servers", 10);
+
+    // The sidebar asks for the cleanup plan after every tick.
+    StoreRig few(fewWorktrees, 10);
+    StoreRig many(manyWorktrees, 10);
+    DashboardView fewWindow(few.state(), {}, AppSection::worktrees);
+    DashboardView manyWindow(many.state(), {}, AppSection::worktrees);
+    showWindow(fewWindow, DashboardView::defaultSize);
+    showWindow(manyWindow, DashboardView::defaultSize);
+    measureTicks("Worktrees in the main window", few, many);
 }

@@ -16,7 +16,7 @@ WorktreeRowView::WorktreeRowView(const PageContext &context)
       m_name(new Label(Font::medium(13.5).tracked(-0.07))),
       m_ports(new PortTags(m_state, 10)),
       m_status(new Label(Font::regular(12))),
-      m_sync(new Label(Font::regular(11.5, DS::gray).mono())),
+      m_sync(new Label(Font::regular(11.5, DS::gray).mono(), {.minimumScale = 0.8})),
       m_activity(new Label(Font::regular(12, DS::gray))),
       m_size(new Label(Font::regular(12, DS::white(0.55)).tabular(), Label::trailing)),
       m_phase(new ActionPhaseGlyph)
