@@ -1,5 +1,6 @@
 #include "ui/worktrees/WorktreesScreen.h"
 
+#include "model/UsageFigures.h"
 #include "store/AppState.h"
 #include "ui/common/Buttons.h"
 #include "ui/common/DegradedScanBanner.h"
@@ -141,13 +142,17 @@ void WorktreesScreen::rebuild()
     consumePendingSearch();
     consumePendingFilter();
     m_choice.projectFilter = m_context.projectFilter.name();
-    m_rows = state().rows();
 
     const std::pair key(state().verdictVersion(), m_choice);
     const auto formerKey = std::exchange(m_modelKey, key);
-    if (key == formerKey)
-        return m_list->refreshRows();
+    if (key == formerKey) {
+        // Taking the store's list again would make it copy every row for the next figures.
+        renewFigures(m_rows, state().snapshot());
+        m_list->refreshRows();
+        return;
+    }
 
+    m_rows = state().rows();
     m_model = worktreesModel(state(), m_choice);
     listRows();
     showModel();
