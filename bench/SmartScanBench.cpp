@@ -24,10 +24,10 @@ public:
         findButton(&m_window, showAll)->click();
     }
 
-    void untick()
+    void toggleFirstItem()
     {
-        state().smartScanExcluded.set({state().cleanupPlan().items.at(++m_turns % 2).id});
-        settleEvents();
+        m_bar->setValue(0);
+        click(&m_window, u"app0/target"_s);
     }
 
     void scroll()
@@ -65,7 +65,8 @@ TEST(SmartScan, ACategoryOfThousandsStaysQuick)
     OpenCategory few(50);
     OpenCategory thousands(3000);
     const QList<double> scrolls = medianMilliseconds({[&] { few.scroll(); }, [&] { thousands.scroll(); }}, 41);
-    const QList<double> ticks = medianMilliseconds({[&] { few.untick(); }, [&] { thousands.untick(); }}, 41);
+    const QList<double> clicks =
+        medianMilliseconds({[&] { few.toggleFirstItem(); }, [&] { thousands.toggleFirstItem(); }}, 41);
     reportRatio("Smart Scan scroll, 3,000 items against 50", scrolls[1], scrolls[0], 2);
-    reportRatio("Smart Scan untick, 3,000 items against 50", ticks[1], ticks[0], 6);
+    reportRatio("Smart Scan click on an item, 3,000 items against 50", clicks[1], clicks[0], 6);
 }
