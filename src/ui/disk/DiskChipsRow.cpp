@@ -2,6 +2,7 @@
 
 #include "base/Literals.h"
 #include "ui/common/Buttons.h"
+#include "ui/common/FlowLayout.h"
 #include "ui/common/PlainText.h"
 #include "ui/common/Surface.h"
 
@@ -53,16 +54,17 @@ DiskChipsRow::DiskChipsRow(const Actions &actions)
 {
     Surface *line = verticalDivider(DS::white(0.12));
     line->setFixedHeight(18);
-    const Stack categories = hStack(6, {padded(line, 6, 0, 6, 0)});
+    // They wrap when long counts leave them too little of a narrow window.
+    auto *categories = new FlowLayout(6, 6);
     for (const auto &[category, label] : categoryChips) {
         m_chips.append({category, new Button(label.toString(), {}, std::bind_front(actions.onCategory, category))});
-        categories.add(m_chips.last().second);
+        categories->addWidget(m_chips.last().second);
     }
-    m_categories = categories.widget();
+    m_categories = hStack(6, {padded(line, 6, 0, 6, 0), stretched(categories)}).widget();
 
     auto *toggles = new Surface({.fill = DS::white(0.06), .radius = 7}, hStack(2, {m_list, m_grid}).padded(2));
     setPlainToolTip(toggles, u"List or thumbnail grid"_s);
-    hStack(6, {m_status, m_categories, spacer(), toggles}).into(this);
+    hStack(6, {m_status, stretched(m_categories), spacer(), toggles}).into(this);
 }
 
 void DiskChipsRow::display(const DiskListing &listing, const DiskFilters &filters, DiskLayout layout)
