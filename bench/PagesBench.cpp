@@ -1,4 +1,5 @@
 #include "Measure.h"
+#include "app/DashboardModel.h"
 #include "app/DashboardView.h"
 #include "kit/store/StoreFixture.h"
 #include "kit/ui/PageHost.h"
@@ -150,4 +151,26 @@ TEST(Pages, TheWorktreesPageCostsAboutTheSameHoweverManyWorktreesThereAre)
     showWindow(fewWindow, DashboardView::defaultSize);
     showWindow(manyWindow, DashboardView::defaultSize);
     measureTicks("Worktrees in the main window", few, many);
+}
+
+TEST(Pages, TheMainWindowPaintsTheNextPageWithinAFrame)
+{
+    constexpr double frameMilliseconds = 16;
+    StoreRig rig(200, 10);
+    DashboardView window(rig.state(), {}, AppSection::smartScan);
+    showWindow(window, DashboardView::defaultSize);
+    const QList sections = {AppSection::monitor, AppSection::worktrees, AppSection::disk, AppSection::smartScan};
+    QList<std::function<void()>> steps;
+    for (const AppSection section : sections) {
+        steps << [&window, section] {
+            window.showSection(section);
+            QCoreApplication::sendPostedEvents();
+        };
+        steps << [&rig] { rig.rest(); };
+    }
+    const QList<double> times = medianMilliseconds(steps);
+    for (qsizetype index = 0; index < sections.size(); ++index) {
+        const QString what = sectionTitle(rig.state(), sections[index]) + u": from the click to the first paint"_s;
+        reportRatio(qPrintable(what), times[2 * index], frameMilliseconds, 1);
+    }
 }
