@@ -88,7 +88,7 @@ void Control::mousePressEvent(QMouseEvent *event)
 void Control::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // When the first click took a card away or brought one up, the second was not meant for what lies here now.
-    if (event->timestamp() - m_pressedAt <= quint64(QApplication::doubleClickInterval()))
+    if (m_pressedAt && event->timestamp() - *m_pressedAt <= quint64(QApplication::doubleClickInterval()))
         mousePressEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 
 #include <functional>
+#include <optional>
 
 using Action = std::function<void()>;
 
@@ -55,5 +56,6 @@ private:
     Feel m_feel;
     Animated m_hover;
     Animated m_press;
-    quint64 m_pressedAt = 0;
+    /// When this control was last pressed; a double click needs the first click to have been its own.
+    std::optional<quint64> m_pressedAt;
 };
