@@ -21,9 +21,10 @@ endif()
 
 find_program(CCACHE ccache)
 if(CCACHE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Without these ccache gives up on every file that uses a precompiled header.
+    # Without the sloppiness ccache gives up on every file that uses a precompiled header; the base folder lets two
+    # checkouts of the project share what was compiled.
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-                                    ${CCACHE})
+                                    CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} ${CCACHE})
     add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
