@@ -10,7 +10,7 @@ struct DiskFilters {
     QString searchText;
     DiskFilter kind = DiskFilter::all;
     DiskStatusFilter status = DiskStatusFilter::all;
-    std::optional<ArtifactCategory> category;
+    std::optional<ArtifactCategory> categoryFilter;
 
     /// Whether the kind's section is shown.
     bool shows(DiskKind section) const;

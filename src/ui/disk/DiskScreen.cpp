@@ -75,7 +75,8 @@ QWidget *DiskScreen::makeResults()
     m_categoryBar = new DiskCategoryBar(refreshing([this](DiskKind kind) { m_filters.toggleKind(kind); }));
     m_chipsRow = new DiskChipsRow({
         .onStatus = refreshing([this](DiskStatusFilter status) { m_filters.status = status; }),
-        .onCategory = refreshing([this](std::optional<ArtifactCategory> category) { m_filters.category = category; }),
+        .onCategory =
+            refreshing([this](std::optional<ArtifactCategory> category) { m_filters.categoryFilter = category; }),
         .onLayout = refreshing([this](DiskLayout layout) { m_layout = layout; }),
     });
     m_rescanning = diskRescanningLine();
