@@ -37,7 +37,7 @@ void addVisible(DiskListing &listing, const DiskEntry &entry)
     if (entry.selectable)
         listing.movable.add(entry);
     if (entry.grade == DiskVerdict::Grade::safe)
-        listing.safe << &entry;
+        listing.safeSelection.entries << &entry;
 }
 
 QString scopePhrase(const DiskFilters &filters)
@@ -83,9 +83,9 @@ DiskListing diskListing(const DiskCatalog &catalog, const DiskFilters &filters)
             addVisible(listing, entry);
     }
     DiskTally safe;
-    for (const DiskEntry *entry : std::as_const(listing.safe))
+    for (const DiskEntry *entry : std::as_const(listing.safeSelection.entries))
         safe.add(*entry);
-    listing.safeBytes = safe.bytes();
+    listing.safeSelection.bytes = safe.bytes();
     return listing;
 }
 

@@ -195,7 +195,7 @@ void DiskScreen::toggleSection(DiskKind kind)
 
 void DiskScreen::selectSafe()
 {
-    for (const DiskEntry *entry : m_model.listing().safe)
+    for (const DiskEntry *entry : m_model.listing().safeSelection.entries)
         m_model.selection().add(*entry);
 }
 
