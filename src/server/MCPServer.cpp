@@ -15,6 +15,8 @@
 
 namespace MCPServer {
 
+const QString appVersion = QStringLiteral(TESSARUNE_VERSION);
+
 namespace {
 
 enum class ErrorCode { parseError = -32700, methodNotFound = -32601, invalidParams = -32602 };
@@ -48,7 +50,7 @@ QJsonObject initialize(const QJsonObject &params)
     return {
         {u"protocolVersion"_s, protocolVersions.contains(asked) ? asked : protocolVersions.first()},
         {u"capabilities"_s, QJsonObject{{u"tools"_s, QJsonObject{{u"listChanged"_s, false}}}}},
-        {u"serverInfo"_s, QJsonObject{{u"name"_s, u"tessarune"_s}, {u"version"_s, QStringLiteral(TESSARUNE_VERSION)}}},
+        {u"serverInfo"_s, QJsonObject{{u"name"_s, u"tessarune"_s}, {u"version"_s, appVersion}}},
         {u"instructions"_s, instructions},
     };
 }
@@ -90,8 +92,10 @@ QByteArray envelope(const QJsonValue &id, const Answer &answer)
 QJsonObject toolResult(const ToolOutcome &outcome)
 {
     if (outcome && !isEncodable(*outcome))
-        return toolResult(Failure{u"Internal error: unencodable reply. A figure in it could not be read."_s});
-    const QString text = outcome ? QString::fromUtf8(QJsonDocument(*outcome).toJson().trimmed()) : outcome.error();
+        return toolResult(
+            Failure{ToolProblem{u"Internal error: unencodable reply. A figure in it could not be read."_s}});
+    const QString text =
+        outcome ? QString::fromUtf8(QJsonDocument(*outcome).toJson().trimmed()) : outcome.error().message;
     return {
         {u"content"_s, QJsonArray{QJsonObject{{u"type"_s, u"text"_s}, {u"text"_s, text}}}},
         {u"isError"_s, !outcome},
