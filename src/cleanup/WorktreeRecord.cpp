@@ -68,6 +68,8 @@ std::optional<QString> commitsBlocker(const Programs &programs, const QString &f
 std::optional<QStringList> ownReflogCommits(const QString &folder)
 {
     static const QRegularExpression objectName(u"^[0-9a-f]{40}([0-9a-f]{24})?$"_s);
+    if (entryExists(folder + u"/logs"_s) && !QDir(folder + u"/logs"_s).isReadable())
+        return std::nullopt;
     QStringList commits;
     QDirIterator logs(folder + u"/logs"_s, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (logs.hasNext()) {
