@@ -1,7 +1,6 @@
 #include "ui/worktrees/smartscan/CategoryTexts.h"
 
 #include "base/Literals.h"
-#include "model/Formatters.h"
 #include "model/Wording.h"
 
 CategoryTexts CategoryTexts::of(CleanupCategory category)
@@ -23,10 +22,4 @@ CategoryTexts CategoryTexts::of(CleanupCategory category)
     }
     return {u"link"_s, u"Broken records"_s, u"Records"_s,
             u"Git still lists folders that are gone. The list gets fixed."_s, u"fixed"_s};
-}
-
-QString freedSize(quint64 bytes)
-{
-    constexpr quint64 halfAMegabyte = 1 << 19;
-    return bytes > 0 && bytes < halfAMegabyte ? u"under 1 MB"_s : formattedMemory(bytes);
 }

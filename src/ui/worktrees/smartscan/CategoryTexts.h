@@ -17,7 +17,3 @@ struct CategoryTexts {
 
     static CategoryTexts of(CleanupCategory category);
 };
-
-/// A size that a clean frees or has freed. Where the shared formatter would round a few kilobytes down to "0 MB",
-/// which reads as though nothing were picked or moved, it says "under 1 MB".
-QString freedSize(quint64 bytes);

@@ -9,7 +9,7 @@
 #include "ui/common/Menu.h"
 #include "ui/common/PlainText.h"
 #include "ui/common/Toggles.h"
-#include "ui/worktrees/smartscan/CategoryTexts.h"
+#include "ui/worktrees/DiskFacts.h"
 #include "ui/worktrees/smartscan/StageParts.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 QString sizeOf(const CleanupPlanItem &item)
 {
     if (item.bytes > 0)
-        return freedSize(item.bytes);
+        return readableSize(item.bytes);
     return item.memoryBytes > 0 ? formattedMemory(item.memoryBytes) + u" RAM"_s : QString();
 }
 

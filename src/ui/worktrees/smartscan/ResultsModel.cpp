@@ -5,6 +5,7 @@
 #include "model/Formatters.h"
 #include "model/Wording.h"
 #include "store/AppState.h"
+#include "ui/worktrees/DiskFacts.h"
 #include "ui/worktrees/smartscan/CategoryTexts.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ QString figureOf(const CategoryReview &review, const QString &bareSuffix)
         return count + u" running"_s;
     if (review.category == CleanupCategory::records)
         return count + u" broken"_s;
-    return review.bytes > 0 ? freedSize(review.bytes) : count + bareSuffix;
+    return review.bytes > 0 ? readableSize(review.bytes) : count + bareSuffix;
 }
 
 CategoryReview reviewOf(CleanupCategory category, const CleanupPlan &plan, const QSet<QString> &selection,
@@ -67,7 +68,7 @@ QString pickedHeadline(qsizetype count, quint64 bytes)
 {
     if (count == 0)
         return u"Nothing picked"_s;
-    return (bytes > 0 ? freedSize(bytes) : counted(count, u"thing"_s)) + u" ready to clean"_s;
+    return (bytes > 0 ? readableSize(bytes) : counted(count, u"thing"_s)) + u" ready to clean"_s;
 }
 
 QString scannedLine(const AppState &state, qsizetype count)
@@ -86,7 +87,7 @@ QString summaryOf(const ResultsModel &model, quint64 bytes)
     const qsizetype servers =
         findBy(model.categories, &CategoryReview::category, CleanupCategory::servers)->picked.size();
     return dotted({counted(model.selection.size(), u"item"_s),
-                   bytes > 0 ? freedSize(bytes) + u" to the Trash"_s : QString(),
+                   bytes > 0 ? readableSize(bytes) + u" to the Trash"_s : QString(),
                    servers > 0 ? counted(servers, u"server"_s) + u" stop"_s : QString()});
 }
 
@@ -152,7 +153,7 @@ ResultsModel ResultsModel::of(const AppState &state)
     const quint64 bytes = plan.bytes(model.selection);
     model.subtitle = scannedLine(state, model.selection.size());
     model.summary = summaryOf(model, bytes);
-    model.cleanTitle = bytes > 0 ? u"Clean up "_s + freedSize(bytes) : u"Clean up"_s;
+    model.cleanTitle = bytes > 0 ? u"Clean up "_s + readableSize(bytes) : u"Clean up"_s;
 
     // Where it is unknown what runs, nothing is offered, and that is not the same as there being nothing.
     const bool sawEverything = !model.showsDegradedBanner && state.machineUse();
