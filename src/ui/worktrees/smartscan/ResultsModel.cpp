@@ -49,6 +49,20 @@ CategoryReview reviewOf(CleanupCategory category, const CleanupPlan &plan, const
     return review;
 }
 
+ResultsModel::Basis basisOf(const AppState &state)
+{
+    ResultsModel::Basis basis{.verdictVersion = state.verdictVersion(),
+                              .isDiskScanning = state.isDiskScanning(),
+                              .excluded = state.smartScanExcluded(),
+                              .skipped = state.smartScanSkippedCategories()};
+    if (const auto &scan = state.diskScan()) {
+        basis.diskScannedAt = scan->scannedAt;
+        basis.diskItemCount =
+            scan->caches.size() + scan->agentSpaces.size() + scan->artifacts.size() + scan->toolCaches.size();
+    }
+    return basis;
+}
+
 ResultsModel::NeedsYou needsYouOf(const CleanupPlan &plan)
 {
     const qsizetype unsaved = plan.decisionRows.size();
@@ -143,14 +157,26 @@ StageTile CategoryReview::tile() const
 
 ResultsModel ResultsModel::of(const AppState &state)
 {
+    return of(state, ResultsModel());
+}
+
+ResultsModel ResultsModel::of(const AppState &state, const ResultsModel &previous)
+{
     const CleanupPlan plan = state.cleanupPlan();
     ResultsModel model{.showsDegradedBanner = !state.snapshot().cleanupEvidenceIsComplete(),
                        .needsYou = needsYouOf(plan),
-                       .selection = state.smartScanSelection(plan)};
-    for (const CleanupCategory category : listedCategories)
-        model.categories << reviewOf(category, plan, model.selection, state);
+                       .basis = basisOf(state)};
+    // Only the finished work that still runs has figures, and they are all a tick brings.
+    const bool isSamePlan = model.basis == previous.basis;
+    model.selection = isSamePlan ? previous.selection : state.smartScanSelection(plan);
+    for (const CleanupCategory category : listedCategories) {
+        model.categories << (isSamePlan && category != CleanupCategory::servers
+                                 ? *findBy(previous.categories, &CategoryReview::category, category)
+                                 : reviewOf(category, plan, model.selection, state));
+    }
+    model.pickedBytes = isSamePlan ? previous.pickedBytes : plan.bytes(model.selection);
 
-    const quint64 bytes = plan.bytes(model.selection);
+    const quint64 bytes = model.pickedBytes;
     model.subtitle = scannedLine(state, model.selection.size());
     model.summary = summaryOf(model, bytes);
     model.cleanTitle = bytes > 0 ? u"Clean up "_s + readableSize(bytes) : u"Clean up"_s;
