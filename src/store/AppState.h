@@ -214,6 +214,15 @@ public:
     CleanupTriage triage() const;
     /// A grader as of now. Its verdicts can change when `verdictVersion` does.
     DiskGrader diskGrader() const;
+    /// What the plan is made from, apart from the figures of what runs.
+    struct PlanKey {
+        quint64 verdictVersion = 0;
+        QDateTime diskScannedAt;
+        qsizetype diskItemCount = 0;
+
+        bool operator==(const PlanKey &) const = default;
+    };
+    PlanKey cleanupPlanKey() const;
     /// Cheap to ask for again while nothing has changed.
     CleanupPlan cleanupPlan() const;
 
@@ -408,13 +417,6 @@ private:
     bool mayEditIgnoreLists();
 
     // Suggestions.cpp
-    struct PlanKey {
-        quint64 verdictVersion = 0;
-        QDateTime diskScannedAt;
-        qsizetype diskItemCount = 0;
-
-        bool operator==(const PlanKey &) const = default;
-    };
     struct ProtectionKey {
         QStringList worktrees;
         QStringList protectedPaths;

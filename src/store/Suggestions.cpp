@@ -15,7 +15,7 @@ DiskGrader AppState::diskGrader() const
     return {snapshot(), rows(), machineUse(), now()};
 }
 
-CleanupPlan AppState::cleanupPlan() const
+AppState::PlanKey AppState::cleanupPlanKey() const
 {
     PlanKey key{.verdictVersion = verdictVersion()};
     if (const auto &scan = diskScan()) {
@@ -23,10 +23,16 @@ CleanupPlan AppState::cleanupPlan() const
         key.diskItemCount =
             scan->caches.size() + scan->agentSpaces.size() + scan->artifacts.size() + scan->toolCaches.size();
     }
+    return key;
+}
+
+CleanupPlan AppState::cleanupPlan() const
+{
     const auto make = [this] {
         return CleanupPlan::make(triage(), protectedSafeWorktrees(), diskScan(), diskGrader(), leftovers(), now());
     };
-    return m_plan.get(key, dataVersion(), make, [this](CleanupPlan &plan) { plan.renewFigures(triage()); });
+    return m_plan.get(cleanupPlanKey(), dataVersion(), make,
+                      [this](CleanupPlan &plan) { plan.renewFigures(triage()); });
 }
 
 /// The plan is made again after every scan of what runs. The file system is asked only when the answer may have

@@ -51,16 +51,10 @@ CategoryReview reviewOf(CleanupCategory category, const CleanupPlan &plan, const
 
 ResultsModel::Basis basisOf(const AppState &state)
 {
-    ResultsModel::Basis basis{.verdictVersion = state.verdictVersion(),
-                              .isDiskScanning = state.isDiskScanning(),
-                              .excluded = state.smartScanExcluded(),
-                              .skipped = state.smartScanSkippedCategories()};
-    if (const auto &scan = state.diskScan()) {
-        basis.diskScannedAt = scan->scannedAt;
-        basis.diskItemCount =
-            scan->caches.size() + scan->agentSpaces.size() + scan->artifacts.size() + scan->toolCaches.size();
-    }
-    return basis;
+    return {.plan = state.cleanupPlanKey(),
+            .isDiskScanning = state.isDiskScanning(),
+            .excluded = state.smartScanExcluded(),
+            .skipped = state.smartScanSkippedCategories()};
 }
 
 ResultsModel::NeedsYou needsYouOf(const CleanupPlan &plan)

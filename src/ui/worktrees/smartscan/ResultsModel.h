@@ -2,9 +2,8 @@
 
 #include "cleanup/CleanupPlan.h"
 #include "model/WorktreeKindFilter.h"
+#include "store/AppState.h"
 #include "ui/worktrees/smartscan/StageModel.h"
-
-class AppState;
 
 /// What the plan holds in one category, and how much of that is picked.
 struct CategoryReview {
@@ -29,9 +28,7 @@ struct ResultsModel {
     /// What the plan and the pick are made from. While it stays the same, a usage tick changes no more than the
     /// figures of what runs.
     struct Basis {
-        quint64 verdictVersion = 0;
-        std::optional<QDateTime> diskScannedAt;
-        qsizetype diskItemCount = 0;
+        AppState::PlanKey plan;
         bool isDiskScanning = false;
         QSet<QString> excluded;
         QSet<CleanupCategory> skipped;
