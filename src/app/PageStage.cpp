@@ -12,27 +12,35 @@ constexpr int blurReduction = 10;
 /// The progress of one frame, so that the very first already shows the entering page.
 constexpr qreal headStart = 0.2;
 
-QImage pictureOf(QWidget *widget)
+/// The leaving page is blurring away from the first frame on, so half its sharpness goes unseen, and drawing it
+/// takes about as long as building the next page.
+constexpr qreal leavingSharpness = 0.5;
+/// The haze is made from a picture ten times smaller anyway.
+constexpr qreal hazeSharpness = 0.25;
+
+/// `sharpness` scales the picture's pixels: below 1 it is quicker to draw and looks softer.
+QImage pictureOf(QWidget *widget, qreal sharpness)
 {
-    const qreal ratio = widget->devicePixelRatioF();
-    QImage picture(widget->size() * ratio, QImage::Format_RGB32);
-    picture.setDevicePixelRatio(ratio);
+    // Qt renders a widget into a picture of fewer pixels than the widget only through a scaled painter.
+    const qreal scale = widget->devicePixelRatioF() * sharpness;
+    QImage picture((QSizeF(widget->size()) * scale).toSize(), QImage::Format_RGB32);
     picture.fill(DS::canvas);
-    widget->render(&picture, {}, {}, QWidget::DrawChildren);
+    QPainter painter(&picture);
+    painter.scale(scale, scale);
+    widget->render(&painter, {}, {}, QWidget::DrawChildren);
     return picture;
 }
 
-/// Both pictures blurred and mixed in equal parts.
-QImage hazeOf(const QImage &leaving, QImage entering)
+/// Both pictures blurred and mixed in equal parts, for a widget of this size.
+QImage hazeOf(const QImage &leaving, QImage entering, QSize size)
 {
-    const QSizeF size = leaving.deviceIndependentSize();
-    QPainter mixer(&entering);
+    const QRectF whole(QPointF(), entering.size());
+    Painter mixer(&entering);
     mixer.setOpacity(0.5);
-    mixer.drawImage(0, 0, leaving);
+    mixer.drawImage(whole, leaving);
     mixer.end();
-    const QImage reduced =
-        entering.scaled(size.toSize() / blurReduction, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    Painter(&entering).drawImage(QRectF(QPointF(), size), reduced);
+    const QImage reduced = entering.scaled(size / blurReduction, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Painter(&entering).drawImage(whole, reduced);
     return entering;
 }
 
@@ -50,7 +58,7 @@ public:
         m_progress.onChange = [this, entering](qreal progress) {
             // Made for the second frame, so that the first need not wait for it.
             if (m_haze.isNull() && m_wasPainted)
-                m_haze = hazeOf(m_leaving, pictureOf(entering));
+                m_haze = hazeOf(m_leaving, pictureOf(entering, hazeSharpness), size());
             if (progress >= 1)
                 deleteLater();
         };
@@ -61,11 +69,12 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         const qreal rest = 1 - m_progress.value();
-        QPainter painter(this);
+        Painter painter(this);
         painter.setOpacity(2 * rest / (1 + rest));
-        painter.drawImage(0, 0, m_haze);
+        // The pictures have fewer pixels than the widget, and are stretched over it.
+        painter.drawImage(QRectF(rect()), m_haze);
         painter.setOpacity(rest * rest);
-        painter.drawImage(0, 0, m_leaving);
+        painter.drawImage(QRectF(rect()), m_leaving);
         m_wasPainted = true;
     }
 
@@ -80,7 +89,7 @@ private:
 
 void PageStage::setPage(const std::function<QWidget *()> &make)
 {
-    QImage leaving = m_page && isVisible() ? pictureOf(this) : QImage();
+    QImage leaving = m_page && isVisible() ? pictureOf(this, leavingSharpness) : QImage();
     delete m_crossing;
     if (m_page) {
         // Left alone, Qt would hand the focus to whichever control comes next.

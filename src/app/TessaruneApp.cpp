@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QSystemTrayIcon>
 
@@ -47,6 +48,24 @@ void bringToFront(QWidget *window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+/// Over the main window, or else in the middle of the screen, and whole on the screen: left to itself, a window
+/// manager puts a window wherever it finds room, even half below the screen's edge.
+void placeOver(QWidget *window, const QWidget *anchor)
+{
+    const bool hasAnchor = isOpen(anchor);
+    const QScreen *screen = hasAnchor ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    QRect frame({}, window->size());
+    frame.moveCenter(hasAnchor ? anchor->frameGeometry().center() : room.center());
+    const auto within = [](int start, int length, int first, int roomLength) {
+        return std::clamp(start, first, first + std::max(0, roomLength - length));
+    };
+    window->move(within(frame.left(), frame.width(), room.left(), room.width()),
+                 within(frame.top(), frame.height(), room.top(), room.height()));
 }
 
 } // namespace
@@ -100,6 +119,7 @@ void TessaruneApp::showSettings()
         m_settingsWindow = new SettingsView(m_state);
         m_settingsWindow->setWindowTitle(u"Velk Zeduv Settings"_s);
         m_settingsWindow->setFixedSize(settingsSize);
+        placeOver(m_settingsWindow, m_mainWindow);
         adopt(m_settingsWindow);
     }
     bringToFront(m_settingsWindow);

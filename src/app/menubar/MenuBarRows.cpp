@@ -29,7 +29,7 @@ MenuBarLiveRow::MenuBarLiveRow(AppState &state, const RequestQuickAction &reques
       m_name(new Label(Font::semibold(11.5))),
       m_badge(
           new Tag({}, Font::bold(8.5, DS::inkSecondary).tracked(0.3), {.radius = 3, .stroke = DS::border12}, 4, 13)),
-      m_project(new Label(detailStyle(), Label::elidingMiddle)),
+      m_project(new Label(detailStyle(), Label::snugMiddle)),
       m_memory(new Label(detailStyle(), Label::rigid)),
       m_ports{new PortLink(state), new PortLink(state)},
       m_lowPriority(new Label(u"· low priority"_s, detailStyle())),

@@ -76,6 +76,17 @@ int Label::heightForWidth(int width) const
     return m_wrappedSize.height();
 }
 
+int Label::snugWidth(int width) const
+{
+    if (!m_options.snug || wraps() || m_options.elide == Qt::ElideNone || m_options.minimumScale < 1
+        || m_naturalWidth <= width)
+        return width;
+    const QString shown = fittedText(m_text, m_style, width, m_options.elide);
+    const int snug = std::min(width, textWidth(shown, m_style));
+    // Drawn in its snug width, the text must come out the same.
+    return fittedText(m_text, m_style, snug, m_options.elide) == shown ? snug : width;
+}
+
 void Label::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -16,6 +16,8 @@ struct LabelOptions {
     Qt::Alignment alignment = Qt::AlignLeft;
     /// How far the type shrinks before it is elided.
     qreal minimumScale = 1;
+    /// Once elided, it takes only the width of what it shows, so that what follows it in a row keeps its place.
+    bool snug = false;
 };
 
 /// A text, never read as HTML. It gives way in a layout that is short of room.
@@ -27,6 +29,7 @@ public:
     static constexpr LabelOptions wrapping{.lines = LabelOptions::anyLines};
     static constexpr LabelOptions rigid{.elide = Qt::ElideNone};
     static constexpr LabelOptions elidingMiddle{.elide = Qt::ElideMiddle};
+    static constexpr LabelOptions snugMiddle{.elide = Qt::ElideMiddle, .snug = true};
     static constexpr LabelOptions trailing{.alignment = Qt::AlignRight};
 
     explicit Label(const TextStyle &style, const LabelOptions &options = {});
@@ -49,6 +52,8 @@ public:
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return wraps(); }
     int heightForWidth(int width) const override;
+    /// The width it needs of `width` for what it then shows; all of it unless it is snug.
+    int snugWidth(int width) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -239,12 +239,26 @@ QList<int> StackLayout::lengthsIn(QSize size) const
     });
     const QList<int> lengths = shared(claims, room);
     if (total(lengths) >= room)
-        return lengths;
+        return isRow() ? snugged(cells, lengths) : lengths;
     for (qsizetype index = 0; index < cells.size(); ++index) {
         claims[index].least = lengths[index];
         claims[index].most = cells[index].isSpace && cells[index].stretch > 0 ? room : lengths[index];
     }
     return shared(claims, room);
+}
+
+QList<int> StackLayout::snugged(const QList<Cell> &cells, QList<int> lengths)
+{
+    int freed = 0;
+    for (qsizetype index = 0; index < cells.size(); ++index) {
+        if (const auto *label = qobject_cast<const Label *>(cells[index].item->widget()))
+            freed += lengths[index] - std::exchange(lengths[index], label->snugWidth(lengths[index]));
+    }
+    // A stretching space keeps what comes after it at the far end.
+    const auto stretching = [](const Cell &cell) { return cell.isSpace && cell.stretch > 0; };
+    if (const auto space = std::ranges::find_if(cells, stretching); space != cells.end())
+        lengths[space - cells.begin()] += freed;
+    return lengths;
 }
 
 QList<QRect> StackLayout::framesIn(QSize room) const

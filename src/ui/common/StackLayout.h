@@ -69,6 +69,8 @@ private:
     Qt::Alignment crossAlignment(const Cell &cell) const;
     int widthInColumn(const Cell &cell, int width) const;
     QList<int> lengthsIn(QSize room) const;
+    /// Hands what snug labels leave unused to the first stretching space, or to the alignment.
+    static QList<int> snugged(const QList<Cell> &cells, QList<int> lengths);
     QList<QRect> framesIn(QSize room) const;
 
     Qt::Orientation m_orientation;

@@ -126,6 +126,17 @@ int textWidth(const QString &text, const TextStyle &style)
     return text.isEmpty() ? 0 : qCeil(advanceOf(onOneLine(text), style) * style.fontScale());
 }
 
+QString fittedText(const QString &text, const TextStyle &style, qreal width, Qt::TextElideMode elide)
+{
+    const qreal room = width / style.fontScale();
+    const QString line = onOneLine(text);
+    const qreal natural = advanceOf(line, style);
+    if (natural <= room + 0.01)
+        return line;
+    const qreal digitPadding = natural - shapedWidth(line, style);
+    return QFontMetricsF(style.font()).elidedText(line, elide, room - digitPadding);
+}
+
 void drawText(QPainter &painter, const QRectF &box, const QString &text, const TextStyle &style,
               Qt::Alignment alignment, Qt::TextElideMode elide)
 {
@@ -133,14 +144,8 @@ void drawText(QPainter &painter, const QRectF &box, const QString &text, const T
     const qreal scale = style.fontScale();
     const qreal room = box.width() / scale;
 
-    QString shown = onOneLine(text);
-    qreal width = advanceOf(shown, style);
-    if (width > room + 0.01) {
-        const qreal digitPadding = width - shapedWidth(shown, style);
-        shown = QFontMetricsF(font).elidedText(shown, elide, room - digitPadding);
-        width = advanceOf(shown, style);
-    }
-    const qreal spare = (room - width) * scale;
+    const QString shown = fittedText(text, style, box.width(), elide);
+    const qreal spare = (room - advanceOf(shown, style)) * scale;
     const qreal indent = alignment & Qt::AlignRight ? spare : alignment & Qt::AlignHCenter ? spare / 2 : 0;
 
     painter.save();

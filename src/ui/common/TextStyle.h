@@ -59,6 +59,9 @@ TextStyle bold(qreal size, const QColor &color = DS::ink);
 /// The whole pixels that one line of text needs.
 int textWidth(const QString &text, const TextStyle &style);
 
+/// The line that `drawText` shows in a box `width` pixels wide.
+QString fittedText(const QString &text, const TextStyle &style, qreal width, Qt::TextElideMode elide = Qt::ElideRight);
+
 /// Draws one line, centred vertically, and shortens it when it does not fit.
 void drawText(QPainter &painter, const QRectF &box, const QString &text, const TextStyle &style,
               Qt::Alignment alignment = Qt::AlignLeft, Qt::TextElideMode elide = Qt::ElideRight);

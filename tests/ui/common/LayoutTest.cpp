@@ -38,6 +38,40 @@ TEST(Layout, ARowSharesItsRoomAndTheLongestTextGivesWayFirst)
     EXPECT_EQ(last->x(), 280);
 }
 
+/// The columns of the picture between the first and the last that hold ink.
+std::pair<int, int> inkedColumns(QWidget *widget)
+{
+    const QImage picture = widget->grab().toImage();
+    const QRgb background = picture.pixel(0, 0);
+    std::pair columns(picture.width(), -1);
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (std::abs(qGray(picture.pixel(x, y)) - qGray(background)) > 60)
+                columns = {std::min(columns.first, x), std::max(columns.second, x)};
+        }
+    }
+    return columns;
+}
+
+TEST(Layout, AShortenedSnugLabelLeavesNoGapBeforeWhatFollows)
+{
+    constexpr int spacing = 4;
+    constexpr int sideBearings = 3;
+    auto *project = new Label(u"<b>&amp; "_s + QString(60, u'w') + u" ·"_s, Font::regular(10.5), Label::snugMiddle);
+    auto *memory = new Label(u"603 MB"_s, Font::regular(10.5), Label::rigid);
+    QWidget window;
+    vStack(0, {hStack(spacing, {project, memory}), spacer()}).into(&window);
+    showWindow(window, {150, 40});
+    for (int width = 150; width < 180; width += 3) {
+        window.resize(width, 40);
+        settleEvents();
+        ASSERT_LT(project->width(), project->sizeHint().width());
+        const int gap = memory->x() + inkedColumns(memory).first - project->x() - inkedColumns(project).second;
+        EXPECT_LE(gap, spacing + sideBearings) << width;
+        EXPECT_LE(memory->geometry().right(), width);
+    }
+}
+
 TEST(Layout, APageColumnIsCentredAndWrappedTextPushesWhatFollows)
 {
     auto *text = new Label(u"word "_s.repeated(100), Font::regular(11.5), Label::wrapping);
