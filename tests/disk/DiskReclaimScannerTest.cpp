@@ -173,6 +173,9 @@ TEST_F(ReclaimScan, FindsToolStorageAndAgentSpacesAndCountsEachByteOnce)
     writeLarge(host.places.caches + u"/pip/wheel"_s);
     writeLarge(projects + u'/' + key + u"/tool-results/blob"_s);
     writeLarge(scratch + u"/notes"_s);
+    // The older copy is an artifact too.
+    setAge(writeLarge(at(u"demo.mov"_s)), 1h);
+    writeLarge(at(u"demo copy.mov"_s));
     host.programs.candidates[Tool::docker] = {script(u"docker"_s, R"(
         echo '{"Type":"Images","Size":"3GB","Reclaimable":"2GB"}'
         echo '{"Type":"Containers","Size":"1GB","Reclaimable":"0B"}')")};
@@ -184,7 +187,9 @@ TEST_F(ReclaimScan, FindsToolStorageAndAgentSpacesAndCountsEachByteOnce)
     EXPECT_THAT(result.toolCaches.first().detail, Says("reclaimable: images 2 GB. Docker keeps its own store."));
     EXPECT_THAT(mapped(result.agentSpaces, &AgentSpaceItem::detail), ElementsAre(u"~/Work/shop"_s, u"~/Work/shop"_s));
     const auto sizes = result.itemSizes();
-    EXPECT_EQ(result.totalBytes(), sizes[projects] + sizes[scratch] + sizes[host.places.caches + u"/pip"_s]);
+    EXPECT_THAT(mapped(result.olderVersions, &OlderVersionItem::path), ElementsAre(at(u"demo.mov"_s)));
+    EXPECT_EQ(result.totalBytes(),
+              sizes[projects] + sizes[scratch] + sizes[host.places.caches + u"/pip"_s] + 2 * 1'200'000);
 
     request.includeToolStorage = false;
     EXPECT_THAT(scan().toolCaches, IsEmpty());

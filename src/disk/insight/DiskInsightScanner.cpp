@@ -65,7 +65,7 @@ void addUse(DiskInsightReport &report, const std::optional<ProcessFootprint> &fo
         return addUsers(report.worktrees, *footprint);
     for (WorktreeStorage &worktree : report.worktrees)
         worktree.useIsKnown = false;
-    report.notes << u"The running processes could not be read, so no worktree counts as safe to remove."_s;
+    report.notes << u"Velk Zeduv could not tell what is running there, so no worktree counts as safe to remove."_s;
 }
 
 void addPullRequests(DiskInsightReport &report, const PullRequestStates &states)

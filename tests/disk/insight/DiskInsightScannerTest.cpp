@@ -65,7 +65,7 @@ TEST_F(DiskInsightScan, NothingIsSafeWhileTheProcessesCannotBeRead)
 
     EXPECT_EQ(report.worktrees.size(), 2);
     EXPECT_THAT(report.safeToRemove(), IsEmpty());
-    EXPECT_THAT(report.notes, ElementsAre(Says("processes could not be read")));
+    EXPECT_THAT(report.notes, ElementsAre(Says("could not tell what is running there")));
 }
 
 TEST_F(DiskInsightScan, ListsTheLargePartsOfAgentTooling)
