@@ -1,8 +1,11 @@
 #include "disk/TreeReader.h"
 
+#include "base/FileDescriptor.h"
+
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
@@ -11,9 +14,9 @@ namespace {
 
 constexpr size_t mostOpenFolders = 12;
 
-std::optional<DiskFileIdentity> identityOf(const FileDescriptor &folder)
+std::optional<DiskFileIdentity> identityOf(DIR *folder)
 {
-    const auto status = folder ? fileStatus(folder.get(), ".") : std::nullopt;
+    const auto status = folder ? fileStatus(::dirfd(folder), ".") : std::nullopt;
     return status ? std::optional(status->identity) : std::nullopt;
 }
 
@@ -42,7 +45,7 @@ bool TreeReader::next()
 
 void TreeReader::enter()
 {
-    descend(open(m_levels.back().folder.get(), m_name.data()));
+    descend(open(::dirfd(m_levels.back().folder.get()), m_name.data()));
 }
 
 QString TreeReader::path() const
@@ -57,15 +60,19 @@ bool TreeReader::hasTextPath() const
 
 std::optional<FileStatus> TreeReader::status() const
 {
-    return fileStatus(m_levels.back().folder.get(), m_name.data());
+    return fileStatus(::dirfd(m_levels.back().folder.get()), m_name.data());
 }
 
-FileDescriptor TreeReader::open(int parent, const char *name)
+TreeReader::OpenFolder TreeReader::open(int parent, const char *name)
 {
-    return FileDescriptor(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor descriptor(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    OpenFolder folder(descriptor ? ::fdopendir(descriptor.get()) : nullptr);
+    if (folder)
+        descriptor.release();
+    return folder;
 }
 
-void TreeReader::descend(FileDescriptor folder)
+void TreeReader::descend(OpenFolder folder)
 {
     if (!folder) {
         m_isComplete = false;
@@ -75,7 +82,18 @@ void TreeReader::descend(FileDescriptor folder)
         m_path += '/';
 
     Level level{.folder = std::move(folder), .pathLength = m_path.size()};
-    m_isComplete &= readFolderNames(level.folder.get(), level.names, level.remaining);
+    const auto read = [&] {
+        errno = 0;
+        return ::readdir(level.folder.get());
+    };
+    while (const dirent *entry = read()) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        level.remaining.push_back(level.names.size());
+        level.names.insert(level.names.end(), name.data(), name.data() + name.size() + 1);
+    }
+    m_isComplete &= errno == 0;
     std::ranges::sort(level.remaining, [names = level.names.data()](size_t left, size_t right) {
         return std::strcmp(names + left, names + right) > 0;
     });
@@ -84,22 +102,22 @@ void TreeReader::descend(FileDescriptor folder)
     if (m_levels.size() <= mostOpenFolders)
         return;
     if (Level &distant = m_levels[m_levels.size() - mostOpenFolders - 1]; distant.folder) {
-        distant.closedAs = identityOf(distant.folder);
-        distant.folder.close();
+        distant.closedAs = identityOf(distant.folder.get());
+        distant.folder.reset();
     }
 }
 
 void TreeReader::ascend()
 {
-    const FileDescriptor child = std::move(m_levels.back().folder);
+    const OpenFolder child = std::move(m_levels.back().folder);
     m_levels.pop_back();
     if (m_levels.empty() || m_levels.back().folder)
         return;
 
     // When the child was moved meanwhile, ".." leads out of the tree.
     Level &parent = m_levels.back();
-    parent.folder = open(child.get(), "..");
-    const auto reopened = identityOf(parent.folder);
+    parent.folder = open(::dirfd(child.get()), "..");
+    const auto reopened = identityOf(parent.folder.get());
     if (!reopened || !parent.closedAs || !reopened->isSameObjectAs(*parent.closedAs)) {
         m_isComplete = false;
         m_levels.clear();

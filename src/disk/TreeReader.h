@@ -1,11 +1,13 @@
 #pragma once
 
-#include "base/FileDescriptor.h"
 #include "platform/FileStatus.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <dirent.h>
 
 /// Steps through the entries of a folder in the byte order of their names, and through those of each folder that it is
 /// told to enter. It follows no link, reads no contents, and holds a few descriptors however deep the tree is.
@@ -30,8 +32,13 @@ public:
     std::optional<FileStatus> status() const;
 
 private:
+    struct CloseFolder {
+        void operator()(DIR *folder) const { ::closedir(folder); }
+    };
+    using OpenFolder = std::unique_ptr<DIR, CloseFolder>;
+
     struct Level {
-        FileDescriptor folder;
+        OpenFolder folder;
         /// What the folder was when it was closed to spare a descriptor.
         std::optional<DiskFileIdentity> closedAs;
         /// All names, each ended by NUL, and where those begin that are still to come, the next one last.
@@ -40,8 +47,8 @@ private:
         size_t pathLength = 0;
     };
 
-    static FileDescriptor open(int parent, const char *name);
-    void descend(FileDescriptor folder);
+    static OpenFolder open(int parent, const char *name);
+    void descend(OpenFolder folder);
     void ascend();
 
     std::vector<Level> m_levels;

@@ -3,14 +3,10 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <ctime>
-#include <string_view>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <sys/sysmacros.h>
 #endif
@@ -24,15 +20,6 @@ template<typename SystemTime>
 FileTime fileTime(const SystemTime &time)
 {
     return {time.tv_sec, time.tv_nsec};
-}
-
-void addName(std::string_view name, std::vector<char> &names, std::vector<size_t> &starts)
-{
-    if (name == "." || name == "..")
-        return;
-    starts.push_back(names.size());
-    names.insert(names.end(), name.begin(), name.end());
-    names.push_back('\0');
 }
 
 } // namespace
@@ -105,25 +92,6 @@ std::optional<FileStatus> fileStatus(int folder, const char *name)
         .mountID = status.stx_mask & STATX_MNT_ID ? status.stx_mnt_id : 0,
     };
 }
-
-// A directory stream would cost a status read, two flag calls and a buffer for every folder, and setting a flag takes
-// the lock of the descriptor table, which all threads of the walks share. Reading the descriptor spares all of that.
-bool readFolderNames(int folder, std::vector<char> &names, std::vector<size_t> &starts)
-{
-    alignas(dirent64) char buffer[32768];
-    for (;;) {
-        const ssize_t length = ::getdents64(folder, buffer, sizeof buffer);
-        if (length == 0)
-            return true;
-        if (length < 0 && errno != EINTR)
-            return false;
-        for (ssize_t offset = 0; offset < length;) {
-            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + offset);
-            offset += entry->d_reclen;
-            addName(entry->d_name, names, starts);
-        }
-    }
-}
 #else
 std::optional<FileStatus> fileStatus(int folder, const char *name)
 {
@@ -142,24 +110,6 @@ std::optional<FileStatus> fileStatus(int folder, const char *name)
         .linkCount = status.st_nlink,
         .ownerID = status.st_uid,
     };
-}
-
-bool readFolderNames(int folder, std::vector<char> &names, std::vector<size_t> &starts)
-{
-    // The stream takes a copy and closes it; the folder stays open for the caller.
-    const int copy = ::dup(folder);
-    DIR *stream = copy >= 0 ? ::fdopendir(copy) : nullptr;
-    if (!stream) {
-        if (copy >= 0)
-            ::close(copy);
-        return false;
-    }
-    errno = 0;
-    while (const dirent *entry = ::readdir(stream))
-        addName(entry->d_name, names, starts);
-    const bool isWhole = errno == 0;
-    ::closedir(stream);
-    return isWhole;
 }
 #endif
 

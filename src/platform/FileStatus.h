@@ -4,7 +4,6 @@
 
 #include <compare>
 #include <optional>
-#include <vector>
 
 /// A moment as the file system keeps it, to the nanosecond.
 struct FileTime {
@@ -54,7 +53,3 @@ std::optional<FileStatus> fileStatus(int folder, const char *name);
 std::optional<FileStatus> fileStatus(const QString &path);
 
 std::optional<DiskFileIdentity> fileIdentity(const QString &path);
-
-/// Appends the names in the open folder, "." and ".." left out, to `names`, each ended by NUL, and where each begins to
-/// `starts`. False when the folder could not be read to its end.
-bool readFolderNames(int folder, std::vector<char> &names, std::vector<size_t> &starts);
