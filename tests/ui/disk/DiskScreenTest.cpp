@@ -123,7 +123,8 @@ TEST_F(DiskPage, SelectionsAddUpAndSurviveFilters)
 
     click(&window, u"demo.mp4"_s);
     click(&window, u"Select safe · 360 MB"_s);
-    EXPECT_TRUE(showsText(&window, u"5 items selected · goes to Trash, restorable"_s));
+    // The bar slides in over the next frames.
+    EXPECT_TRUE(waitUntil([&] { return showsText(&window, u"5 items selected · goes to Trash, restorable"_s); }));
     EXPECT_TRUE(findWidget(&window, u"390 MB"_s));
 
     click(&window, u"Agent workspaces"_s);
@@ -240,7 +241,7 @@ TEST_F(DiskPage, AHostileNameIsShownCopiedAndHandedOnAsItIs)
     click(&window, platformWords(u"Reveal in Finder"_s));
     EXPECT_THAT(desktop->revealed, ElementsAre(item.path));
     click(&window, name);
-    EXPECT_TRUE(showsText(&window, u"1 item selected"_s));
+    EXPECT_TRUE(waitUntil([&] { return showsText(&window, u"1 item selected"_s); }));
 }
 
 TEST_F(DiskPage, TheReportShowsOnlyForTheWholeDisk)
