@@ -38,7 +38,7 @@ QCoro::Task<MassActionStatus> AppState::cleanupOperation(MassActionItem item, Sn
     }
     if (const auto processes = processesStoppedBy(item.kind, evidence); !processes.isEmpty())
         m_askedToQuit[phaseKey(item.kind)] += processes;
-    co_return co_await uninterrupted(m_operations.cleanup, item, evidence, settings().diskProtectedPaths);
+    co_return co_await uninterrupted(m_operations.cleanupOperation, item, evidence, settings().diskProtectedPaths);
 }
 
 QCoro::Task<MassActionStatus> AppState::settledCleanupOperation(MassActionItem item, SnapshotScanResult evidence)

@@ -17,7 +17,7 @@ QCoro::Task<> AppState::scanDiskInsight()
             .network = networkUseOf(settings()),
             .now = now(),
         };
-        const DiskInsightReport report = co_await background(m_operations.diskInsight, request);
+        const DiskInsightReport report = co_await background(m_operations.diskInsightOperation, request);
         diskInsight.set(report);
         raiseDataVersion();
         co_await uninterrupted(saveReport, report, m_host.places.support);

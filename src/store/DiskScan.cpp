@@ -52,7 +52,7 @@ QCoro::Task<> AppState::scanDisk()
         request = {.roots = diskScanRoots(projects()),
                    .ignoredCacheNames = settings().diskIgnoredCacheNames,
                    .protectedPaths = settings().diskProtectedPaths};
-        result = co_await background(m_operations.diskScan, request);
+        result = co_await background(m_operations.diskScanOperation, request);
     } while (m_hasMovedDiskItems || !followsSettings(request, settings()));
 
     diskScan.set(std::move(result));

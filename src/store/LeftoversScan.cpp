@@ -15,7 +15,7 @@ QCoro::Task<> AppState::refreshLeftovers(Rescan rescan)
         co_return;
 
     m_isScanningLeftovers = true;
-    const std::optional<LeftoversReport> report = co_await background(m_operations.leftovers, now());
+    const std::optional<LeftoversReport> report = co_await background(m_operations.leftoversOperation, now());
     m_isScanningLeftovers = false;
     if (report) {
         leftovers.set(report);

@@ -119,7 +119,7 @@ QCoro::Task<> AppState::performRuntimeActions(RuntimeTransition transition, QLis
 QCoro::Task<ActionMessage> AppState::transitionScopes(RuntimeTransition transition, QList<RuntimeScope> scopes)
 {
     // The worker saves the receipts itself, so that quitting in the middle leaves nothing frozen without one.
-    const auto transitionAndSave = [transition, operation = m_operations.runtime, scanSettings = settings(),
+    const auto transitionAndSave = [transition, operation = m_operations.runtimeOperation, scanSettings = settings(),
                                     path = pauseRegistryURL()](const RuntimeScope &scope,
                                                                const PauseRegistry &registry) {
         const RuntimeActionOutcome outcome = operation(transition, scope, scanSettings, registry);

@@ -20,7 +20,7 @@ QCoro::Task<> AppState::carryOutPriorityChange(MutationGuard guard, PriorityChan
                                                QList<ProcessPriority::Target> targets, QString key)
 {
     setPhase(key, change == PriorityChange::lower ? u"Lowering priority…"_s : u"Waiting for your password…"_s);
-    const ActionMessage message = co_await background(m_operations.priority, change, targets);
+    const ActionMessage message = co_await background(m_operations.priorityOperation, change, targets);
     clearPhase(key);
     guard.release();
     actionMessage.set(message);

@@ -69,12 +69,12 @@ void AppState::restartAutomaticRefresh()
 
 QCoro::Task<SnapshotScanResult> AppState::freshScan(AppSettings scanSettings)
 {
-    return background(m_operations.scan, std::move(scanSettings));
+    return background(m_operations.scanOperation, std::move(scanSettings));
 }
 
 QCoro::Task<SnapshotScanResult> AppState::freshRuntimeScan(SnapshotScanResult earlier)
 {
-    return background(m_operations.runtimeScan, std::move(earlier));
+    return background(m_operations.runtimeScanOperation, std::move(earlier));
 }
 
 QCoro::Task<> AppState::runFullScan()

@@ -154,7 +154,7 @@ QCoro::Task<MassActionStatus> AppState::quitOperation(ProcessIdentity process)
         if (findBy(row.runtime.listeners, &ProcessListener::pid, process.pid))
             m_askedToQuit[row.path()] << process;
     }
-    return background(m_operations.quit, process);
+    return background(m_operations.quitOperation, process);
 }
 
 QCoro::Task<AppState::Settling> AppState::waitUntilEnded(AppSettings scanSettings,

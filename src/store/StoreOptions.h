@@ -19,25 +19,25 @@
 
 /// The store's work on the machine. Each operation blocks, and the store runs a copy of it on a worker.
 struct StoreOperations {
-    std::function<SnapshotScanResult(const AppSettings &)> scan;
-    std::function<SnapshotScanResult(const SnapshotScanResult &earlier)> runtimeScan;
-    std::function<UsageRefresh(const SnapshotScanResult &earlier, SnapshotScanner::ContainerUsage)> usage;
-    std::function<std::optional<QString>(int port)> webScheme;
+    std::function<SnapshotScanResult(const AppSettings &)> scanOperation;
+    std::function<SnapshotScanResult(const SnapshotScanResult &earlier)> runtimeScanOperation;
+    std::function<UsageRefresh(const SnapshotScanResult &earlier, SnapshotScanner::ContainerUsage)> usageOperation;
+    std::function<std::optional<QString>(int port)> webSchemeOperation;
 
     std::function<RuntimeActionOutcome(RuntimeTransition, const RuntimeScope &, const AppSettings &,
                                        const PauseRegistry &)>
-        runtime;
-    std::function<ActionMessage(PriorityChange, const QList<ProcessPriority::Target> &)> priority;
-    std::function<MassActionStatus(const ProcessIdentity &)> quit;
-    std::function<std::optional<LeftoversReport>(const QDateTime &now)> leftovers;
+        runtimeOperation;
+    std::function<ActionMessage(PriorityChange, const QList<ProcessPriority::Target> &)> priorityOperation;
+    std::function<MassActionStatus(const ProcessIdentity &)> quitOperation;
+    std::function<std::optional<LeftoversReport>(const QDateTime &now)> leftoversOperation;
 
-    std::function<DiskScanResult(const DiskScanRequest &)> diskScan;
-    std::function<DiskInsightReport(const DiskInsightScanner::Request &)> diskInsight;
+    std::function<DiskScanResult(const DiskScanRequest &)> diskScanOperation;
+    std::function<DiskInsightReport(const DiskInsightScanner::Request &)> diskInsightOperation;
 
     std::function<MassActionStatus(const MassActionItem &, const SnapshotScanResult &,
                                    const QStringList &protectedPaths)>
-        cleanup;
-    std::function<std::optional<MachineUse>()> machineUse;
+        cleanupOperation;
+    std::function<std::optional<MachineUse>()> machineUseOperation;
 
     /// These operations, with the real one in place of each that is empty.
     StoreOperations completed(const Host &host) const;

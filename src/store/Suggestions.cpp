@@ -53,7 +53,7 @@ QCoro::Task<> AppState::renewMachineUse()
 {
     if (std::exchange(m_isReadingMachineUse, true))
         co_return;
-    const std::optional<MachineUse> use = co_await background(m_operations.machineUse);
+    const std::optional<MachineUse> use = co_await background(m_operations.machineUseOperation);
     m_isReadingMachineUse = false;
     if (use == machineUse())
         co_return;

@@ -55,7 +55,7 @@ QCoro::Task<> AppState::tickUsage()
     const SnapshotScanResult earlier = snapshot();
 
     m_isSamplingUsage = true;
-    UsageRefresh usage = co_await background(m_operations.usage, earlier, containers);
+    UsageRefresh usage = co_await background(m_operations.usageOperation, earlier, containers);
     m_isSamplingUsage = false;
 
     // The figures belong to the processes of `earlier`, and must not bring them back over a newer scan.

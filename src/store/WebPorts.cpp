@@ -66,7 +66,7 @@ QCoro::Task<> AppState::probeDuePorts()
     m_isProbingPorts = true;
     const auto asked = m_portProbes;
     const auto schemes = co_await background(
-        [ports, probe = m_operations.webScheme] { return Parallel::map(ports, simultaneousProbes, probe); });
+        [ports, probe = m_operations.webSchemeOperation] { return Parallel::map(ports, simultaneousProbes, probe); });
     m_isProbingPorts = false;
 
     for (qsizetype index = 0; index < ports.size(); ++index) {

@@ -57,8 +57,8 @@ TEST_F(MainWindow, APageLivesUntilAnotherIsChosenOrTheWindowCloses)
 
 TEST_F(MainWindow, NoKeyStartsACleanUnderAConfirmationOrThePalette)
 {
-    options.operations.cleanup = [](const auto &...) { return MassActionStatus(); };
-    options.operations.diskScan = [](const auto &) { return DiskScanResult(); };
+    options.operations.cleanupOperation = [](const auto &...) { return MassActionStatus(); };
+    options.operations.diskScanOperation = [](const auto &) { return DiskScanResult(); };
     launchWithFinishedWork();
     state().showSmartScanResults();
     ASSERT_TRUE(waitUntil([&] { return showsText(window(), u"Clean up"_s); }));
@@ -117,7 +117,7 @@ TEST_F(MainWindow, ADockerThatHangsLeavesItResponsiveAndEndsInTheBanner)
     host.programs.candidates[Tool::docker] = {script(u"docker"_s, "exec sleep 600")};
     const SnapshotScanner scanner(host, {}, {.docker = 300ms});
     // The gate stands for the rest of the wait, however slow this machine is.
-    options.operations.scan = [scanner, gate = fullScans](const AppSettings &settings) {
+    options.operations.scanOperation = [scanner, gate = fullScans](const AppSettings &settings) {
         SnapshotScanResult found = scanner.scanResult(settings);
         gate.pass();
         return found;

@@ -8,11 +8,11 @@ TEST_F(DiskInsightInStore, FollowsEachDiskScanWithItsSizesAndIsThereAfterARestar
 {
     const auto project = MadeUp::project(u"shop"_s);
     const Gate insightScans;
-    options.operations.diskScan = [root = project.rootPath,
-                                   size = std::make_shared<quint64>()](const DiskScanRequest &) {
+    options.operations.diskScanOperation = [root = project.rootPath,
+                                            size = std::make_shared<quint64>()](const DiskScanRequest &) {
         return DiskScanResult{.rootSizes = {{root, ++*size}}};
     };
-    options.operations.diskInsight = [insightScans, host = host](const DiskInsightScanner::Request &request) {
+    options.operations.diskInsightOperation = [insightScans, host = host](const DiskInsightScanner::Request &request) {
         insightScans.pass();
         return DiskInsightScanner::scan(host, request);
     };

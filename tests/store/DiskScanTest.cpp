@@ -18,7 +18,7 @@ class DiskScan : public StoreFixture
 protected:
     DiskScan()
     {
-        options.operations.diskScan = [host = host, gate = diskScans](const DiskScanRequest &request) {
+        options.operations.diskScanOperation = [host = host, gate = diskScans](const DiskScanRequest &request) {
             DiskScanResult result = DiskReclaimScanner::scan(host, request);
             gate.pass();
             return result;

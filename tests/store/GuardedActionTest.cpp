@@ -17,7 +17,7 @@ class GuardedAction : public StoreFixture
 protected:
     GuardedAction()
     {
-        options.operations.cleanup = [gate = executor, outcome = outcome](const auto &...) {
+        options.operations.cleanupOperation = [gate = executor, outcome = outcome](const auto &...) {
             gate.pass();
             return outcome->value();
         };
@@ -169,15 +169,15 @@ TEST_F(GuardedAction, TheStoreMayGoInTheMiddleOfAnyAction)
 TEST_F(GuardedAction, EveryOtherActionMayLoseItsStoreWhileItsWorkerRuns)
 {
     const Gate worker;
-    options.operations.runtime = [worker](auto, const auto &, const auto &, const PauseRegistry &registry) {
+    options.operations.runtimeOperation = [worker](auto, const auto &, const auto &, const PauseRegistry &registry) {
         worker.pass();
         return RuntimeActionOutcome{registry, {}, ActionMessage::info(u"Nothing to pause"_s, {})};
     };
-    options.operations.priority = [worker](auto, const auto &) {
+    options.operations.priorityOperation = [worker](auto, const auto &) {
         worker.pass();
         return ActionMessage::info(u"Already low priority"_s, {});
     };
-    options.operations.quit = [worker](const ProcessIdentity &) {
+    options.operations.quitOperation = [worker](const ProcessIdentity &) {
         worker.pass();
         return MassActionStatus::success(u"SIGTERM sent"_s);
     };

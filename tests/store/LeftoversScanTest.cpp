@@ -5,7 +5,7 @@ using LeftoversScan = StoreFixture;
 TEST_F(LeftoversScan, FollowsAScanOnceAMinuteUnlessForced)
 {
     const Gate scans;
-    options.operations.leftovers = [scans](const QDateTime &now) {
+    options.operations.leftoversOperation = [scans](const QDateTime &now) {
         scans.pass();
         return LeftoversReport{.scannedAt = now, .orphans = QList<OrphanProcess>(scans.arrivals())};
     };

@@ -80,7 +80,8 @@ protected:
                                                       "[ -e " + failingCommand.toUtf8() + " ] && case $* in *$(cat "
                                                           + failingCommand.toUtf8() + ")*) exit 128;; esac\n"
                                                           + "exec /usr/bin/git \"$@\"")};
-        options.operations.scan = [scanner = SnapshotScanner(host), gate = fullScans](const AppSettings &settings) {
+        options.operations.scanOperation = [scanner = SnapshotScanner(host),
+                                            gate = fullScans](const AppSettings &settings) {
             const SnapshotScanResult found = scanner.scanResult(settings);
             gate.pass();
             return found;

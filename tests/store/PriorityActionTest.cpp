@@ -4,7 +4,7 @@ using PriorityAction = StoreFixture;
 
 TEST_F(PriorityAction, HandsOverEachProcessOnceAndWaitsForThePassword)
 {
-    options.operations.priority = [](PriorityChange, const QList<ProcessPriority::Target> &targets) {
+    options.operations.priorityOperation = [](PriorityChange, const QList<ProcessPriority::Target> &targets) {
         return ActionMessage::success(u"Done"_s, QString::number(targets.size()));
     };
     ProjectSnapshot shop = MadeUp::project(u"shop"_s);

@@ -92,11 +92,11 @@ TEST_F(SmartClean, RunsInRankOrderSkipsWhatChangedAndKeepsItsRecordsInAgreement)
     advance(2h);
     const Gate executor;
     options.runtimeSettleAttempts = 100;
-    options.operations.cleanup = [executor,
-                                  real = options.operations.completed(host).cleanup](const auto &...arguments) {
-        executor.pass();
-        return real(arguments...);
-    };
+    options.operations.cleanupOperation =
+        [executor, real = options.operations.completed(host).cleanupOperation](const auto &...arguments) {
+            executor.pass();
+            return real(arguments...);
+        };
     scanForResults();
     state().smartScanExcluded.set({u"remove:"_s + unticked.path});
     const CleanupPlan plan = state().cleanupPlan();

@@ -13,8 +13,8 @@ class SmartScan : public StoreFixture
 protected:
     SmartScan()
     {
-        options.operations.cleanup = [](const auto &...) { return MassActionStatus::failure(u"No."_s); };
-        options.operations.diskScan = [gate = diskScans](const auto &) {
+        options.operations.cleanupOperation = [](const auto &...) { return MassActionStatus::failure(u"No."_s); };
+        options.operations.diskScanOperation = [gate = diskScans](const auto &) {
             gate.pass();
             return DiskScanResult{.scannedAt = QDateTime::currentDateTimeUtc()};
         };
@@ -99,7 +99,7 @@ TEST_F(SmartScan, ACleanWithoutASuccessLeavesTheHistoryAlone)
 TEST_F(SmartScan, ARunRenewsItsEvidenceAfterAStopAndBeforeEachUncheckedMove)
 {
     options.runtimeEvidenceMaxAge = 1h;
-    options.operations.cleanup = [full = fullScans, runtime = runtimeScans](const auto &...) {
+    options.operations.cleanupOperation = [full = fullScans, runtime = runtimeScans](const auto &...) {
         return MassActionStatus::failure(u"%1 full, %2 runtime"_s.arg(full.arrivals()).arg(runtime.arrivals()));
     };
     using namespace MassAction;

@@ -107,11 +107,11 @@ struct ProjectStop : StoreFixture {
     {
         shop.containers = {MadeUp::container(u"shop"_s, u"db"_s, outside)};
         shop.listeners = {MadeUp::server(serverPID, 3000, outside)};
-        options.operations.cleanup = [machine = machine](const auto &...) {
+        options.operations.cleanupOperation = [machine = machine](const auto &...) {
             machine->with([](SnapshotScanResult &found) { found.projects[0].containers.clear(); });
             return MassActionStatus::success({});
         };
-        options.operations.quit = [machine = machine](const ProcessIdentity &process) {
+        options.operations.quitOperation = [machine = machine](const ProcessIdentity &process) {
             machine->with([&](SnapshotScanResult &found) {
                 found.projects[0].listeners.removeIf(
                     [&](const ProcessListener &one) { return one.pid == process.pid; });

@@ -30,7 +30,7 @@ protected:
     /// Lets something happen right before the store's full scan with this number, counted from 1.
     void beforeScan(int number, const std::function<void()> &event)
     {
-        options.operations.scan = [=, host = host, gate = fullScans](const AppSettings &scanSettings) {
+        options.operations.scanOperation = [=, host = host, gate = fullScans](const AppSettings &scanSettings) {
             gate.pass();
             if (gate.arrivals() == number)
                 event();

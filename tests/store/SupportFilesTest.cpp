@@ -20,7 +20,7 @@ protected:
     SupportFiles()
     {
         options.supportDirectory = folder;
-        options.operations.cleanup = [](const auto &...) { return MassActionStatus::success(u"Done."_s); };
+        options.operations.cleanupOperation = [](const auto &...) { return MassActionStatus::success(u"Done."_s); };
         QList<WorktreeSnapshot> finished;
         for (int number = 0; number < 20; ++number)
             finished << MadeUp::mergedWorktree(u"done-%1"_s.arg(number));

@@ -30,7 +30,8 @@ TEST_F(Usage, AsksDockerEveryThirdTickAndKeepsTheHygieneLog)
     spawned.agentChat = u"claude"_s;
     shop.listeners = {spawned, MadeUp::agentChat(8, shop.rootPath)};
     const auto asked = std::make_shared<Locked<QString>>();
-    options.operations.usage = [asked](const SnapshotScanResult &earlier, SnapshotScanner::ContainerUsage containers) {
+    options.operations.usageOperation = [asked](const SnapshotScanResult &earlier,
+                                                SnapshotScanner::ContainerUsage containers) {
         asked->with(
             [&](QString &ticks) { ticks += containers == SnapshotScanner::ContainerUsage::measure ? 'D' : '-'; });
         return UsageRefresh{earlier};

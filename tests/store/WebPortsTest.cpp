@@ -58,7 +58,7 @@ TEST(WebProbe, TellsHttpAndHttpsFromOtherServers)
 TEST_F(WebPorts, AreAskedOnceRetriedWithBackOffAndDroppedWhenTheyClose)
 {
     const auto asked = std::make_shared<Locked<QList<int>>>();
-    options.operations.webScheme = [asked](int port) {
+    options.operations.webSchemeOperation = [asked](int port) {
         asked->with([&](QList<int> &ports) { ports << port; });
         return port == 5432 ? std::nullopt : std::optional(u"https"_s);
     };

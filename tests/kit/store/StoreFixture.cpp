@@ -25,14 +25,14 @@ StoreFixture::StoreFixture()
     options.longestRefreshTick = 5ms;
     options.clock = [this] { return QDateTime::currentDateTimeUtc().addDuration(m_clockOffset); };
 
-    options.operations.scan = madeUpScan(machine, fullScans);
-    options.operations.runtimeScan = madeUpScan(machine, runtimeScans);
-    options.operations.usage = [scan = madeUpScan(machine, usageScans)](const auto &...) {
+    options.operations.scanOperation = madeUpScan(machine, fullScans);
+    options.operations.runtimeScanOperation = madeUpScan(machine, runtimeScans);
+    options.operations.usageOperation = [scan = madeUpScan(machine, usageScans)](const auto &...) {
         return UsageRefresh{scan()};
     };
-    options.operations.webScheme = [](int) { return std::nullopt; };
-    options.operations.leftovers = [](const QDateTime &) { return std::nullopt; };
-    options.operations.machineUse = [] { return MachineUse(); };
+    options.operations.webSchemeOperation = [](int) { return std::nullopt; };
+    options.operations.leftoversOperation = [](const QDateTime &) { return std::nullopt; };
+    options.operations.machineUseOperation = [] { return MachineUse(); };
 }
 
 StoreFixture::~StoreFixture()
@@ -51,12 +51,12 @@ AppState &StoreFixture::state()
 
 void StoreFixture::useRealScans()
 {
-    options.operations.scan = nullptr;
-    options.operations.runtimeScan = nullptr;
-    options.operations.usage = nullptr;
-    options.operations.webScheme = nullptr;
-    options.operations.leftovers = nullptr;
-    options.operations.machineUse = nullptr;
+    options.operations.scanOperation = nullptr;
+    options.operations.runtimeScanOperation = nullptr;
+    options.operations.usageOperation = nullptr;
+    options.operations.webSchemeOperation = nullptr;
+    options.operations.leftoversOperation = nullptr;
+    options.operations.machineUseOperation = nullptr;
 }
 
 void StoreFixture::setMachine(const SnapshotScanResult &found) const
@@ -67,7 +67,7 @@ void StoreFixture::setMachine(const SnapshotScanResult &found) const
 void StoreFixture::show(const SnapshotScanResult &found)
 {
     setMachine(found);
-    state().machineUse.set(state().m_operations.machineUse());
+    state().machineUse.set(state().m_operations.machineUseOperation());
     state().apply(found);
     state().lastFullScanAt.set(state().now());
 }

@@ -18,8 +18,8 @@ protected:
     DiskReview()
     {
         useRealScans();
-        options.operations.scan = [scan = StoreOperations().completed(host).scan,
-                                   gate = fullScans](const AppSettings &settings) {
+        options.operations.scanOperation = [scan = StoreOperations().completed(host).scanOperation,
+                                            gate = fullScans](const AppSettings &settings) {
             gate.pass();
             return scan(settings);
         };

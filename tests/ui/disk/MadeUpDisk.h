@@ -14,7 +14,7 @@ class MadeUpDisk : public StoreFixture
 protected:
     MadeUpDisk()
     {
-        options.operations.diskScan = [found = found, gate = diskScans](const DiskScanRequest &) {
+        options.operations.diskScanOperation = [found = found, gate = diskScans](const DiskScanRequest &) {
             gate.pass();
             return found->value();
         };

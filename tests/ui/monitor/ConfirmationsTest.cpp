@@ -12,7 +12,7 @@ class Confirmations : public RowFixture
 protected:
     Confirmations()
     {
-        options.operations.cleanup = [steps = steps](const MassActionItem &item, const auto &...) {
+        options.operations.cleanupOperation = [steps = steps](const MassActionItem &item, const auto &...) {
             steps->with([&](QList<MassActionKind> &all) { all << item.kind; });
             return MassActionStatus::failure(u"Only noted."_s);
         };

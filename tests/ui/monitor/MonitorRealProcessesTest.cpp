@@ -18,8 +18,8 @@ protected:
     MonitorWithRealProcesses()
     {
         useRealScans();
-        options.operations.cleanup = [real = StoreOperations().completed(host).cleanup,
-                                      gate = stops](const auto &...arguments) {
+        options.operations.cleanupOperation = [real = StoreOperations().completed(host).cleanupOperation,
+                                               gate = stops](const auto &...arguments) {
             gate.pass();
             return real(arguments...);
         };

@@ -188,7 +188,7 @@ TEST_F(MonitorScreens, QuitAllCountsAndSignalsAServerWithTwoPortsOnce)
     const Gate quits;
     quits.close();
     const auto release = qScopeGuard([&] { quits.open(); });
-    options.operations.quit = [signalled, quits](const ProcessIdentity &process) {
+    options.operations.quitOperation = [signalled, quits](const ProcessIdentity &process) {
         quits.pass();
         signalled->with([&](QList<int> &pids) { pids << process.pid; });
         return MassActionStatus::success({});

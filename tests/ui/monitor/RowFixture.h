@@ -20,7 +20,7 @@ protected:
     /// Lets these ports answer the store's probes, and waits until it knows. It must come before the store is made.
     void serveWeb(const QHash<int, QString> &schemes)
     {
-        options.operations.webScheme = [schemes](int port) {
+        options.operations.webSchemeOperation = [schemes](int port) {
             return schemes.contains(port) ? std::optional(schemes[port]) : std::nullopt;
         };
         rows();

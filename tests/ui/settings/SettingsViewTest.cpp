@@ -33,9 +33,10 @@ protected:
 
     Settings()
     {
-        options.operations.diskInsight = [](const auto &) { return DiskInsightReport(); };
-        options.operations.diskScan =
-            [gate = diskScans, scan = StoreOperations().completed(host).diskScan](const DiskScanRequest &request) {
+        options.operations.diskInsightOperation = [](const auto &) { return DiskInsightReport(); };
+        options.operations.diskScanOperation =
+            [gate = diskScans,
+             scan = StoreOperations().completed(host).diskScanOperation](const DiskScanRequest &request) {
                 DiskScanResult found = scan(request);
                 gate.pass();
                 return found;

@@ -36,8 +36,8 @@ protected:
     /// The results of a machine whose one project has so many build folders of a megabyte each.
     void showResults(int cacheCount, const QList<WorktreeSnapshot> &worktrees = {})
     {
-        if (!options.operations.cleanup)
-            options.operations.cleanup = [](const auto &...) { return MassActionStatus::success({}); };
+        if (!options.operations.cleanupOperation)
+            options.operations.cleanupOperation = [](const auto &...) { return MassActionStatus::success({}); };
         show({.projects = {MadeUp::project(u"shop"_s, worktrees)}});
         findCaches(cacheCount);
         state().showSmartScanResults();
@@ -112,7 +112,7 @@ TEST_F(SmartScanPage, ACleanThatFailsCountsOnlyWhatWasCleanedAndSaysWhy)
     const Gate second;
     second.close();
     const auto release = qScopeGuard([&] { second.open(); });
-    options.operations.cleanup = [second](const MassActionItem &item, const auto &...) {
+    options.operations.cleanupOperation = [second](const MassActionItem &item, const auto &...) {
         if (item.title == u"first")
             return MassActionStatus::failure(u"Git could not remove it: the folder is busy."_s);
         second.pass();
