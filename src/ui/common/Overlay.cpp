@@ -1,6 +1,7 @@
 #include "ui/common/Overlay.h"
 
 #include "base/Literals.h"
+#include "ui/common/FadingPicture.h"
 #include "ui/common/Surface.h"
 #include "ui/common/ToastCard.h"
 #include "ui/common/Underlay.h"
@@ -23,42 +24,6 @@ QKeySequence keyOf(const QKeyEvent &event)
     const auto key = event.key() == Qt::Key_Enter ? Qt::Key_Return : Qt::Key(event.key());
     return QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, key);
 }
-
-/// What lingers of an overlay that is gone, and takes no more keys or clicks.
-class FadingPicture : public QWidget
-{
-public:
-    explicit FadingPicture(QWidget *original)
-        : QWidget(original->parentWidget()),
-          m_picture(original->size() * original->devicePixelRatioF()),
-          m_opacity(this, fadeTime, 1)
-    {
-        m_picture.setDevicePixelRatio(original->devicePixelRatioF());
-        m_picture.fill(Qt::transparent);
-        original->render(&m_picture, {}, {}, DrawChildren);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(original->geometry());
-        stackUnder(original);
-        show();
-        m_opacity.onChange = [this](qreal opacity) {
-            if (opacity <= 0)
-                deleteLater();
-        };
-        m_opacity.animateTo(0);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setOpacity(m_opacity.value());
-        painter.drawPixmap(0, 0, m_picture);
-    }
-
-private:
-    QPixmap m_picture;
-    Animated m_opacity;
-};
 
 } // namespace
 
@@ -101,7 +66,7 @@ void Overlay::dismiss()
 {
     disconnect(qApp, nullptr, this, nullptr);
     if (m_options.fades && isVisible())
-        new FadingPicture(this);
+        FadingPicture::beneath(this, fadeTime);
     const bool hadFocus = isAncestorOf(window()->focusWidget());
     // Left alone, Qt would hand the focus to whichever control comes next.
     if (hadFocus)

@@ -1,45 +1,12 @@
 #include "ui/worktrees/smartscan/SmartScanScreen.h"
 
-#include "ui/common/Animation.h"
+#include "ui/common/FadingPicture.h"
 #include "ui/common/Tokens.h"
 #include "ui/worktrees/smartscan/CleanStages.h"
 #include "ui/worktrees/smartscan/ScanStages.h"
 #include "ui/worktrees/smartscan/SmartScanResults.h"
 
 #include <QPainter>
-
-namespace {
-
-/// A picture of the stage that has gone, fading away over the one that came.
-class StageFade : public QWidget
-{
-public:
-    StageFade(QPixmap picture, QWidget *page) : QWidget(page), m_picture(std::move(picture)), m_opacity(this, 200ms, 1)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(page->rect());
-        show();
-        m_opacity.onChange = [this](qreal opacity) {
-            if (opacity <= 0)
-                deleteLater();
-        };
-        m_opacity.animateTo(0);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setOpacity(m_opacity.value());
-        painter.drawPixmap(0, 0, m_picture);
-    }
-
-private:
-    QPixmap m_picture;
-    Animated m_opacity;
-};
-
-} // namespace
 
 SmartScanScreen::SmartScanScreen(const PageContext &context) : StoreView(context.state), m_context(context) {}
 
@@ -62,7 +29,7 @@ void SmartScanScreen::rebuild()
     m_view->setGeometry(rect());
     m_view->show();
     if (!leaving.isNull())
-        m_fade = new StageFade(std::move(leaving), this);
+        m_fade = new FadingPicture(std::move(leaving), this, rect(), 200ms);
 }
 
 void SmartScanScreen::paintEvent(QPaintEvent *)
