@@ -2,13 +2,6 @@
 
 #include "base/Literals.h"
 
-const QList<ArtifactCategory> &allArtifactCategories()
-{
-    using enum ArtifactCategory;
-    static const QList<ArtifactCategory> all{image, video, audio, document, archive, data};
-    return all;
-}
-
 QString artifactCategoryName(ArtifactCategory category)
 {
     static const QStringList names{u"image"_s, u"video"_s, u"audio"_s, u"document"_s, u"archive"_s, u"data"_s};

@@ -36,8 +36,6 @@ struct AgentSpaceItem {
 
 enum class ArtifactCategory { image, video, audio, document, archive, data };
 
-const QList<ArtifactCategory> &allArtifactCategories();
-
 /// "image", "video" and so on.
 QString artifactCategoryName(ArtifactCategory category);
 

@@ -5,9 +5,6 @@
 
 enum class ScanSource { docker, processes, processUsage };
 
-/// "Docker", "Processes" or "Process usage".
-QString scanSourceName(ScanSource source);
-
 struct ScanIssue {
     ScanSource source = ScanSource::processes;
     QString message;

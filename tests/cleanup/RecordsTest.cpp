@@ -4,12 +4,12 @@
 #include "cleanup/SmartScanReport.h"
 #include "kit/Sandbox.h"
 #include "kit/TestFiles.h"
+#include "kit/WithoutPrivileges.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace MassAction;
@@ -40,25 +40,11 @@ TEST(RemovalLog, NeverReplacesALogThatItCannotOpen)
     const QByteArray earlier = "{\"action\":\"moved to Trash\"}\n";
     const QString log = writeFile(folder + u"/removals.jsonl"_s, earlier);
     ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), 0444), 0);
-    const auto record = [] { RemovalLog::record(u"."_s, TrashDiskItem{u"/w/dist"_s}, u"dist"_s, 1, u"Disk"_s); };
-
-    // A file's mode keeps out only those who may not ignore it, and the folder stays writable to them.
-    constexpr uid_t nobody = 65534;
-    ASSERT_EQ(::chdir(QFile::encodeName(folder).constData()), 0);
-    if (::geteuid() != 0) {
-        record();
-    } else {
-        ASSERT_EQ(::chown(".", nobody, nobody), 0);
-        const pid_t writer = ::fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            if (::setgid(nobody) == 0 && ::setuid(nobody) == 0)
-                record();
-            ::_exit(::access("removals.jsonl", W_OK) == 0 ? 1 : 0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-        EXPECT_EQ(status, 0);
+    {
+        // A file's mode keeps out only those who may not ignore it, and the folder stays writable to them.
+        const WithoutPrivileges ordinaryUser;
+        ASSERT_FALSE(QFile(log).open(QIODevice::Append));
+        RemovalLog::record(folder, TrashDiskItem{u"/w/dist"_s}, u"dist"_s, 1, u"Disk"_s);
     }
     EXPECT_EQ(readFile(log), earlier);
 }

@@ -5,17 +5,14 @@
 #include "base/Shell.h"
 #include "kit/TestFiles.h"
 #include "kit/Volume.h"
+#include "kit/WithoutPrivileges.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 
-#include <array>
-
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace DiskReclaimScanner;
@@ -29,24 +26,6 @@ quint64 du(const QString &path)
     const auto output = Shell::outputOf(Shell::run(u"/usr/bin/du"_s, {u"-s"_s, u"-B1"_s, path}, 120s));
     return output.value_or(QByteArray()).split('\t').first().toULongLong();
 }
-
-/// Makes file permissions bind this thread and those it starts, even when the tests run as root.
-class WithoutPrivileges
-{
-public:
-    WithoutPrivileges()
-    {
-        ::syscall(SYS_capget, &m_header, m_held.data());
-        auto none = m_held;
-        none[0].effective = 0;
-        ::syscall(SYS_capset, &m_header, none.data());
-    }
-    ~WithoutPrivileges() { ::syscall(SYS_capset, &m_header, m_held.data()); }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    std::array<__user_cap_data_struct, 2> m_held{};
-};
 
 class TreeWalks : public DiskFixture
 {
