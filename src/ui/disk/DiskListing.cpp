@@ -91,7 +91,11 @@ DiskListing diskListing(const DiskCatalog &catalog, const DiskFilters &filters)
 
 QString headerLine(qsizetype count, const DiskFilters &filters)
 {
+    return headerScope(count, filters) + u' ' + QString::fromUtf16(headerPromise);
+}
+
+QString headerScope(qsizetype count, const DiskFilters &filters)
+{
     const QString project = filters.project ? u" in "_s + *filters.project : QString();
-    return counted(count, u"item"_s) + u' ' + scopePhrase(filters) + project
-        + u". Nothing is deleted. Everything goes to the Trash."_s;
+    return counted(count, u"item"_s) + u' ' + scopePhrase(filters) + project + u'.';
 }

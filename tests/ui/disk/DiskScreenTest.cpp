@@ -81,6 +81,17 @@ TEST_F(DiskPage, FiltersAndLegendGiveTheRightTotals)
     EXPECT_TRUE(showsText(&window, u"1 item in generated artifacts · videos in shop."_s));
 }
 
+TEST_F(DiskPage, StartsTheSecondLineOfItsSubtitleWithASentence)
+{
+    showDisk(everyKind());
+    Window window(state(), tall);
+    EXPECT_TRUE(showsText(&window,
+                          u"older versions and AI tool storage.\nNothing is deleted. Everything goes to the Trash."_s));
+
+    click(&window, u"Build caches"_s);
+    EXPECT_TRUE(showsText(&window, u"3 items in build caches. Nothing is deleted. Everything goes to the Trash."_s));
+}
+
 TEST_F(DiskPage, StartsOnTheKindThatTheEnvironmentNames)
 {
     showDisk(everyKind());
