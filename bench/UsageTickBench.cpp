@@ -1,8 +1,8 @@
 #include "Measure.h"
 #include "kit/Child.h"
 #include "kit/Sandbox.h"
-#include "scan/ProcessScan.h"
-#include "scan/UsageSample.h"
+#include "platform/Processes.h"
+#include "scan/SnapshotScanner.h"
 
 #include <list>
 
@@ -20,15 +20,18 @@ TEST(UsageTick, CostsLessThanOnePs)
     while (chats.size() < processCount / chainLength)
         chats.emplace_back(u"claude"_s, Sandbox::home(), steps);
 
+    // What the store's ticker does on the two ticks of three that leave Docker alone.
     const Host host = linuxHost();
-    QList<ProcessListener> listeners = scanProcesses(host).listeners;
-    ASSERT_GE(listeners.size(), qsizetype(2 * chats.size()));
+    const SnapshotScanner scanner(host);
+    SnapshotScanResult snapshot = scanner.runtimeRescan({});
+    ASSERT_GE(snapshot.unownedListeners.size(), qsizetype(2 * chats.size()));
+    ASSERT_GE(host.processes->table().value().size(), processCount);
 
     const auto tick = [&] {
-        const UsageSample sample = sampleUsage(host);
-        ASSERT_TRUE(sample.pressure);
-        ASSERT_GE(sample.usage.value().size(), processCount);
-        listeners = withUsage(listeners, *sample.usage);
+        UsageRefresh usage = scanner.refreshUsage(snapshot, SnapshotScanner::ContainerUsage::keep);
+        ASSERT_TRUE(usage.pressure);
+        ASSERT_TRUE(usage.snapshot.issues.isEmpty());
+        snapshot = std::move(usage.snapshot);
     };
     const auto ps = [] {
         const QStringList arguments{u"-axo"_s, u"pid=,uid=,lstart=,state=,pcpu=,rss=,nice="_s};

@@ -21,10 +21,9 @@ endif()
 
 find_program(CCACHE ccache)
 if(CCACHE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Without the sloppiness ccache gives up on every file that uses a precompiled header; the base folder lets two
-    # checkouts of the project share what was compiled.
+    # Without these ccache gives up on every file that uses a precompiled header.
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-                                    CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} ${CCACHE})
+                                    ${CCACHE})
     add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
 

@@ -7,7 +7,9 @@
 #include "scan/GitFolders.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +20,8 @@ namespace {
 
 constexpr auto checkTimeout = 20s;
 constexpr auto dropTimeout = 60s;
+/// More than a long-lived worktree gathers, and few enough for one command line.
+constexpr qsizetype mostReflogCommits = 20'000;
 
 QStringList subfolders(const QString &folder)
 {
@@ -57,6 +61,31 @@ std::optional<QString> commitsBlocker(const Programs &programs, const QString &f
     if (!commit)
         return u"Git could not tell whether commits would be lost, so it was left alone."_s;
     return commit->isEmpty() ? std::nullopt : std::optional(refusal);
+}
+
+/// The commits named in the reflogs that live in the record: those of its HEAD and of its private refs. Nothing
+/// when one of them could not be read.
+std::optional<QStringList> ownReflogCommits(const QString &folder)
+{
+    static const QRegularExpression objectName(u"^[0-9a-f]{40}([0-9a-f]{24})?$"_s);
+    if (entryExists(folder + u"/logs"_s) && !QDir(folder + u"/logs"_s).isReadable())
+        return std::nullopt;
+    QStringList commits;
+    QDirIterator logs(folder + u"/logs"_s, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (logs.hasNext()) {
+        const auto contents = readFile(logs.next());
+        if (!contents)
+            return std::nullopt;
+        for (const QByteArray &line : contents->split('\n')) {
+            for (const QByteArray &word : line.split(' ').mid(0, 2)) {
+                const QString name = QString::fromLatin1(word);
+                if (objectName.match(name).hasMatch() && name.count(u'0') != name.size())
+                    commits << name;
+            }
+        }
+    }
+    commits.removeDuplicates();
+    return commits;
 }
 
 /// Not being allowed to look is not the same as nothing being there.
@@ -103,6 +132,8 @@ std::optional<QString> WorktreeRecord::dropBlocker(const Programs &programs) con
 {
     if (entryExists(m_folder + u"/locked"_s))
         return u"It is locked in Git, so it was left alone."_s;
+    const QString noBranch =
+        u"It holds commits that are on no branch, so it was left alone. Put them on a branch first."_s;
 
     // What its HEAD and its private refs reach, less what the refs shared by all worktrees reach.
     const QStringList heldOnlyHere{
@@ -114,10 +145,21 @@ std::optional<QString> WorktreeRecord::dropBlocker(const Programs &programs) con
         u"--exclude=refs/rewritten/*"_s,
         u"--glob=refs/*"_s,
     };
-    if (auto blocker = commitsBlocker(
-            programs, m_folder, heldOnlyHere,
-            u"It holds commits that are on no branch, so it was left alone. Put them on a branch first."_s))
+    if (auto blocker = commitsBlocker(programs, m_folder, heldOnlyHere, noBranch))
         return blocker;
+
+    // Work left behind on a detached HEAD stays in the record's own reflog, and would go with it. What the shared
+    // refs and their reflogs hold stays.
+    const auto reflogCommits = ownReflogCommits(m_folder);
+    if (!reflogCommits || reflogCommits->size() > mostReflogCommits)
+        return u"Git could not tell whether commits would be lost, so it was left alone."_s;
+    if (!reflogCommits->isEmpty()) {
+        const QStringList keptElsewhere{u"--not"_s, u"--single-worktree"_s, u"--all"_s, u"--reflog"_s};
+        if (auto blocker =
+                commitsBlocker(programs, parentPath(parentPath(m_folder)),
+                               QStringList{u"--ignore-missing"_s} + *reflogCommits + keptElsewhere, noBranch))
+            return blocker;
+    }
 
     for (const QString &submodule : submoduleRepositories(m_folder + u"/modules"_s)) {
         if (auto blocker = commitsBlocker(

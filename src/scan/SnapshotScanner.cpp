@@ -24,6 +24,12 @@ std::function<void()> stage(const QString &name, const std::function<void()> &wo
     };
 }
 
+/// The stages run side by side, so the whole is timed too.
+void runStages(const QString &scan, const QList<std::function<void()>> &stages)
+{
+    stage(scan, [&] { Parallel::run(stages); })();
+}
+
 ContainerScan containersOf(const SnapshotScanResult &snapshot)
 {
     return {summed(snapshot.projects, &ProjectSnapshot::containers) + snapshot.unownedContainers,
@@ -61,8 +67,9 @@ SnapshotScanResult SnapshotScanner::scanResult(const AppSettings &settings) cons
     const auto readContainers = [&] {
         containers = withMeasuredUsage(scanContainers(programs, m_timeouts.docker), programs, m_timeouts.docker);
     };
-    Parallel::run({stage(u"repositories"_s, readProjects), stage(u"containers"_s, readContainers),
-                   stage(u"processes"_s, [&] { processes = scanProcesses(m_host); })});
+    runStages(u"full scan"_s,
+              {stage(u"repositories"_s, readProjects), stage(u"containers"_s, readContainers),
+               stage(u"processes"_s, [&] { processes = scanProcesses(m_host); })});
     return assembled(projects, containers, processes);
 }
 
@@ -70,8 +77,9 @@ SnapshotScanResult SnapshotScanner::runtimeRescan(const SnapshotScanResult &earl
 {
     ContainerScan containers;
     ProcessScan processes;
-    Parallel::run({stage(u"containers"_s, [&] { containers = scanContainers(m_host.programs, m_timeouts.docker); }),
-                   stage(u"processes"_s, [&] { processes = scanProcesses(m_host); })});
+    runStages(u"runtime rescan"_s,
+              {stage(u"containers"_s, [&] { containers = scanContainers(m_host.programs, m_timeouts.docker); }),
+               stage(u"processes"_s, [&] { processes = scanProcesses(m_host); })});
     return assembled(earlier.projects, withEarlierUsage(containers, containersOf(earlier).containers), processes);
 }
 

@@ -188,7 +188,7 @@ ToolOutcome explain(qint64 pid, const Probe &probe)
     if (!relationships)
         return unreadableProcesses(u"nothing is known about process %1."_s.arg(pid));
     if (!std::in_range<int>(pid) || !relationships->parentByPID.contains(int(pid)))
-        return Failure{u"No process %1 is running."_s.arg(pid)};
+        return Failure{ToolProblem{u"No process %1 is running."_s.arg(pid)}};
     return describe(investigate(int(pid), *relationships, probe));
 }
 

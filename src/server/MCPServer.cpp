@@ -15,6 +15,8 @@
 
 namespace MCPServer {
 
+const QString appVersion = QStringLiteral(TESSARUNE_VERSION);
+
 namespace {
 
 enum class ErrorCode { parseError = -32700, methodNotFound = -32601, invalidParams = -32602 };
@@ -32,14 +34,27 @@ const QStringList protocolVersions{u"2025-06-18"_s, u"2025-03-26"_s, u"2024-11-0
 const QString instructions =
     u"Tessarune's live view of development work on this Mac: running dev servers, Docker containers, agent chats and the heavy processes those chats start, grouped by project and worktree. A process an agent chat started is filed under the chat's folder, not its own, so a render running in a temp folder shows up on the worktree its chat was opened in. Read-only."_s;
 
-/// Qt would write a number that is not finite as null, which here means "not known".
-bool isEncodable(const QJsonValue &value)
+/// Where the value holds a number that is not finite, as in "topApps.2.cpuPercent", or nothing when it holds none.
+/// Qt would write such a number as null, which here means "not known".
+std::optional<QString> unencodablePart(const QJsonValue &value, const QString &path = {})
 {
-    if (value.isObject())
-        return std::ranges::all_of(value.toObject().keys(),
-                                   [&](const QString &key) { return isEncodable(value[key]); });
-    const QJsonArray elements = value.toArray();
-    return std::isfinite(value.toDouble()) && std::all_of(elements.begin(), elements.end(), isEncodable);
+    const auto below = [&](const QString &key) { return path.isEmpty() ? key : path + u'.' + key; };
+    if (value.isObject()) {
+        const QJsonObject members = value.toObject();
+        for (auto member = members.begin(); member != members.end(); ++member) {
+            if (auto part = unencodablePart(member.value(), below(member.key())))
+                return part;
+        }
+    } else if (value.isArray()) {
+        const QJsonArray elements = value.toArray();
+        for (qsizetype index = 0; index < elements.size(); ++index) {
+            if (auto part = unencodablePart(elements[index], below(QString::number(index))))
+                return part;
+        }
+    } else if (value.isDouble() && !std::isfinite(value.toDouble())) {
+        return path;
+    }
+    return std::nullopt;
 }
 
 QJsonObject initialize(const QJsonObject &params)
@@ -48,7 +63,7 @@ QJsonObject initialize(const QJsonObject &params)
     return {
         {u"protocolVersion"_s, protocolVersions.contains(asked) ? asked : protocolVersions.first()},
         {u"capabilities"_s, QJsonObject{{u"tools"_s, QJsonObject{{u"listChanged"_s, false}}}}},
-        {u"serverInfo"_s, QJsonObject{{u"name"_s, u"tessarune"_s}, {u"version"_s, QStringLiteral(TESSARUNE_VERSION)}}},
+        {u"serverInfo"_s, QJsonObject{{u"name"_s, u"tessarune"_s}, {u"version"_s, appVersion}}},
         {u"instructions"_s, instructions},
     };
 }
@@ -89,9 +104,12 @@ QByteArray envelope(const QJsonValue &id, const Answer &answer)
 
 QJsonObject toolResult(const ToolOutcome &outcome)
 {
-    if (outcome && !isEncodable(*outcome))
-        return toolResult(Failure{u"Internal error: unencodable reply. A figure in it could not be read."_s});
-    const QString text = outcome ? QString::fromUtf8(QJsonDocument(*outcome).toJson().trimmed()) : outcome.error();
+    if (const auto part = outcome ? unencodablePart(*outcome) : std::nullopt) {
+        return toolResult(Failure{ToolProblem{u"Internal error: unencodable reply. The figure at %1 could not be read, "
+                                              "so nothing of the answer was sent."_s.arg(*part)}});
+    }
+    const QString text =
+        outcome ? QString::fromUtf8(QJsonDocument(*outcome).toJson().trimmed()) : outcome.error().message;
     return {
         {u"content"_s, QJsonArray{QJsonObject{{u"type"_s, u"text"_s}, {u"text"_s, text}}}},
         {u"isError"_s, !outcome},

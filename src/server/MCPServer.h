@@ -5,6 +5,9 @@
 /// The query server for agents: the Model Context Protocol, one JSON-RPC message a line. It keeps no state.
 namespace MCPServer {
 
+/// The version that "initialize" tells: the one that this copy was built as.
+extern const QString appVersion;
+
 /// Answers standard input on standard output, until the one ends or nobody reads the other.
 void run(const Probe &probe);
 

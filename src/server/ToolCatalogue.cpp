@@ -51,7 +51,7 @@ ToolOutcome callExplain(const QJsonObject &arguments, const Probe &probe)
 {
     const qint64 pid = integerIn(arguments[u"pid"]);
     if (pid < 1)
-        return Failure{u"pid must be a positive integer."_s};
+        return Failure{ToolProblem{u"pid must be a positive integer."_s}};
     return explain(pid, probe);
 }
 

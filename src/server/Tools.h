@@ -10,8 +10,12 @@
 
 namespace MCPServer {
 
-/// The result, or the sentence that the agent is shown as an error.
-using ToolOutcome = Result<QJsonObject>;
+/// The sentence that the agent is shown, with "isError", when a tool cannot answer.
+struct ToolProblem {
+    QString message;
+};
+
+using ToolOutcome = Result<QJsonObject, ToolProblem>;
 
 /// Keeps what has the text in its project's name or in its path, whatever the case. An empty one keeps everything.
 struct ProjectFilter {
@@ -41,9 +45,9 @@ QJsonObject disk(const DiskQuery &query, const Probe &probe, const QDateTime &no
 ToolOutcome leftovers(const Probe &probe, const QDateTime &now);
 
 /// For a tool that has nothing to say without the process list.
-inline Failure<QString> unreadableProcesses(const QString &consequence)
+inline Failure<ToolProblem> unreadableProcesses(const QString &consequence)
 {
-    return {u"The process list could not be read, so "_s + consequence};
+    return {{u"The process list could not be read, so "_s + consequence}};
 }
 
 } // namespace MCPServer

@@ -14,7 +14,8 @@ bool AppState::runGuardedAction(const MassActionKind &kind, const QString &title
     if (guardedActionPhases().contains(key) && !m_settledPhases.contains(key)) {
         const QString label = guardedActionPhases().value(key);
         Log::warn(u"%1 refused: already in progress for %2 (%3)"_s.arg(title, key, label));
-        actionMessage.set(ActionMessage::info(title + u" is already running"_s, label));
+        actionMessage.set(
+            ActionMessage::info(title + u" is already running"_s, label.isEmpty() ? u"Give it a moment."_s : label));
         return false;
     }
     auto guard = holdMutation(title);

@@ -3,8 +3,14 @@
 #include "cleanup/SmartScanHistory.h"
 #include "cleanup/SmartScanReport.h"
 #include "kit/Sandbox.h"
+#include "kit/TestFiles.h"
 
+#include <QFile>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace MassAction;
 
@@ -26,6 +32,35 @@ TEST(RemovalLog, AddsOneLineForEachRemovalAndNoneForStopsAndFixes)
         uR"({"at":"T","action":"moved to Trash","path":"\/w\/a \"b\"\n","title":"a\\\/","bytes":21474836480,"via":"Disk"}
 {"at":"T","action":"leftover ended","path":"leftover:sim:AB-12","title":"Phone","bytes":0,"via":"Running"}
 )"_s);
+}
+
+TEST(RemovalLog, NeverReplacesALogThatItCannotOpen)
+{
+    const QString folder = Sandbox::home() + u"/support"_s;
+    const QByteArray earlier = "{\"action\":\"moved to Trash\"}\n";
+    const QString log = writeFile(folder + u"/removals.jsonl"_s, earlier);
+    ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), 0444), 0);
+    const auto record = [] { RemovalLog::record(u"."_s, TrashDiskItem{u"/w/dist"_s}, u"dist"_s, 1, u"Disk"_s); };
+
+    // A file's mode keeps out only those who may not ignore it, and the folder stays writable to them.
+    constexpr uid_t nobody = 65534;
+    ASSERT_EQ(::chdir(QFile::encodeName(folder).constData()), 0);
+    if (::geteuid() != 0) {
+        record();
+    } else {
+        ASSERT_EQ(::chown(".", nobody, nobody), 0);
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            if (::setgid(nobody) == 0 && ::setuid(nobody) == 0)
+                record();
+            ::_exit(::access("removals.jsonl", W_OK) == 0 ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_EQ(status, 0);
+    }
+    EXPECT_EQ(readFile(log), earlier);
 }
 
 TEST(SmartScanReport, CountsSuccessesAndListsFailuresInRunOrder)

@@ -93,13 +93,16 @@ TEST_F(Stops, AStackWhoseFolderIsGoneStopsOnTheRealEngineAndKeepsItsContainer)
     const DockerEngine engine;
     REQUIRE_DOCKER(engine);
     host = linuxHost();
-    const QString id =
-        engine.run({.name = u"db"_s, .composeProject = u"web"_s, .workingDirectory = tree.path + u"/gone"_s});
+    const QString id = engine.run({.name = u"db"_s,
+                                   .composeProject = u"web"_s,
+                                   .workingDirectory = tree.path + u"/gone"_s,
+                                   .mounts = {u"web-data"_s}});
     const auto fresh = scan();
     ASSERT_THAT(fresh.projects.first().composeStacks(), testing::SizeIs(1));
 
     EXPECT_THAT(run(firstStack(fresh), fresh), SucceedsWith("stopped web. Volumes kept."));
     EXPECT_EQ(engine.state(id), u"exited"_s);
+    EXPECT_EQ(engine.docker({u"volume"_s, u"ls"_s, u"--quiet"_s}), u"web-data"_s);
     EXPECT_THAT(run(firstStack(fresh), scan()), FailsWith("The stack no longer matches"));
 }
 

@@ -142,6 +142,12 @@ TEST_F(WorktreeRemoval, NeitherWayTrashesWhatAScanDoesNotShow)
              const QString commit = tree.git({u"commit-tree"_s, u"HEAD^{tree}"_s, u"-m"_s, u"Kept aside"_s});
              tree.git({u"update-ref"_s, u"refs/worktree/aside"_s, commit});
          }},
+        {"on no branch",
+         [](const Checkout &tree) {
+             const QString branch = tree.git({u"branch"_s, u"--show-current"_s});
+             commitOnNoBranch(tree);
+             tree.git({u"checkout"_s, u"--quiet"_s, branch});
+         }},
         {"changed since the scan", [](const Checkout &tree) { tree.commit(u"more.txt"_s); }},
         {"The worktree changed since the scan",
          [](const Checkout &tree) {

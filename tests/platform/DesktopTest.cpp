@@ -206,8 +206,8 @@ TEST(MacTerminal, IsTypedALineThatKeepsFolderAndPromptAsTheyAre)
     EXPECT_FALSE(somethingRan());
 
     QDir().mkpath(Sandbox::home() + u"/Applications/iTerm.app"_s);
-    desktop->openTerminal(u"/work"_s, {});
-    EXPECT_THAT(Recorder::takeArguments(), ElementsAre("-e", Says("com.googlecode.iterm2"), "--", "cd '/work'"));
+    desktop->openTerminal(u"/srv/shop"_s, {});
+    EXPECT_THAT(Recorder::takeArguments(), ElementsAre("-e", Says("com.googlecode.iterm2"), "--", "cd '/srv/shop'"));
 }
 
 TEST(MacDesktop, HandsEveryTextOverAsAnArgument)

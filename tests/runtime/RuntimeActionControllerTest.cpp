@@ -162,7 +162,8 @@ TEST_F(PauseAndResume, ContainersPauseAndResumeOnTheRealEngine)
 {
     const DockerEngine engine;
     REQUIRE_DOCKER(engine);
-    const QString web = engine.run({.name = u"web"_s, .composeProject = u"shop"_s, .workingDirectory = tree.path});
+    const QString web = engine.run(
+        {.name = u"web"_s, .composeProject = u"shop"_s, .workingDirectory = tree.path, .mounts = {u"web-data"_s}});
     const QString job = engine.run({.name = u"job"_s, .mounts = {tree.path}});
 
     EXPECT_THAT(pause(worktree).detail, Says(u"Paused 2 container(s)"_s));
@@ -180,6 +181,7 @@ TEST_F(PauseAndResume, ContainersPauseAndResumeOnTheRealEngine)
     EXPECT_EQ(resume(project).detail, u"Resumed 1 container(s) and 0 process(es)."_s);
     EXPECT_EQ(engine.state(web), u"running"_s);
     EXPECT_THAT(registry.containers, IsEmpty());
+    EXPECT_EQ(engine.docker({u"volume"_s, u"ls"_s, u"--quiet"_s}), u"web-data"_s);
 }
 
 TEST_F(PauseAndResume, AContainerThatWillNotPauseLetsTheRestRunAgain)

@@ -4,6 +4,7 @@
 #include "kit/Workspace.h"
 #include "model/WorkspaceRow.h"
 #include "platform/Host.h"
+#include "scan/RemoteFetcher.h"
 
 #include <QDir>
 
@@ -256,18 +257,22 @@ TEST_F(RepositoryScan, ReadsTheWorktreeListOfAnOlderGit)
     EXPECT_TRUE(row(tree).cleanup().canClean);
 }
 
-TEST_F(RepositoryScan, ChangesNoFile)
+TEST_F(RepositoryScan, ChangesNoFileWhileFetchingIsOff)
 {
     // The same contents with a new time are what makes Git want to rewrite its index.
     shop.mergedWorktree(u"feature"_s).write(u"README.md"_s);
     const auto everything = [&] {
-        return Shell::outputOf(
-            Shell::run(u"/usr/bin/find"_s, {workspace.root, u"-printf"_s, u"%p %s %T@ %C@\n"_s}, timeout));
+        const QStringList arguments{workspace.root, Sandbox::root() + u"/remotes"_s, u"-printf"_s,
+                                    u"%p %s %T@ %C@\n"_s};
+        return Shell::outputOf(Shell::run(u"/usr/bin/find"_s, arguments, timeout));
     };
     const auto before = everything();
     ASSERT_TRUE(before);
 
-    const auto first = scan();
+    RemoteFetcher fetcher(0ms);
+    settings.fetchesRemotesForMergeDetection = false;
+    const auto first = scanRepositories(programs, settings, timeout, &fetcher);
+    EXPECT_TRUE(fetcher.isIdle());
     EXPECT_EQ(everything(), before);
     EXPECT_EQ(scan(), first);
 }

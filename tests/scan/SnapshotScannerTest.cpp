@@ -1,5 +1,7 @@
 #include "scan/SnapshotScanner.h"
 
+#include "base/Files.h"
+#include "base/Log.h"
 #include "base/Paths.h"
 #include "kit/Child.h"
 #include "kit/DockerEngine.h"
@@ -65,6 +67,26 @@ TEST_F(Scanner, FilesAListenerUnderTheInnermostWorktreeOfAnyProject)
     EXPECT_THAT(row(shop).ports(), ElementsAre(outer.port()));
     EXPECT_THAT(mapped(snapshot.unownedListeners, &ProcessListener::pid), ElementsAre(stray.pid()));
     EXPECT_THAT(snapshot.issues, IsEmpty());
+}
+
+TEST_F(Scanner, LogsTheTimeOfEachStageWhenAskedTo)
+{
+    const QString logs = Sandbox::root() + u"/logs"_s;
+    Log::start(logs);
+    scan();
+    qputenv("TESSARUNE_TIMING", "1");
+    scan();
+    snapshot = scanner().runtimeRescan(snapshot);
+    Log::shutdownCleanly();
+
+    const QString log = QString::fromUtf8(readFile(Log::fileURL(logs)).value_or(""));
+    const std::pair<QString, int> stages[] = {{u"full scan"_s, 1},
+                                              {u"repositories"_s, 1},
+                                              {u"runtime rescan"_s, 1},
+                                              {u"containers"_s, 2},
+                                              {u"processes"_s, 2}};
+    for (const auto &[stage, count] : stages)
+        EXPECT_EQ(log.count(u"timing: %1 took "_s.arg(stage)), count) << stage.toStdString();
 }
 
 TEST_F(Scanner, TheLighterScansRenewOnlyTheirOwnPart)

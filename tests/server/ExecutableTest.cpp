@@ -8,6 +8,9 @@
 
 #include <QDir>
 
+#include <atomic>
+#include <future>
+
 namespace {
 
 /// Runs a shell command in which "$0" is the built executable and "$1" the argument. There is no display for it.
@@ -116,4 +119,46 @@ TEST(Executable, WritesNumbersWithAPointInACommaLocale)
     const QString reply = QString::fromUtf8(outputOf(uR"(echo "$1" | )"_s + inLocale + uR"("$0" mcp)"_s, request));
 
     EXPECT_THAT(reply, testing::AllOf(Says(R"(\"freeGB\": 123.5,)"), Says("holds 1.5 GB")));
+}
+
+TEST(Executable, NeverLeavesOrReadsAHalfWrittenReportBesideTheApplication)
+{
+    const Host host = linuxHost();
+    const Workspace workspace;
+    workspace.repository(u"shop"_s).mergedWorktree(u"done"_s);
+    writeFile(host.places.support + u"/settings.json"_s, workspace.settings().encode());
+    const QByteArray scanAndSave =
+        R"({"id":1,"method":"tools/call","params":{"name":"tessarune_disk","arguments":{"refresh":true}}})";
+    const QByteArray readSaved = R"({"id":2,"method":"tools/call","params":{"name":"tessarune_disk"}})";
+    const QString input =
+        writeFile(Sandbox::root() + u"/input"_s, QByteArrayList(5, scanAndSave + '\n' + readSaved).join('\n'));
+    // The application's report is large, so that a write that is not atomic would be caught halfway.
+    const DiskInsightReport fromTheApplication{.scannedAt = QDateTime::currentDateTimeUtc(),
+                                               .notes = QStringList(20'000, u"Saved by the application."_s)};
+    saveReport(fromTheApplication, host.places.support);
+
+    std::atomic<bool> answered = false;
+    auto server = std::async(std::launch::async, [&] {
+        const QByteArray replies = outputOf(uR"("$0" mcp <"$1")"_s, input);
+        answered = true;
+        return replies;
+    });
+    auto reader = std::async(std::launch::async, [&] {
+        int whole = 0;
+        for (; !answered; ++whole) {
+            if (!loadReport(host.places.support))
+                return -1;
+        }
+        return whole;
+    });
+    while (!answered)
+        saveReport(fromTheApplication, host.places.support);
+    EXPECT_GT(reader.get(), 0);
+
+    // A report that it found damaged, the server would have scanned for again.
+    const QByteArray replies = server.get();
+    EXPECT_EQ(replies.count(R"(\"fromCache\": false)"), 5);
+    EXPECT_EQ(replies.count(R"(\"fromCache\": true)"), 5);
+    EXPECT_THAT(QDir(host.places.support).entryList(QDir::Files | QDir::Hidden),
+                testing::IsSubsetOf({u"disk-insight.json"_s, u"pull-requests.json"_s, u"settings.json"_s}));
 }

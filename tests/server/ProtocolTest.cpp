@@ -94,5 +94,6 @@ TEST(Protocol, WhatCouldNotBeReadIsAnErrorAndNotAnEmptyAnswer)
     EXPECT_THAT(replyTo(call("leftovers"), probe), Has(problem(unread + "what was left running is unknown.")));
     EXPECT_THAT(replyTo(explain("1"), probe), Has(problem(unread + "nothing is known about process 1.")));
     EXPECT_THAT(MCPServer::toolResult(QJsonObject{{u"load"_s, QJsonArray{1, std::nan("")}}}),
-                Has(R"({"isError":true})"));
+                Has(R"({"isError":true, "content":[{"text":"Internal error: unencodable reply. The figure at load.1 )"
+                    R"(could not be read, so nothing of the answer was sent."}]})"));
 }

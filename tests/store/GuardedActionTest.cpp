@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
+#include <thread>
+
 using testing::IsEmpty;
 
 namespace {
@@ -161,6 +164,58 @@ TEST_F(GuardedAction, TheStoreMayGoInTheMiddleOfAnyAction)
             EXPECT_EQ(executor.arrivals(), expectedCalls);
         }
     }
+}
+
+TEST_F(GuardedAction, EveryOtherActionMayLoseItsStoreWhileItsWorkerRuns)
+{
+    const Gate worker;
+    options.operations.runtime = [worker](auto, const auto &, const auto &, const PauseRegistry &registry) {
+        worker.pass();
+        return RuntimeActionOutcome{registry, {}, ActionMessage::info(u"Nothing to pause"_s, {})};
+    };
+    options.operations.priority = [worker](auto, const auto &) {
+        worker.pass();
+        return ActionMessage::info(u"Already low priority"_s, {});
+    };
+    options.operations.quit = [worker](const ProcessIdentity &) {
+        worker.pass();
+        return MassActionStatus::success(u"SIGTERM sent"_s);
+    };
+    ProjectSnapshot busy = shop;
+    // No system hands out such pids, and the second one runs outside the project's worktrees.
+    busy.listeners = {MadeUp::server(10'000'000, 3000, tree.path),
+                      MadeUp::server(10'000'001, 4000, Sandbox::home() + u"/elsewhere"_s)};
+    const auto rowOf = [&](const QString &path) {
+        const auto rows = state().rows();
+        return *std::ranges::find(rows, path, &WorkspaceRow::path);
+    };
+    const std::function<bool()> actions[]{
+        [&] {
+            state().performRuntimeActions(RuntimeTransition::pause, {RuntimeScope::project(shop.id())});
+            return state().isMutationInProgress();
+        },
+        [&] { return state().changePriority(PriorityChange::lower, rowOf(tree.path)); },
+        [&] { return state().terminateProcesses(rowOf(tree.path).runtime.listeners); },
+        [&] { return state().stopProjectRuntime(shop.id()); },
+    };
+    options.runtimeSettleDelay = 1h;
+    worker.close();
+    for (const auto &start : actions) {
+        show({.projects = {busy}});
+        const int expectedArrivals = worker.arrivals() + 1;
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(waitUntil([&] { return worker.arrivals() >= expectedArrivals; }));
+        // Some work is waited for, and some is abandoned; either way its answer must find no store.
+        std::jthread opener([worker] {
+            std::this_thread::sleep_for(100ms);
+            worker.open();
+        });
+        quit();
+        opener.join();
+        QCoreApplication::processEvents();
+        worker.close();
+    }
+    worker.open();
 }
 
 using IgnoreLists = StoreFixture;

@@ -20,14 +20,14 @@ TEST_F(Launching, OpensATerminalInTheFolderOfAFileWithThePromptAsOneArgument)
 TEST_F(Launching, OffersOnlyWhatIsInstalled)
 {
     const QString app = u"com.openai.chat"_s;
-    state().openAppSession(u"/work"_s, app, u"ChatGPT"_s, u"Why?"_s);
+    state().openAppSession(u"/srv/shop"_s, app, u"ChatGPT"_s, u"Why?"_s);
     EXPECT_EQ(takeMessage().title, "ChatGPT app not found");
     EXPECT_EQ(desktop->clipboard, "");
 
     desktop->installed = {app, u"dev.zed.Zed"_s, u"com.microsoft.VSCode"_s};
-    state().openAppSession(u"/work"_s, app, u"ChatGPT"_s, u"Why?"_s);
+    state().openAppSession(u"/srv/shop"_s, app, u"ChatGPT"_s, u"Why?"_s);
     EXPECT_EQ(takeMessage().title, "Prompt copied. Paste it into ChatGPT.");
-    EXPECT_EQ(desktop->clipboard, "Working directory: /work\n\nWhy?");
+    EXPECT_EQ(desktop->clipboard, "Working directory: /srv/shop\n\nWhy?");
     EXPECT_THAT(desktop->launches, ElementsAre(RecordingDesktop::Launch{app, std::nullopt}));
     EXPECT_THAT(mapped(state().installedEditors(), &AppState::EditorTarget::name), ElementsAre("VS Code", "Zed"));
 }

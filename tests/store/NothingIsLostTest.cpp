@@ -57,7 +57,8 @@ QHash<quint64, KnownFile> filesBelow(const QString &folder)
 
 QStringList reachableCommits(const Checkout &repository)
 {
-    return repository.git({u"rev-list"_s, u"--all"_s}).split(u'\n');
+    // A reflog holds what a detached HEAD left behind, and only the record of its worktree holds that reflog.
+    return repository.git({u"rev-list"_s, u"--all"_s, u"--reflog"_s}).split(u'\n');
 }
 
 void swapForLink(const QString &path)
@@ -116,6 +117,7 @@ protected:
             vanish,
             commitOnNoBranch,
             [&] { commitOnNoBranch(), vanish(); },
+            [&] { commitOnNoBranch(), tree.git({u"checkout"_s, u"--quiet"_s, branch}); },
             [&] { tree.write(u"draft.txt"_s); },
             [&] { tree.write(u".env"_s); },
             [&] { tree.write(u"dist/deep/.tessarune-keep"_s), mustStay << tree.path; },

@@ -33,8 +33,8 @@ TEST_F(Settings, SurviveARestartAndThePlainSwitchIsNotSavedByItself)
 
 TEST_F(Settings, ThatAreDamagedAreKeptInOneCopyAndTheUserIsTold)
 {
-    for (const QByteArray damaged : {R"({"projectRoots": ["/work"], "diskProtectedPaths": ["/ke)",
-                                     R"({"projectRoots": ["/work"], "diskProtectedPaths": "/keep"})"}) {
+    for (const QByteArray damaged : {R"({"projectRoots": ["/srv/shop"], "diskProtectedPaths": ["/ke)",
+                                     R"({"projectRoots": ["/srv/shop"], "diskProtectedPaths": "/keep"})"}) {
         writeFile(file, damaged);
         state();
         quit();

@@ -151,8 +151,14 @@ TEST_F(SmartClean, LeavesDetachedLockedNestedAndProtectedWorktreesAndEveryCommit
         tree.commit(lastPathComponent(tree.path));
     }
     QDir(detachedAndGone.path).removeRecursively();
+    // Back on its branch, it leaves the commit in its own reflog alone.
+    const auto leftBehind = shop.mergedWorktree(u"left"_s);
+    leftBehind.git({u"checkout"_s, u"--detach"_s});
+    leftBehind.commit(u"aside.txt"_s);
+    leftBehind.git({u"checkout"_s, u"--quiet"_s, u"left"_s});
     scanForResults();
-    EXPECT_THAT(plannedPaths(), UnorderedElementsAre(plain.path, protectedLater.path, detachedAndGone.path));
+    EXPECT_THAT(plannedPaths(),
+                UnorderedElementsAre(plain.path, protectedLater.path, detachedAndGone.path, leftBehind.path));
 
     state().startSmartClean();
     state().settings.edit([&](AppSettings &edited) { edited.diskProtectedPaths << protectedLater.path; });
@@ -160,7 +166,7 @@ TEST_F(SmartClean, LeavesDetachedLockedNestedAndProtectedWorktreesAndEveryCommit
 
     EXPECT_THAT(trashedPaths(), ElementsAre(plain.path));
     EXPECT_THAT(mapped(report.skipped, &SmartScanReport::Skipped::reason),
-                ElementsAre(Says("on no branch"), Says("never be cleaned")));
+                UnorderedElementsAre(Says("on no branch"), Says("on no branch"), Says("never be cleaned")));
     EXPECT_THAT(shop.git({u"fsck"_s, u"--unreachable"_s}), testing::Not(Says("commit")));
 }
 

@@ -3,6 +3,11 @@
 #include "kit/Child.h"
 #include "kit/TrashCan.h"
 
+#include <QFile>
+
+#include <filesystem>
+#include <fstream>
+
 using testing::IsEmpty;
 
 namespace {
@@ -41,6 +46,10 @@ TEST_F(StopAndRemove, EndsTheServerAndTrashesTheWorktreeRestorably)
 {
     REQUIRE_OWN_PROCESSES();
     options.runtimeSettleAttempts = 100;
+    const Checkout sibling = shop.worktree(u"sibling"_s);
+    sibling.write(u"draft.txt"_s);
+    const Checkout moved{Sandbox::home() + u"/moved-sibling"_s};
+    ASSERT_TRUE(QFile::rename(sibling.path, moved.path));
     review();
     EXPECT_FALSE(state().canStopAndRemoveWorktree(shopID, tree.path));
     const Child server(u"node"_s, tree.path, {u"listen"_s});
@@ -56,6 +65,8 @@ TEST_F(StopAndRemove, EndsTheServerAndTrashesTheWorktreeRestorably)
     EXPECT_THAT(state().guardedActionPhases(), IsEmpty());
     ASSERT_TRUE(restoreFromTrash(tree.path));
     EXPECT_TRUE(entryExists(tree.path + u"/checkout.txt"_s));
+    shop.git({u"worktree"_s, u"repair"_s, moved.path});
+    EXPECT_EQ(moved.git({u"status"_s, u"--porcelain"_s}), u"?? draft.txt"_s);
 }
 
 TEST_F(StopAndRemove, StopsNothingWhenTheWorktreeIsIgnoredOrGainedACommit)
@@ -73,13 +84,31 @@ TEST_F(StopAndRemove, StopsNothingWhenTheWorktreeIsIgnoredOrGainedACommit)
     EXPECT_TRUE(server.isAlive());
 }
 
-TEST_F(StopAndRemove, KeepsAWorktreeThatGainsAFileBeforeTheLastCheck)
+/// A change that Git shows, made behind the reviewer's back.
+class StopAndRemoveAfterReview : public StopAndRemove, public testing::WithParamInterface<int>
 {
-    beforeScan(4, [tree = tree] { tree.write(u"notes.txt"_s); });
+};
+
+TEST_P(StopAndRemoveAfterReview, KeepsAWorktreeThatGainsWorkBeforeTheLastCheck)
+{
+    const std::function<void(const Checkout &)> changes[]{
+        [](const Checkout &changed) { changed.write(u"notes.txt"_s); },
+        [](const Checkout &changed) { changed.commit(u"more.txt"_s); },
+        [](const Checkout &changed) {
+            changed.git({u"config"_s, u"status.showUntrackedFiles"_s, u"no"_s});
+            changed.write(u".env"_s);
+        },
+        [](const Checkout &changed) { std::ofstream(changed.path.toStdString() + "/caf\xe9.txt") << "x"; },
+    };
+    beforeScan(4, [tree = tree, change = changes[GetParam()]] { change(tree); });
     review();
     start();
     expectRefusal(u"no longer clean"_s);
+    // Qt could not take away the name that is no UTF-8.
+    std::filesystem::remove_all(tree.path.toStdString());
 }
+
+INSTANTIATE_TEST_SUITE_P(Change, StopAndRemoveAfterReview, testing::Range(0, 4));
 
 TEST_F(StopAndRemove, KeepsTheFolderOfAServerThatIgnoresTheRequest)
 {
