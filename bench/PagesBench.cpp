@@ -5,6 +5,7 @@
 #include "kit/ui/PageHost.h"
 #include "ui/monitor/MonitorScreen.h"
 #include "ui/worktrees/WorktreesScreen.h"
+#include "ui/worktrees/smartscan/SmartScanScreen.h"
 
 #include <QTest>
 
@@ -120,11 +121,16 @@ void measureTicks(const QByteArray &name, StoreRig &few, StoreRig &many)
     reportRatio(QByteArray(name + ": tick, 400 worktrees against 20").constData(), ticks[3], ticks[1], bar);
 }
 
+/// `prepare` brings each store to the state that the page is to show.
 template<typename Page>
-void measurePage(const QByteArray &name, int mostServers)
+void measurePage(const QByteArray &name, int mostServers, const std::function<void(AppState &)> &prepare = {})
 {
     PageRig<Page> few(fewWorktrees, mostServers);
     PageRig<Page> many(manyWorktrees, mostServers);
+    if (prepare) {
+        prepare(few.state());
+        prepare(many.state());
+    }
     const QList<double> switches =
         medianMilliseconds({[&] { few.switchToPage(); }, [&] { many.switchToPage(); }}, rounds);
     reportRatio(QByteArray(name + ": switch, 400 worktrees against 20").constData(), switches[1], switches[0], bar);
@@ -151,6 +157,12 @@ TEST(Pages, TheWorktreesPageCostsAboutTheSameHoweverManyWorktreesThereAre)
     showWindow(fewWindow, DashboardView::defaultSize);
     showWindow(manyWindow, DashboardView::defaultSize);
     measureTicks("Worktrees in the main window", few, many);
+}
+
+TEST(Pages, TheSmartScanResultsCostAboutTheSameHoweverManyWorktreesThereAre)
+{
+    measurePage<SmartScanScreen>("Smart Scan results, 10 servers", 10,
+                                 [](AppState &state) { state.showSmartScanResults(); });
 }
 
 TEST(Pages, TheMainWindowPaintsTheNextPageWithinAFrame)

@@ -87,8 +87,13 @@ DiskVerdict DiskGrader::verdict(const ToolCacheItem &item) const
         if (m_runningToolOwners.contains(owner.toLower()))
             return DiskVerdict::inUse((isBundleIdentifier ? item.tool : owner) + u" is running. Quit it first."_s);
     }
-    if (item.kind == ToolCacheItem::Kind::cache)
-        return unused(u"Not in use. "_s + item.detail);
+    if (item.kind == ToolCacheItem::Kind::cache) {
+        // A detail may begin in lower case, and here it begins a sentence.
+        QString detail = item.detail;
+        if (!detail.isEmpty())
+            detail[0] = detail[0].toUpper();
+        return unused(u"Not in use. "_s + detail);
+    }
     return DiskVerdict::review(item.detail);
 }
 

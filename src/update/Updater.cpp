@@ -73,7 +73,7 @@ void Updater::checkNow()
         return;
     setOutcome(Kind::checking, u"Checking…"_s);
     m_watchdog.start(longestCheck);
-    m_client->check();
+    m_frameworkUpdater->check();
 }
 
 void Updater::respond(UpdateChoice choice)
@@ -112,7 +112,7 @@ void Updater::clearOffer()
 
 bool Updater::start()
 {
-    if (!canUpdate() || m_client)
+    if (!canUpdate() || m_frameworkUpdater)
         return canUpdate();
 
     auto client = std::make_unique<FeedClient>(m_source, m_mayInstall);
@@ -121,9 +121,9 @@ bool Updater::start()
         setOutcome(Kind::failed, valid.error());
         return false;
     }
-    m_client = std::move(client);
-    m_driver = std::make_unique<CardUpdateDriver>(*m_client, *this);
-    follow(*m_client);
+    m_frameworkUpdater = std::move(client);
+    m_driver = std::make_unique<CardUpdateDriver>(*m_frameworkUpdater, *this);
+    follow(*m_frameworkUpdater);
     m_daily.start(automaticCheckInterval);
     return true;
 }
@@ -154,7 +154,7 @@ void Updater::follow(const FeedClient &client)
 void Updater::checkInBackground()
 {
     if (m_checksAutomatically && !m_prompt)
-        m_client->check();
+        m_frameworkUpdater->check();
 }
 
 void Updater::setOutcome(Outcome::Kind kind, const QString &message)

@@ -78,6 +78,6 @@ private:
 
     QTimer m_daily;
     QTimer m_watchdog;
-    std::unique_ptr<FeedClient> m_client;
+    std::unique_ptr<FeedClient> m_frameworkUpdater;
     std::unique_ptr<CardUpdateDriver> m_driver;
 };

@@ -96,6 +96,9 @@ TEST_F(Grader, ToolStorageIsInUseWhileAnOwnerRuns)
     ToolCacheItem other = editorCache;
     other.kind = ToolCacheItem::Kind::data;
     EXPECT_EQ(grader().verdict(editorCache), DiskVerdict::safe(u"Not in use. It comes back."_s));
+    ToolCacheItem download = editorCache;
+    download.detail = u"re-downloaded on the next install"_s;
+    EXPECT_EQ(grader().verdict(download), DiskVerdict::safe(u"Not in use. Re-downloaded on the next install"_s));
     EXPECT_EQ(grader().verdict(other), DiskVerdict::review(other.detail));
 
     snapshot.unownedListeners = {MadeUp::server(4242, 3000, u"/srv"_s)};

@@ -28,7 +28,7 @@ TEST(OlderVersions, TheNewestCopyOfAFolderStays)
         /// Names with the second in which they were written.
         QList<std::pair<QString, int>> files;
         QStringList older;
-        QString root = u"/work/shop"_s;
+        QString root = u"/srv/shop"_s;
     };
     const Case cases[]{
         {{{u"report.pdf"_s, 0}, {u"report copy.pdf"_s, 1}}, {u"report.pdf"_s}},

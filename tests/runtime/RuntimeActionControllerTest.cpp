@@ -212,9 +212,9 @@ TEST(InspectedContainer, OnlyAListOfFullIDsProvesAbsence)
 
 TEST(InspectedContainer, AFolderMayHoldTheSeparator)
 {
-    const auto container = parseInspectedContainer("4f2a|/web|shop|/work/a|b|true|true\n");
+    const auto container = parseInspectedContainer("4f2a|/web|shop|/srv/a|b|true|true\n");
     ASSERT_TRUE(container);
-    EXPECT_EQ(container->workingDirectory, u"/work/a|b"_s);
+    EXPECT_EQ(container->workingDirectory, u"/srv/a|b"_s);
     EXPECT_TRUE(container->isRunning && container->isPaused);
     EXPECT_FALSE(parseInspectedContainer("4f2a|/web|shop|true|true"));
 }

@@ -92,6 +92,7 @@ TEST_F(SelfUpdate, OffersNothingFromAFeedItCannotTrustOrUse)
         check();
         EXPECT_THAT(updater->outcome().message, Optional(Says(sentence)));
         EXPECT_FALSE(updater->prompt());
+        expectTheOldCopyAlone();
     }
 }
 

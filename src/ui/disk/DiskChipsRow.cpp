@@ -76,7 +76,7 @@ void DiskChipsRow::display(const DiskListing &listing, const DiskFilters &filter
 
     m_categories->setVisible(filters.shows(DiskKind::artifact));
     for (const auto &[category, chip] : std::as_const(m_chips))
-        chip->setLook(chipLook(category == filters.category));
+        chip->setLook(chipLook(category == filters.categoryFilter));
     m_list->setLook(toggleLook(layout == DiskLayout::list));
     m_grid->setLook(toggleLook(layout == DiskLayout::grid));
 }

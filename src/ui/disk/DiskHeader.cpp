@@ -29,8 +29,8 @@ void DiskHeader::display(const DiskListing &listing, const DiskFilters &filters)
     m_spinner->setVisible(!hasScan);
     m_rescan->setVisible(hasScan);
     m_rescan->setBusy(m_state.isDiskScanning(), u"Scanning…"_s);
-    m_selectSafe->setVisible(!listing.safe.isEmpty());
-    m_selectSafe->setTitle(u"Select safe · "_s + formattedMemory(listing.safeBytes));
+    m_selectSafe->setVisible(!listing.safeSelection.entries.isEmpty());
+    m_selectSafe->setTitle(u"Select safe · "_s + formattedMemory(listing.safeSelection.bytes));
     if (hasScan) {
         m_header->setTexts(formattedMemory(listing.movable.bytes()) + u" can go to the Trash"_s,
                            headerLine(listing.visibleCount, filters));

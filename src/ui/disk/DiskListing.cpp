@@ -24,7 +24,7 @@ bool isInScope(const DiskCatalog &catalog, const DiskEntry &entry, const DiskFil
 {
     if (filters.project && catalog.projectName(entry) != filters.project)
         return false;
-    if (filters.category && entry.kind == DiskKind::artifact && catalog.category(entry) != filters.category)
+    if (filters.categoryFilter && entry.kind == DiskKind::artifact && catalog.category(entry) != filters.categoryFilter)
         return false;
     return query.isEmpty() || catalog.searchText(entry).contains(query);
 }
@@ -37,13 +37,13 @@ void addVisible(DiskListing &listing, const DiskEntry &entry)
     if (entry.selectable)
         listing.movable.add(entry);
     if (entry.grade == DiskVerdict::Grade::safe)
-        listing.safe << &entry;
+        listing.safeSelection.entries << &entry;
 }
 
 QString scopePhrase(const DiskFilters &filters)
 {
-    if (filters.category && (filters.kind == DiskFilter::all || filters.kind == DiskFilter::artifacts))
-        return dotted({kindMeta()[DiskKind::artifact].scope, artifactCategoryName(*filters.category) + u's'});
+    if (filters.categoryFilter && (filters.kind == DiskFilter::all || filters.kind == DiskFilter::artifacts))
+        return dotted({kindMeta()[DiskKind::artifact].scope, artifactCategoryName(*filters.categoryFilter) + u's'});
     if (filters.kind == DiskFilter::all)
         return u"across caches, agent workspaces, artifacts, older versions and AI tool storage"_s;
     return std::ranges::find(kindMeta(), filters.kind, &KindMeta::filter)->scope;
@@ -53,7 +53,7 @@ QString scopePhrase(const DiskFilters &filters)
 
 bool DiskFilters::shows(DiskKind section) const
 {
-    if (category)
+    if (categoryFilter)
         return section == DiskKind::artifact;
     return kind == DiskFilter::all || kind == kindMeta()[section].filter;
 }
@@ -63,7 +63,7 @@ void DiskFilters::toggleKind(DiskKind clicked)
     const DiskFilter only = kindMeta()[clicked].filter;
     kind = kind == only ? DiskFilter::all : only;
     if (clicked != DiskKind::artifact)
-        category.reset();
+        categoryFilter.reset();
 }
 
 DiskListing diskListing(const DiskCatalog &catalog, const DiskFilters &filters)
@@ -83,9 +83,9 @@ DiskListing diskListing(const DiskCatalog &catalog, const DiskFilters &filters)
             addVisible(listing, entry);
     }
     DiskTally safe;
-    for (const DiskEntry *entry : std::as_const(listing.safe))
+    for (const DiskEntry *entry : std::as_const(listing.safeSelection.entries))
         safe.add(*entry);
-    listing.safeBytes = safe.bytes();
+    listing.safeSelection.bytes = safe.bytes();
     return listing;
 }
 

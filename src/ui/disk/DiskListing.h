@@ -10,7 +10,7 @@ struct DiskFilters {
     QString searchText;
     DiskFilter kind = DiskFilter::all;
     DiskStatusFilter status = DiskStatusFilter::all;
-    std::optional<ArtifactCategory> category;
+    std::optional<ArtifactCategory> categoryFilter;
 
     /// Whether the kind's section is shown.
     bool shows(DiskKind section) const;
@@ -26,6 +26,12 @@ struct DiskFilters {
 struct DiskListing {
     using Entries = QList<const DiskEntry *>;
 
+    /// The visible items graded safe, which the header's "Select safe" ticks.
+    struct SafeSelection {
+        Entries entries;
+        quint64 bytes = 0;
+    };
+
     /// Before the status and kind filters.
     QHash<DiskStatusFilter, qsizetype> statusCounts;
     /// Before the kind filter.
@@ -36,8 +42,7 @@ struct DiskListing {
     qsizetype visibleCount = 0;
     /// What of the visible items can go to the Trash.
     DiskTally movable;
-    Entries safe;
-    quint64 safeBytes = 0;
+    SafeSelection safeSelection;
     /// The size whose bar spans a whole row.
     quint64 maxBytes = 1;
 };

@@ -33,15 +33,15 @@ MenuItem revealItem(AppState &state, const DiskPageItem &item)
             .enabled = item.selectable};
 }
 
-MenuItems askItems(AppState &state, const DiskPageItem &item)
+MenuItems diskAskMenuItems(AppState &state, const DiskPageItem &item)
 {
-    const auto folder = [&state, item] { return inquiryPath(item, state.host().places.home); };
-    const QString prompt = inquiryPrompt(item);
+    const auto askPath = [&state, item] { return inquiryPath(item, state.host().places.home); };
+    const QString askPrompt = inquiryPrompt(item);
     const auto inTerminal = [&](const QString &command) {
-        return [=, &state] { state.openTerminalSession(folder(), command, prompt); };
+        return [=, &state] { state.openTerminalSession(askPath(), command, askPrompt); };
     };
     const auto inApp = [&](const QString &bundleID, const QString &appName) {
-        return [=, &state] { state.openAppSession(folder(), bundleID, appName, prompt); };
+        return [=, &state] { state.openAppSession(askPath(), bundleID, appName, askPrompt); };
     };
     MenuItems items = {
         {u"Claude Code (terminal)"_s, inTerminal(u"claude"_s)},
@@ -65,8 +65,10 @@ MenuItems fileItems(AppState &state, const DiskPageItem &item)
         items.prepend(openItem(state, item));
     }
     items << MenuItem{u"Copy Path"_s, [&state, path = item.id] { state.desktop().copyText(path); }};
-    if (const auto &name = item.excludeName)
-        items << MenuItem{u"Exclude “%1” from scans"_s.arg(*name), [&state, name] { exclude(state, *name); }};
+    if (const auto &name = item.excludeName) {
+        const auto onExclude = [&state, name] { exclude(state, *name); };
+        items << MenuItem{u"Exclude “%1” from scans"_s.arg(*name), onExclude};
+    }
     return items;
 }
 
@@ -74,10 +76,11 @@ MenuItems fileItems(AppState &state, const DiskPageItem &item)
 
 MenuItems diskRowMenu(AppState &state, const DiskPageItem &item, const Action &onTrash)
 {
-    MenuItems ask = askItems(state, item);
+    MenuItems ask = diskAskMenuItems(state, item);
     ask.first().captionBefore = askTitle.toString();
+    const bool canTrash = item.selectable;
     MenuItems trash;
-    if (item.selectable)
+    if (canTrash)
         trash << MenuItem{.title = u"Move to Trash…"_s, .action = onTrash, .enabled = !state.isMutationInProgress()};
     return menuSections({fileItems(state, item), ask, trash});
 }
@@ -86,5 +89,5 @@ MenuItems diskCellMenu(AppState &state, const DiskPageItem &item)
 {
     return {openItem(state, item),
             revealItem(state, item),
-            {.title = askTitle.toString(), .separatorBefore = true, .submenu = askItems(state, item)}};
+            {.title = askTitle.toString(), .separatorBefore = true, .submenu = diskAskMenuItems(state, item)}};
 }

@@ -65,7 +65,7 @@ DiskScreen::DiskScreen(const PageContext &context)
 DiskScreen::~DiskScreen()
 {
     // The sheet lies in the window, and would outlive the selection that it shows.
-    delete m_sheet;
+    delete m_reviewSheet;
     // Its rows read the model, which goes before the page's children do.
     delete m_scroll;
 }
@@ -73,9 +73,10 @@ DiskScreen::~DiskScreen()
 QWidget *DiskScreen::makeResults()
 {
     m_categoryBar = new DiskCategoryBar(refreshing([this](DiskKind kind) { m_filters.toggleKind(kind); }));
-    m_chips = new DiskChipsRow({
+    m_chipsRow = new DiskChipsRow({
         .onStatus = refreshing([this](DiskStatusFilter status) { m_filters.status = status; }),
-        .onCategory = refreshing([this](std::optional<ArtifactCategory> category) { m_filters.category = category; }),
+        .onCategory =
+            refreshing([this](std::optional<ArtifactCategory> category) { m_filters.categoryFilter = category; }),
         .onLayout = refreshing([this](DiskLayout layout) { m_layout = layout; }),
     });
     m_rescanning = diskRescanningLine();
@@ -83,8 +84,9 @@ QWidget *DiskScreen::makeResults()
                                   {.onToggle = refreshing([this](const QString &path) { toggle(path); }),
                                    .onTrash = refreshing([this](const QString &path) { reviewOnly(path); }),
                                    .onToggleSection = refreshing([this](DiskKind kind) { toggleSection(kind); })});
-    m_noArtifacts = new ArtifactsPlaceholder;
-    return vStack(blockSpacing, {m_categoryBar, blocks({m_chips, m_rescanning, m_sections, m_noArtifacts})}).widget();
+    m_artifactsPlaceholder = new ArtifactsPlaceholder;
+    return vStack(blockSpacing, {m_categoryBar, blocks({m_chipsRow, m_rescanning, m_sections, m_artifactsPlaceholder})})
+        .widget();
 }
 
 void DiskScreen::showEvent(QShowEvent *event)
@@ -146,12 +148,12 @@ void DiskScreen::showContent()
 
     if (scan && hasResults) {
         m_categoryBar->display(listing.totals, m_filters.kind);
-        m_chips->display(listing, m_filters, m_layout);
+        m_chipsRow->display(listing, m_filters, m_layout);
         m_rescanning->setVisible(state().isDiskScanning());
         m_sections->setVisible(listing.visibleCount > 0);
-        m_noArtifacts->display(*scan);
-        m_noArtifacts->setVisible(m_filters.shows(DiskKind::artifact)
-                                  && listing.sections[DiskKind::artifact].isEmpty());
+        m_artifactsPlaceholder->display(*scan);
+        m_artifactsPlaceholder->setVisible(m_filters.shows(DiskKind::artifact)
+                                           && listing.sections[DiskKind::artifact].isEmpty());
     }
     m_results->setVisible(hasResults);
 }
@@ -161,18 +163,18 @@ void DiskScreen::showSheet()
     if (m_model.selection().isEmpty() && !m_awaitsTrashRun)
         m_confirmTrash = false;
     if (!m_confirmTrash) {
-        if (m_sheet)
-            std::exchange(m_sheet, nullptr)->dismiss();
+        if (m_reviewSheet)
+            std::exchange(m_reviewSheet, nullptr)->dismiss();
         return;
     }
-    const bool isNew = !m_sheet;
+    const bool isNew = !m_reviewSheet;
     if (isNew) {
-        m_sheet = new DiskReviewSheet(state(), refreshing([this] { m_confirmTrash = false; }),
-                                      refreshing([this] { trashSelection(); }));
+        m_reviewSheet = new DiskReviewSheet(state(), refreshing([this] { m_confirmTrash = false; }),
+                                            refreshing([this] { trashSelection(); }));
     }
-    m_sheet->display(m_model.selection().plan());
+    m_reviewSheet->display(m_model.selection().plan());
     if (isNew)
-        m_sheet->present(this);
+        m_reviewSheet->present(this);
 }
 
 void DiskScreen::toggle(const QString &path)
@@ -193,7 +195,7 @@ void DiskScreen::toggleSection(DiskKind kind)
 
 void DiskScreen::selectSafe()
 {
-    for (const DiskEntry *entry : m_model.listing().safe)
+    for (const DiskEntry *entry : m_model.listing().safeSelection.entries)
         m_model.selection().add(*entry);
 }
 

@@ -64,12 +64,12 @@ private:
     QWidget *m_skeleton;
     QWidget *m_results = nullptr;
     DiskCategoryBar *m_categoryBar = nullptr;
-    DiskChipsRow *m_chips = nullptr;
+    DiskChipsRow *m_chipsRow = nullptr;
     QWidget *m_rescanning = nullptr;
     DiskSections *m_sections = nullptr;
-    ArtifactsPlaceholder *m_noArtifacts = nullptr;
+    ArtifactsPlaceholder *m_artifactsPlaceholder = nullptr;
     QWidget *m_bottomRoom;
     ScrollPage *m_scroll = nullptr;
     DiskSelectionBar *m_selectionBar = nullptr;
-    QPointer<DiskReviewSheet> m_sheet;
+    QPointer<DiskReviewSheet> m_reviewSheet;
 };

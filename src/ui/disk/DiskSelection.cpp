@@ -6,9 +6,41 @@
 
 #include <algorithm>
 
+namespace {
+
+/// Where the plan holds each kind.
+struct KindFields {
+    qsizetype TrashPlan::*count;
+    quint64 TrashPlan::*bytes;
+};
+
+const PerDiskKind<KindFields> &kindFields()
+{
+    static const PerDiskKind<KindFields> fields{{{
+        {&TrashPlan::cacheCount, &TrashPlan::cacheBytes},
+        {&TrashPlan::spaceCount, &TrashPlan::spaceBytes},
+        {&TrashPlan::artifactCount, &TrashPlan::artifactBytes},
+        {&TrashPlan::versionCount, &TrashPlan::versionBytes},
+        {&TrashPlan::toolCount, &TrashPlan::toolBytes},
+    }}};
+    return fields;
+}
+
+} // namespace
+
+qsizetype TrashPlan::count(DiskKind kind) const
+{
+    return this->*kindFields()[kind].count;
+}
+
+quint64 TrashPlan::bytes(DiskKind kind) const
+{
+    return this->*kindFields()[kind].bytes;
+}
+
 QString TrashPlan::summary() const
 {
-    return dotted({counted(total.count(), u"item"_s) + u" selected · goes to Trash, restorable"_s,
+    return dotted({counted(totalCount, u"item"_s) + u" selected · goes to Trash, restorable"_s,
                    inUseCount > 0 ? u"%1 in use"_s.arg(inUseCount) : QString()});
 }
 
@@ -36,8 +68,8 @@ QList<TrashPlan::Line> TrashPlan::lines() const
     };
     QList<Line> lines;
     for (const auto &[kind, icon, one, several, note] : table) {
-        if (kinds[kind].count() > 0)
-            lines << Line{icon, counted(kinds[kind].count(), one, several), kinds[kind].bytes(), note};
+        if (count(kind) > 0)
+            lines << Line{icon, counted(count(kind), one, several), bytes(kind), note};
     }
     return lines;
 }
@@ -52,7 +84,18 @@ QString TrashPlan::inUseWarning() const
 QString TrashPlan::trashButtonTitle() const
 {
     return dotted({u"Move %1 to Trash"_s.arg(counted(trashableCount(), u"item"_s)),
-                   inUseCount > 0 ? u"skipping %1 in use"_s.arg(inUseCount) : formattedMemory(total.bytes())});
+                   inUseCount > 0 ? u"skipping %1 in use"_s.arg(inUseCount) : formattedMemory(totalBytes)});
+}
+
+TrashPlan DiskSelection::plan() const
+{
+    // Sizes are worked out here, once a drawing, since an overlapping item makes them cost more than a tick should.
+    TrashPlan plan{.inUseCount = m_inUsePaths.size(), .totalCount = m_total.count(), .totalBytes = m_total.bytes()};
+    for (const KindMeta &meta : kindMeta()) {
+        plan.*kindFields()[meta.kind].count = m_kinds[meta.kind].count();
+        plan.*kindFields()[meta.kind].bytes = m_kinds[meta.kind].bytes();
+    }
+    return plan;
 }
 
 bool DiskSelection::containsAll(const QList<const DiskEntry *> &entries) const
@@ -68,9 +111,8 @@ void DiskSelection::add(const DiskEntry &entry)
     m_paths << entry.path;
     if (entry.grade == DiskVerdict::Grade::inUse)
         m_inUsePaths << entry.path;
-    m_plan.kinds[entry.kind].add(entry);
-    m_plan.total.add(entry);
-    m_plan.inUseCount = m_inUsePaths.size();
+    m_kinds[entry.kind].add(entry);
+    m_total.add(entry);
 }
 
 void DiskSelection::remove(const DiskEntry &entry)
@@ -78,9 +120,8 @@ void DiskSelection::remove(const DiskEntry &entry)
     if (!m_paths.remove(entry.path))
         return;
     m_inUsePaths.remove(entry.path);
-    m_plan.kinds[entry.kind].remove(entry);
-    m_plan.total.remove(entry);
-    m_plan.inUseCount = m_inUsePaths.size();
+    m_kinds[entry.kind].remove(entry);
+    m_total.remove(entry);
 }
 
 void DiskSelection::toggle(const DiskEntry &entry)

@@ -13,12 +13,26 @@ struct TrashPlan {
         bool operator==(const Line &) const = default;
     };
 
-    PerDiskKind<DiskTally> kinds;
-    DiskTally total;
+    qsizetype cacheCount = 0;
+    quint64 cacheBytes = 0;
+    qsizetype spaceCount = 0;
+    quint64 spaceBytes = 0;
+    qsizetype artifactCount = 0;
+    quint64 artifactBytes = 0;
+    qsizetype versionCount = 0;
+    quint64 versionBytes = 0;
+    qsizetype toolCount = 0;
+    quint64 toolBytes = 0;
     /// Those that are held back.
     qsizetype inUseCount = 0;
+    qsizetype totalCount = 0;
+    /// Less than the sum of the kinds when a selected folder lies inside another selected one of another kind: no byte
+    /// counts twice.
+    quint64 totalBytes = 0;
 
-    qsizetype trashableCount() const { return total.count() - inUseCount; }
+    qsizetype count(DiskKind kind) const;
+    quint64 bytes(DiskKind kind) const;
+    qsizetype trashableCount() const { return totalCount - inUseCount; }
 
     /// The selection bar's text.
     QString summary() const;
@@ -36,7 +50,7 @@ public:
     bool contains(const DiskEntry &entry) const { return m_paths.contains(entry.path); }
     /// Whether none of these is left to tick.
     bool containsAll(const QList<const DiskEntry *> &entries) const;
-    const TrashPlan &plan() const { return m_plan; }
+    TrashPlan plan() const;
     /// Without those in use.
     QSet<QString> trashablePaths() const { return m_paths - m_inUsePaths; }
 
@@ -51,5 +65,6 @@ public:
 private:
     QSet<QString> m_paths;
     QSet<QString> m_inUsePaths;
-    TrashPlan m_plan;
+    PerDiskKind<DiskTally> m_kinds;
+    DiskTally m_total;
 };

@@ -50,12 +50,12 @@ DiskSelectionBar::DiskSelectionBar(QWidget *page, AppState &state, Action onDese
 
 void DiskSelectionBar::display(const TrashPlan &plan)
 {
-    const bool isShown = plan.total.count() > 0;
+    const bool isShown = plan.totalCount > 0;
     m_presence.animateTo(isShown ? 1 : 0);
     // It leaves with its last figures.
     if (!isShown)
         return;
-    m_size->setText(formattedMemory(plan.total.bytes()));
+    m_size->setText(formattedMemory(plan.totalBytes));
     m_summary->setText(plan.summary());
     m_summary->setColor(plan.inUseCount > 0 ? DS::rAmberText : DS::white(0.55));
 }

@@ -7,7 +7,7 @@ IgnoredCachesField::IgnoredCachesField(std::function<void(const QStringList &)> 
     : TextField(u"none"_s, Font::regular(11).mono()), m_save(std::move(save))
 {
     setFixedSize(240, 24);
-    connect(this, &QLineEdit::returnPressed, this, &IgnoredCachesField::commit);
+    connect(this, &QLineEdit::returnPressed, this, &IgnoredCachesField::commitIgnoredCaches);
 }
 
 void IgnoredCachesField::setStoredNames(const QStringList &names)
@@ -24,7 +24,7 @@ void IgnoredCachesField::fill(const QStringList &names)
     setCursorPosition(hasFocus() ? int(text().size()) : 0);
 }
 
-void IgnoredCachesField::commit()
+void IgnoredCachesField::commitIgnoredCaches()
 {
     QStringList names = namesIn(text());
     // The user never saw a name that the Disk page added meanwhile, and so did not take it out.

@@ -17,7 +17,7 @@ public:
 
 private:
     void fill(const QStringList &names);
-    void commit();
+    void commitIgnoredCaches();
 
     std::function<void(const QStringList &)> m_save;
     QStringList m_stored;

@@ -198,7 +198,7 @@ void SettingsView::editRoots()
         state().refresh();
         return Result<>();
     };
-    auto *editor = new FolderListEditor(
+    auto *rootsEditor = new FolderListEditor(
         state(),
         {.title = rootsTitle,
          .detail = u"One folder per line. Git repositories beneath these roots are grouped with Compose working "
@@ -206,7 +206,7 @@ void SettingsView::editRoots()
          .folders = state().settings().projectRoots,
          .saveTitle = u"Save and Rescan"_s,
          .save = saveRoots});
-    editor->present(this);
+    rootsEditor->present(this);
 }
 
 void SettingsView::editProtected()
@@ -217,7 +217,7 @@ void SettingsView::editProtected()
         saveDiskExclusions(&AppSettings::diskProtectedPaths, folders);
         return {};
     };
-    auto *editor = new FolderListEditor(
+    auto *protectedEditor = new FolderListEditor(
         state(),
         {.title = protectedTitle,
          .detail = u"One folder per line. Smart Scan and Disk leave everything inside them alone: installed "
@@ -225,5 +225,5 @@ void SettingsView::editProtected()
          .folders = state().settings().diskProtectedPaths,
          .saveTitle = u"Save"_s,
          .save = saveProtected});
-    editor->present(this);
+    protectedEditor->present(this);
 }

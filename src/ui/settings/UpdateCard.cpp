@@ -8,7 +8,7 @@
 
 namespace {
 
-SurfaceLook chrome(UpdateCard::Style style)
+SurfaceLook cardChrome(UpdateCard::Style style)
 {
     if (style == UpdateCard::Style::popover)
         return glassCardLook(14);
@@ -31,7 +31,7 @@ QWidget *choiceButtons(Updater &updater)
 } // namespace
 
 UpdateCard::UpdateCard(Updater &updater, Style style)
-    : Surface(chrome(style)),
+    : Surface(cardChrome(style)),
       m_title(new Label(Font::semibold(style == Style::popover ? 13 : 12.5), {.minimumScale = 0.85})),
       m_detail(new Label(Font::regular(11.5, DS::gray), {.lines = 2})),
       m_buttons(choiceButtons(updater)),

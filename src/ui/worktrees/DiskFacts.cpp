@@ -1,5 +1,6 @@
 #include "ui/worktrees/DiskFacts.h"
 
+#include "model/Formatters.h"
 #include "store/AppState.h"
 
 DiskFacts::DiskFacts(const AppState &state)
@@ -24,4 +25,10 @@ std::optional<quint64> DiskFacts::size(const QString &path) const
         return *measured;
     const WorktreeStorage *const storage = insight(path);
     return storage ? storage->bytes : std::nullopt;
+}
+
+QString readableSize(quint64 bytes)
+{
+    constexpr quint64 halfAMegabyte = 1 << 19;
+    return bytes > 0 && bytes < halfAMegabyte ? u"under 1 MB"_s : formattedMemory(bytes);
 }

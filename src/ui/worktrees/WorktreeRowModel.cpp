@@ -5,6 +5,7 @@
 #include "model/Formatters.h"
 #include "model/WorkspaceRow.h"
 #include "ui/common/Tokens.h"
+#include "ui/worktrees/DiskFacts.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ WorktreeRowModel worktreeRowModel(const WorkspaceRow &row, std::optional<quint64
         .statusColor = statusColor(kind),
         .syncText = syncText(*row.worktree),
         .activityText = activityText(row),
-        .sizeText = sizeOnDisk ? formattedMemory(*sizeOnDisk) : u"-"_s,
+        .sizeText = sizeOnDisk ? readableSize(*sizeOnDisk) : u"-"_s,
         .helpText = joinedNonEmpty(
             {row.gitStatusLine(), pullRequestLine(*row.worktree, known), inUseLine(known), filesLine(known)}, u"\n"),
     };

@@ -50,7 +50,8 @@ TEST_F(DiskReview, HoldsBackWhatCameIntoUseAndMovesTheRestRestorably)
     ASSERT_TRUE(waitUntil([&] { return showsText(&window, u"3 items across"_s); }));
     for (const QString &name : {u"shop"_s, u"blog"_s, u"docs"_s})
         click(&window, u"%1 · ~/Work/%1"_s.arg(name));
-    ASSERT_TRUE(showsText(&window, u"3 items selected"_s));
+    // The bar slides in over the next frames.
+    ASSERT_TRUE(waitUntil([&] { return showsText(&window, u"3 items selected"_s); }));
     findButton(&window, u"Move to Trash…"_s)->click();
     EXPECT_TRUE(showsText(&window, u"3 build caches"_s));
     EXPECT_TRUE(showsText(&window, u"Move 3 items to Trash · 6 MB"_s));

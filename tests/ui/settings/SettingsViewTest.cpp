@@ -293,7 +293,7 @@ TEST_F(Settings, ACacheNameExcludedElsewhereIsNeverDropped)
 
 TEST_F(Settings, ClearAndSaveWaitForARunningAction)
 {
-    state().ignoreCleanupTarget(u"/work/shop-old"_s);
+    state().ignoreCleanupTarget(u"/srv/shop-old"_s);
     open();
     {
         const MutationGuard cleanup = state().holdMutation(u"Cleaning"_s);

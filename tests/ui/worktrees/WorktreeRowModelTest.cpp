@@ -121,6 +121,14 @@ TEST(WorktreeRowModel, ShowsDistanceAgeAndHeat)
     line.git().lastActivity.reset();
     EXPECT_EQ(line.model().activityText, u"-"_s);
 
+    const auto sizeText = [&](std::optional<quint64> bytes) {
+        return worktreeRowModel(line.row, bytes, &line.storage).sizeText;
+    };
+    EXPECT_EQ(sizeText(std::nullopt), u"-"_s);
+    EXPECT_EQ(sizeText(0), u"0 MB"_s);
+    EXPECT_EQ(sizeText(40 << 10), u"under 1 MB"_s);
+    EXPECT_EQ(sizeText(3 << 20), u"3 MB"_s);
+
     ProcessListener &server = line.serve();
     server.state = u"T"_s;
     EXPECT_EQ(line.model().dot, (DotStyle{.fill = DS::white(0.35)}));

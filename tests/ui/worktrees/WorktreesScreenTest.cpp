@@ -3,6 +3,7 @@
 #include "kit/store/StoreFixture.h"
 #include "kit/ui/PageHost.h"
 #include "ui/common/KeyedList.h"
+#include "ui/common/Overlay.h"
 #include "ui/common/ScrollPage.h"
 #include "ui/common/StatusDot.h"
 #include "ui/worktrees/WorktreeMenus.h"
@@ -176,6 +177,35 @@ TEST_F(WorktreesPage, OffersNoTrashOrArchiveForWhatIsInUse)
     EXPECT_THAT(offers(shop), Each(Not(AnyOf(trash, archive))));
     shop.listeners = {MadeUp::server(41, 3000, done.path)};
     EXPECT_THAT(offers(shop), AllOf(Each(Not(AnyOf(trash, archive))), Contains(u"Stop what's running…"_s)));
+}
+
+TEST_F(WorktreesPage, AnArchiveOfWorkThatCouldNotBeCountedIsNotCalledPushed)
+{
+    for (WorktreeSnapshot &worktree : shop.worktrees)
+        worktree = idleFor(40 * 24h, worktree);
+    shop.worktrees[1].unpushedCommitCount.reset();
+    shop.worktrees[1].dirtyFileCount.reset();
+    show({{shop}});
+    click(line(shop.id()), u"Project actions"_s);
+    click(&window, u"Archive Project…"_s);
+    const QStringList confirmation = visibleTexts(window.findChild<Overlay *>());
+    EXPECT_THAT(confirmation, Contains(u"Could not verify that all work is committed and pushed"_s));
+    EXPECT_THAT(confirmation, Not(Contains(u"All work is committed and pushed"_s)));
+}
+
+TEST_F(WorktreesPage, SpeaksOfASquashOrRebaseMergeOnlyForAMergedPullRequest)
+{
+    show({{shop}});
+    const std::tuple<PullRequestRef::State, const char *, bool> cases[] = {
+        {PullRequestRef::State::closed, "PR #12 closed, not merged", false},
+        {PullRequestRef::State::merged, "PR #12 merged · clean", true},
+    };
+    for (const auto &[pullRequest, status, isSquash] : cases) {
+        publish(state().diskInsight,
+                DiskInsightReport{.worktrees = {{.path = cart.path, .pullRequest = PullRequestRef{12, pullRequest}}}});
+        EXPECT_THAT(visibleTexts(line(cart.path)), Contains(QString::fromUtf8(status)));
+        EXPECT_EQ(toolTipOf(line(cart.path)).contains(u"squash or rebase merge"), isSquash) << status;
+    }
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "base/Literals.h"
 #include "base/Text.h"
-#include "model/Formatters.h"
+#include "ui/worktrees/DiskFacts.h"
 #include "ui/worktrees/smartscan/CategoryTexts.h"
 
 #include <algorithm>
@@ -58,7 +58,7 @@ bool allSkippedChanged(const SmartScanReport &report)
 QString headline(const SmartScanReport &report)
 {
     if (report.freedBytes > 0)
-        return u"Cleaned "_s + formattedMemory(report.freedBytes);
+        return u"Cleaned "_s + readableSize(report.freedBytes);
     if (report.done.isEmpty())
         return u"Nothing changed"_s;
     return report.skipped.isEmpty() ? u"All done"_s : u"Partly done"_s;

@@ -9,6 +9,7 @@
 #include "ui/common/Menu.h"
 #include "ui/common/PlainText.h"
 #include "ui/common/Toggles.h"
+#include "ui/worktrees/DiskFacts.h"
 #include "ui/worktrees/smartscan/StageParts.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 QString sizeOf(const CleanupPlanItem &item)
 {
     if (item.bytes > 0)
-        return formattedMemory(item.bytes);
+        return readableSize(item.bytes);
     return item.memoryBytes > 0 ? formattedMemory(item.memoryBytes) + u" RAM"_s : QString();
 }
 

@@ -5,6 +5,7 @@
 #include "model/Formatters.h"
 #include "model/Wording.h"
 #include "store/AppState.h"
+#include "ui/worktrees/DiskFacts.h"
 #include "ui/worktrees/smartscan/CategoryTexts.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ QString figureOf(const CategoryReview &review, const QString &bareSuffix)
         return count + u" running"_s;
     if (review.category == CleanupCategory::records)
         return count + u" broken"_s;
-    return review.bytes > 0 ? formattedMemory(review.bytes) : count + bareSuffix;
+    return review.bytes > 0 ? readableSize(review.bytes) : count + bareSuffix;
 }
 
 CategoryReview reviewOf(CleanupCategory category, const CleanupPlan &plan, const QSet<QString> &selection,
@@ -48,6 +49,20 @@ CategoryReview reviewOf(CleanupCategory category, const CleanupPlan &plan, const
     return review;
 }
 
+ResultsModel::Basis basisOf(const AppState &state)
+{
+    ResultsModel::Basis basis{.verdictVersion = state.verdictVersion(),
+                              .isDiskScanning = state.isDiskScanning(),
+                              .excluded = state.smartScanExcluded(),
+                              .skipped = state.smartScanSkippedCategories()};
+    if (const auto &scan = state.diskScan()) {
+        basis.diskScannedAt = scan->scannedAt;
+        basis.diskItemCount =
+            scan->caches.size() + scan->agentSpaces.size() + scan->artifacts.size() + scan->toolCaches.size();
+    }
+    return basis;
+}
+
 ResultsModel::NeedsYou needsYouOf(const CleanupPlan &plan)
 {
     const qsizetype unsaved = plan.decisionRows.size();
@@ -67,7 +82,7 @@ QString pickedHeadline(qsizetype count, quint64 bytes)
 {
     if (count == 0)
         return u"Nothing picked"_s;
-    return (bytes > 0 ? formattedMemory(bytes) : counted(count, u"thing"_s)) + u" ready to clean"_s;
+    return (bytes > 0 ? readableSize(bytes) : counted(count, u"thing"_s)) + u" ready to clean"_s;
 }
 
 QString scannedLine(const AppState &state, qsizetype count)
@@ -86,7 +101,7 @@ QString summaryOf(const ResultsModel &model, quint64 bytes)
     const qsizetype servers =
         findBy(model.categories, &CategoryReview::category, CleanupCategory::servers)->picked.size();
     return dotted({counted(model.selection.size(), u"item"_s),
-                   bytes > 0 ? formattedMemory(bytes) + u" to the Trash"_s : QString(),
+                   bytes > 0 ? readableSize(bytes) + u" to the Trash"_s : QString(),
                    servers > 0 ? counted(servers, u"server"_s) + u" stop"_s : QString()});
 }
 
@@ -142,17 +157,29 @@ StageTile CategoryReview::tile() const
 
 ResultsModel ResultsModel::of(const AppState &state)
 {
+    return of(state, ResultsModel());
+}
+
+ResultsModel ResultsModel::of(const AppState &state, const ResultsModel &previous)
+{
     const CleanupPlan plan = state.cleanupPlan();
     ResultsModel model{.showsDegradedBanner = !state.snapshot().cleanupEvidenceIsComplete(),
                        .needsYou = needsYouOf(plan),
-                       .selection = state.smartScanSelection(plan)};
-    for (const CleanupCategory category : listedCategories)
-        model.categories << reviewOf(category, plan, model.selection, state);
+                       .basis = basisOf(state)};
+    // Only the finished work that still runs has figures, and they are all a tick brings.
+    const bool isSamePlan = model.basis == previous.basis;
+    model.selection = isSamePlan ? previous.selection : state.smartScanSelection(plan);
+    for (const CleanupCategory category : listedCategories) {
+        model.categories << (isSamePlan && category != CleanupCategory::servers
+                                 ? *findBy(previous.categories, &CategoryReview::category, category)
+                                 : reviewOf(category, plan, model.selection, state));
+    }
+    model.pickedBytes = isSamePlan ? previous.pickedBytes : plan.bytes(model.selection);
 
-    const quint64 bytes = plan.bytes(model.selection);
+    const quint64 bytes = model.pickedBytes;
     model.subtitle = scannedLine(state, model.selection.size());
     model.summary = summaryOf(model, bytes);
-    model.cleanTitle = bytes > 0 ? u"Clean up "_s + formattedMemory(bytes) : u"Clean up"_s;
+    model.cleanTitle = bytes > 0 ? u"Clean up "_s + readableSize(bytes) : u"Clean up"_s;
 
     // Where it is unknown what runs, nothing is offered, and that is not the same as there being nothing.
     const bool sawEverything = !model.showsDegradedBanner && state.machineUse();

@@ -26,6 +26,19 @@ struct CategoryReview {
 };
 
 struct ResultsModel {
+    /// What the plan and the pick are made from. While it stays the same, a usage tick changes no more than the
+    /// figures of what runs.
+    struct Basis {
+        quint64 verdictVersion = 0;
+        std::optional<QDateTime> diskScannedAt;
+        qsizetype diskItemCount = 0;
+        bool isDiskScanning = false;
+        QSet<QString> excluded;
+        QSet<CleanupCategory> skipped;
+
+        bool operator==(const Basis &) const = default;
+    };
+
     /// What only the user can decide about.
     struct NeedsYou {
         qsizetype count = 0;
@@ -45,6 +58,11 @@ struct ResultsModel {
     QSet<QString> selection;
     QString summary;
     QString cleanTitle;
+    std::optional<Basis> basis;
+    /// What the picked items free, each byte counted once.
+    quint64 pickedBytes = 0;
 
     static ResultsModel of(const AppState &state);
+    /// Takes from `previous` what its basis shows to be unchanged, since working it out again walks every item.
+    static ResultsModel of(const AppState &state, const ResultsModel &previous);
 };

@@ -5,6 +5,7 @@
 #include "model/Formatters.h"
 #include "model/Wording.h"
 #include "store/AppState.h"
+#include "ui/worktrees/DiskFacts.h"
 #include "ui/worktrees/smartscan/CategoryTexts.h"
 
 #include <algorithm>
@@ -43,10 +44,10 @@ ReadyModel ReadyModel::of(const AppState &state)
                 {u"Running"_s, QString::number(running), u"servers and containers"_s,
                  running > 0 ? std::optional(true) : std::nullopt},
                 {u"Cleaned last time"_s,
-                 history.lastFreedBytes > 0 ? formattedMemory(history.lastFreedBytes) : u"None yet"_s,
+                 history.lastFreedBytes > 0 ? readableSize(history.lastFreedBytes) : u"None yet"_s,
                  history.lastCleanAt ? coarseAgo(*history.lastCleanAt, state.now()) : QString()},
                 {u"Last scan"_s, history.lastScanAt ? coarseAgo(*history.lastScanAt, state.now()) : u"Never"_s,
-                 history.totalFreedBytes > 0 ? formattedMemory(history.totalFreedBytes) + u" cleaned in total"_s
+                 history.totalFreedBytes > 0 ? readableSize(history.totalFreedBytes) + u" cleaned in total"_s
                                              : QString()},
             },
     };

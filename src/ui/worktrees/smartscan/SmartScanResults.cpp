@@ -49,7 +49,7 @@ QWidget *SmartScanResults::makeFooter()
 
 void SmartScanResults::rebuild()
 {
-    m_shown = ResultsModel::of(state());
+    m_shown = ResultsModel::of(state(), m_shown);
     m_header->setTexts(m_shown.title, m_shown.subtitle);
     m_body->setVisible(!m_shown.isAllClear);
     m_footer->setVisible(!m_shown.isAllClear);

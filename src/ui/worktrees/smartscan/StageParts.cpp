@@ -120,8 +120,13 @@ void StepRows::display(const QList<StageStep> &steps)
 StageTileRow::StageTileRow() : m_tiles{new StatTile, new StatTile, new StatTile, new StatTile}
 {
     const Stack row = hStack(12);
-    for (StatTile *tile : std::as_const(m_tiles))
+    for (StatTile *tile : std::as_const(m_tiles)) {
+        // A report of one category keeps the width of four, so that its tile does not read as a banner.
+        QSizePolicy policy = tile->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        tile->setSizePolicy(policy);
         row.add(stretched(tile));
+    }
     row.into(this);
 }
 

@@ -11,8 +11,10 @@
 #include "ui/common/Toggles.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QScrollBar>
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsSupersetOf;
 using Stage = AppState::SmartScanStage;
@@ -34,7 +36,8 @@ protected:
     /// The results of a machine whose one project has so many build folders of a megabyte each.
     void showResults(int cacheCount, const QList<WorktreeSnapshot> &worktrees = {})
     {
-        options.operations.cleanup = [](const auto &...) { return MassActionStatus::success({}); };
+        if (!options.operations.cleanup)
+            options.operations.cleanup = [](const auto &...) { return MassActionStatus::success({}); };
         show({.projects = {MadeUp::project(u"shop"_s, worktrees)}});
         findCaches(cacheCount);
         state().showSmartScanResults();
@@ -102,6 +105,51 @@ TEST_F(SmartScanPage, RunsByKeyboardAndLeavesAloneWhatChangedAfterReview)
     EXPECT_EQ(state().smartScanStage(), Stage::ready);
     EXPECT_EQ(findWidgets(&window, u"just now"_s).size(), 2);
     EXPECT_TRUE(showsText(&window, u" cleaned in total"_s));
+}
+
+TEST_F(SmartScanPage, ACleanThatFailsCountsOnlyWhatWasCleanedAndSaysWhy)
+{
+    const Gate second;
+    second.close();
+    const auto release = qScopeGuard([&] { second.open(); });
+    options.operations.cleanup = [second](const MassActionItem &item, const auto &...) {
+        if (item.title == u"first")
+            return MassActionStatus::failure(u"Git could not remove it: the folder is busy."_s);
+        second.pass();
+        return MassActionStatus::success({});
+    };
+    showResults(0, {MadeUp::mergedWorktree(u"first"_s), MadeUp::mergedWorktree(u"second"_s)});
+    Window window(state());
+    click(&window, u"Clean up"_s);
+    EXPECT_TRUE(waitUntil([&] { return showsText(&window, u"1 left alone"_s); }));
+    EXPECT_TRUE(showsText(&window, u"0 of 2 cleaned"_s));
+
+    second.open();
+    ASSERT_TRUE(reaches(Stage::done));
+    EXPECT_THAT(visibleTexts(&window),
+                IsSupersetOf({"Partly done", "1 item was left alone. The rest is taken care of.", "Left alone", "first",
+                              "Git could not remove it: the folder is busy.",
+                              "Each line says why Velk Zeduv could not clean it."}));
+    EXPECT_FALSE(showsText(&window, u"changed after the scan"_s));
+}
+
+TEST_F(SmartScanPage, ClaimsNoAllClearAndNoNoteThatTheScanDidNotShow)
+{
+    show({.projects = {MadeUp::project(u"shop"_s)},
+          .issues = {{ScanSource::processes, u"Processes could not be read."_s}}});
+    state().showSmartScanResults();
+    Window window(state());
+    EXPECT_THAT(visibleTexts(&window), Contains("The scan is incomplete"));
+    EXPECT_TRUE(showsText(&window, u"Processes could not be read."_s));
+    EXPECT_FALSE(showsText(&window, u"All clean"_s));
+
+    show({.projects = {MadeUp::project(u"shop"_s)}});
+    publish(
+        state().leftovers,
+        LeftoversReport{.scannedAt = state().now(),
+                        .orphans = {{.pid = 40, .summary = u"node watch"_s, .startedAt = state().now().addDays(-1)}}});
+    EXPECT_TRUE(showsText(&window, u"1 still running"_s));
+    EXPECT_FALSE(showsText(&window, u"merged work"_s) || showsText(&window, u"All clean"_s));
 }
 
 TEST_F(SmartScanPage, StartWaitsForAnActionAndEscapeStopsTheScan)

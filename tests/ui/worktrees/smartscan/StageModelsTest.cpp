@@ -115,6 +115,8 @@ TEST(DoneModel, SaysWhenSomethingWasLeftAndBlamesAChangeOnlyForAChange)
         {{.done = {{servers, 1}}}, "All done", "Everything you picked is taken care of."},
         {{.done = {{servers, 1}}, .skipped = {failed}}, "Partly done", "1 item was left alone."},
         {{megabyte, {{disk, 1}}, {changed, failed}}, "Cleaned 1 MB", "put anything back. 2 items were left alone."},
+        // A few kilobytes are no "0 MB".
+        {{4096, {{worktrees, 1}}}, "Cleaned under 1 MB", "put anything back."},
         {{.skipped = {changed}}, "Nothing changed", "had changed since the scan"},
         {{.skipped = {changed, failed}}, "Nothing changed", "Nothing you picked could be cleaned."},
     };
