@@ -8,6 +8,7 @@
 #include "ui/common/KeyedList.h"
 #include "ui/common/ScrollPage.h"
 
+#include <QAbstractButton>
 #include <QScrollBar>
 
 using testing::ElementsAre;
