@@ -4,7 +4,6 @@
 
 class AppState;
 class Button;
-class Label;
 class PageHeader;
 class Spinner;
 struct DiskFilters;
@@ -18,31 +17,10 @@ public:
 
     void display(const DiskListing &listing, const DiskFilters &filters);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    /// What the subtitle was last broken for.
-    struct Fit {
-        QString title;
-        QString scope;
-        int width = 0;
-        int trailingWidth = 0;
-
-        bool operator==(const Fit &) const = default;
-    };
-
-    void fitSubtitle();
-    int trailingWidth() const;
-
     AppState &m_state;
     Spinner *m_spinner;
     Button *m_rescan;
     Button *m_selectSafe;
     PageHeader *m_header;
-    QString m_title;
-    /// The first sentence of the subtitle, empty while the disk is measured.
-    QString m_scope;
-    Fit m_fit;
-    Label *m_subtitle = nullptr;
 };

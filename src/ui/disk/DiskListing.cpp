@@ -91,11 +91,8 @@ DiskListing diskListing(const DiskCatalog &catalog, const DiskFilters &filters)
 
 QString headerLine(qsizetype count, const DiskFilters &filters)
 {
-    return headerScope(count, filters) + u' ' + QString::fromUtf16(headerPromise);
-}
-
-QString headerScope(qsizetype count, const DiskFilters &filters)
-{
     const QString project = filters.project ? u" in "_s + *filters.project : QString();
-    return counted(count, u"item"_s) + u' ' + scopePhrase(filters) + project + u'.';
+    // The promise keeps a line of its own, so that it never stands alone under a line that wrapped.
+    return counted(count, u"item"_s) + u' ' + scopePhrase(filters) + project
+        + u".\nNothing is deleted. Everything goes to the Trash."_s;
 }

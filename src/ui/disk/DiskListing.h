@@ -51,6 +51,3 @@ DiskListing diskListing(const DiskCatalog &catalog, const DiskFilters &filters);
 
 /// The page's subtitle: how many items show and where they lie, then that nothing is deleted.
 QString headerLine(qsizetype count, const DiskFilters &filters);
-/// The subtitle's first sentence, how many items show and where they lie; `headerPromise` follows it.
-QString headerScope(qsizetype count, const DiskFilters &filters);
-inline constexpr auto headerPromise = u"Nothing is deleted. Everything goes to the Trash.";

@@ -64,7 +64,7 @@ TEST_F(DiskPage, FiltersAndLegendGiveTheRightTotals)
 
     click(&window, u"Build caches"_s);
     EXPECT_TRUE(offers(window, u"700 MB"_s));
-    EXPECT_TRUE(showsText(&window, u"3 items in build caches. Nothing is deleted."_s));
+    EXPECT_TRUE(showsText(&window, u"3 items in build caches.\nNothing is deleted."_s));
     EXPECT_TRUE(showsText(&window, u"34 MB · 2 items"_s));
     EXPECT_FALSE(findButton(&window, u"Video"_s));
 
@@ -80,17 +80,6 @@ TEST_F(DiskPage, FiltersAndLegendGiveTheRightTotals)
     click(&window, u"Video"_s);
     EXPECT_TRUE(offers(window, u"30 MB"_s));
     EXPECT_TRUE(showsText(&window, u"1 item in generated artifacts · videos in shop."_s));
-}
-
-TEST_F(DiskPage, StartsTheSecondLineOfItsSubtitleWithASentence)
-{
-    showDisk(everyKind());
-    Window window(state(), tall);
-    EXPECT_TRUE(showsText(&window,
-                          u"older versions and AI tool storage.\nNothing is deleted. Everything goes to the Trash."_s));
-
-    click(&window, u"Build caches"_s);
-    EXPECT_TRUE(showsText(&window, u"3 items in build caches. Nothing is deleted. Everything goes to the Trash."_s));
 }
 
 TEST_F(DiskPage, StartsOnTheKindThatTheEnvironmentNames)
