@@ -3,6 +3,9 @@
 #include "app/palette/PaletteRow.h"
 #include "ui/common/Label.h"
 
+#include <QScrollBar>
+#include <QStyle>
+
 namespace {
 
 constexpr int tallestList = 420;
@@ -31,6 +34,16 @@ PaletteList::PaletteList(KeyedList *list)
 {
     setFocusPolicy(Qt::NoFocus);
     setMaximumHeight(tallestList);
+    // The highlight of a row ends where the scroll bar begins, not under it.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+        const int margin = maximum > 0 ? std::max(bar - sideInset, 0) : 0;
+        if (viewportMargins().right() == margin)
+            return;
+        setViewportMargins(0, 0, margin, 0);
+        // This fits the content to the narrower view again.
+        setWidgetResizable(true);
+    });
     m_headerKind = m_list->addKind(
         {.height = headerHeight}, [] { return new GroupHeader; },
         [this](GroupHeader &header, qsizetype index) { header.title->setText(m_titles.at(index).toUpper()); });

@@ -118,7 +118,7 @@ TEST_F(CommandPaletteTest, TheSelectionStaysWithItsResultWhileScansChangeTheList
     EXPECT_EQ(window()->section(), AppSection::disk);
 }
 
-TEST_F(CommandPaletteTest, ALongListShowsOnlyWholeRows)
+TEST_F(CommandPaletteTest, ALongListShowsWholeRowsThatStayClearOfItsScrollBar)
 {
     for (const WorktreeSnapshot &worktree : std::as_const(shop.worktrees))
         shop.listeners << MadeUp::server(5000 + int(shop.listeners.size()), 3000, worktree.path);
@@ -133,6 +133,7 @@ TEST_F(CommandPaletteTest, ALongListShowsOnlyWholeRows)
     for (const PaletteRow *row : palette()->findChildren<PaletteRow *>()) {
         const QRect seen = row->visibleRegion().boundingRect();
         EXPECT_TRUE(seen.isEmpty() || seen == row->rect()) << row->accessibleName().toStdString();
+        EXPECT_LT(row->mapTo(list, row->rect().topRight()).x(), bar->mapTo(list, QPoint()).x());
         shown += seen.isEmpty() ? 0 : 1;
     }
     EXPECT_GT(shown, 4);
