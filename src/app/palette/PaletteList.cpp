@@ -3,11 +3,17 @@
 #include "app/palette/PaletteRow.h"
 #include "ui/common/Label.h"
 
+#include <QScrollBar>
+#include <QStyle>
+
 namespace {
 
 constexpr int tallestList = 420;
 constexpr int rowSpacing = 4;
 constexpr int headerHeight = 27;
+constexpr int sideInset = 6;
+constexpr int topInset = 4;
+constexpr int bottomInset = 8;
 
 struct GroupHeader : QWidget {
     GroupHeader()
@@ -24,10 +30,20 @@ struct GroupHeader : QWidget {
 PaletteList::PaletteList() : PaletteList(new KeyedList) {}
 
 PaletteList::PaletteList(KeyedList *list)
-    : ScrollPage(padded(list, 6, 4, 6, 8)), m_list(list), m_pointer(QCursor::pos())
+    : ScrollPage(padded(list, sideInset, topInset, sideInset, bottomInset)), m_list(list), m_pointer(QCursor::pos())
 {
     setFocusPolicy(Qt::NoFocus);
     setMaximumHeight(tallestList);
+    // The highlight of a row ends where the scroll bar begins, not under it.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+        const int margin = maximum > 0 ? std::max(bar - sideInset, 0) : 0;
+        if (viewportMargins().right() == margin)
+            return;
+        setViewportMargins(0, 0, margin, 0);
+        // This fits the content to the narrower view again.
+        setWidgetResizable(true);
+    });
     m_headerKind = m_list->addKind(
         {.height = headerHeight}, [] { return new GroupHeader; },
         [this](GroupHeader &header, qsizetype index) { header.title->setText(m_titles.at(index).toUpper()); });
@@ -52,9 +68,23 @@ void PaletteList::setGroups(const QList<ResultGroup> &groups)
             m_flat << result;
         }
     }
+    setMaximumHeight(fittedHeight(rows));
     m_list->setRows(rows);
     if (!selected())
         selectFirst();
+}
+
+int PaletteList::fittedHeight(const QList<ListRow> &rows) const
+{
+    // A list taller than the most it may take ends at the bottom of a result, with the next row just out of view.
+    int bottom = topInset;
+    int fitted = tallestList;
+    for (const ListRow &row : rows) {
+        bottom += row.gapAbove + (row.kind == m_headerKind ? headerHeight : PaletteRow::rowHeight);
+        if (row.kind == m_resultKind && bottom + rowSpacing <= tallestList)
+            fitted = bottom + rowSpacing;
+    }
+    return bottom + bottomInset <= tallestList ? tallestList : fitted;
 }
 
 std::optional<PaletteResult> PaletteList::selected() const

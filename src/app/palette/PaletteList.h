@@ -32,6 +32,7 @@ signals:
 private:
     explicit PaletteList(KeyedList *list);
 
+    int fittedHeight(const QList<ListRow> &rows) const;
     void display(PaletteRow &row, qsizetype index);
     qsizetype indexOf(const QString &id) const;
     void select(const QString &id);

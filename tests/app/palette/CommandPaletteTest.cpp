@@ -1,10 +1,12 @@
 #include "app/palette/CommandPalette.h"
 
 #include "../AppFixture.h"
+#include "app/palette/PaletteList.h"
 #include "app/palette/PaletteRow.h"
 #include "kit/TestFiles.h"
 
 #include <QApplication>
+#include <QScrollBar>
 
 namespace {
 
@@ -114,6 +116,27 @@ TEST_F(CommandPaletteTest, TheSelectionStaysWithItsResultWhileScansChangeTheList
 
     click(palette(), u"Go to Disk"_s);
     EXPECT_EQ(window()->section(), AppSection::disk);
+}
+
+TEST_F(CommandPaletteTest, ALongListShowsWholeRowsThatStayClearOfItsScrollBar)
+{
+    for (const WorktreeSnapshot &worktree : std::as_const(shop.worktrees))
+        shop.listeners << MadeUp::server(5000 + int(shop.listeners.size()), 3000, worktree.path);
+    show({.projects = {shop}});
+    search({});
+    settleEvents();
+    const auto *list = palette()->findChild<PaletteList *>();
+    const QScrollBar *bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+
+    int shown = 0;
+    for (const PaletteRow *row : palette()->findChildren<PaletteRow *>()) {
+        const QRect seen = row->visibleRegion().boundingRect();
+        EXPECT_TRUE(seen.isEmpty() || seen == row->rect()) << row->accessibleName().toStdString();
+        EXPECT_LT(row->mapTo(list, row->rect().topRight()).x(), bar->mapTo(list, QPoint()).x());
+        shown += seen.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(shown, 4);
 }
 
 TEST_F(CommandPaletteTest, AProjectOnlyChangesTheFilterExceptOnSmartScan)
