@@ -22,6 +22,11 @@ struct ScopeEnded {
 
 std::atomic<int> runningWorkerCount = 0;
 
+/// Held while a worker posts its wake-up, and taken by the wake-up before it reads anything. Qt's event queue already
+/// puts what the worker did before the wake-up, but with a lock that a thread sanitizer cannot see in a Qt built
+/// without it; this one it sees.
+std::mutex postingWakeUp;
+
 } // namespace
 
 /// What a scope shares with threads that may outlive it.
@@ -109,9 +114,17 @@ void TaskScope::startWorker(Ending ending, std::function<void()> work, quint64 t
     std::thread([workers = m_workers, ending, work = std::move(work), ticket]() mutable {
         std::exchange(work, nullptr)();
 
-        const std::scoped_lock lock(workers->mutex);
-        if (TaskScope *const scope = workers->scope)
-            QMetaObject::invokeMethod(scope, [scope, ticket] { scope->wake(ticket); }, Qt::QueuedConnection);
+        const std::scoped_lock lock(workers->mutex, postingWakeUp);
+        if (TaskScope *const scope = workers->scope) {
+            QMetaObject::invokeMethod(
+                scope,
+                [scope, ticket] {
+                    postingWakeUp.lock();
+                    postingWakeUp.unlock();
+                    scope->wake(ticket);
+                },
+                Qt::QueuedConnection);
+        }
         --workers->count(ending);
         --runningWorkerCount;
         workers->oneEnded.notify_all();

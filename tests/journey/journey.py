@@ -111,6 +111,11 @@ def process_state(pid):
         return None
 
 
+def shown_windows(window_class):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", window_class], capture_output=True, text=True)
+    return found.stdout.split()
+
+
 class Screen:
     """What the application shows, read from the accessibility bus, and a mouse and keyboard to act on it."""
 
@@ -220,13 +225,14 @@ class Journey:
         wait_for(lambda: subprocess.run(["xdotool", "get_num_desktops"], capture_output=True).returncode == 0,
                  "the window manager")
         self.start("trayer", "--edge", "top", stderr=subprocess.DEVNULL)
-        dunstrc = self.write("session/dunstrc", "[global]\nmarkup = full\n[urgency_normal]\ntimeout = 0\n")
+        # A click on a notice performs its one action, as a person expects of a notice that offers one.
+        dunstrc = self.write("session/dunstrc", "[global]\nmarkup = full\nmouse_left_click = do_action, close_current\n"
+                                                "[urgency_normal]\ntimeout = 0\n")
         self.notifications = open(f"{self.scratch}/session/notifications", "w+")
         self.start("dunst", "-print", "-config", dunstrc, stdout=self.notifications, stderr=subprocess.DEVNULL)
         wait_for(lambda: subprocess.run(["dunstctl", "count"], capture_output=True).returncode == 0,
                  "the notification server")
-        wait_for(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "trayer"],
-                                        capture_output=True).returncode == 0, "the tray")
+        wait_for(lambda: shown_windows("trayer"), "the tray")
         wait_for(lambda: subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
                                          "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"],
                                         capture_output=True).returncode == 0, "the accessibility bus")
@@ -409,8 +415,8 @@ class Journey:
         self.write(clock, f"{2 * 3600}\n")
         self.screen.command("Rescan now")
         wait_for(lambda: "Finished work is still running" in self.notification_record(), "the notification")
-        wait_for(lambda: run("dunstctl", "count", "displayed") != "0", "the notification on the screen")
-        run("dunstctl", "action", "0")
+        notice = wait_for(lambda: shown_windows("Dunst"), "the notification on the screen")[0]
+        run("xdotool", "mousemove", "--window", notice, "--sync", "20", "10", "click", "1")
         wait_for(lambda: server.poll() is not None, "the server to stop")
         self.quit()
 

@@ -6,11 +6,15 @@
 #include <QDir>
 
 #include <csignal>
+#include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,16 +57,32 @@ QString Child::program(const QString &name)
 
 Child::Child(const QString &name, const QString &folder, const QStringList &steps)
 {
-    // A named pipe, because QProcess stops reading when its own child exits, and an orphan outlives that.
+    // A named pipe, because a pipe would end when the child exits, and an orphan outlives that.
     const QString ready = Sandbox::root() + u"/run/ready"_s;
     mkfifo(qPrintable(ready), 0600);
     const FileDescriptor lines(open(qPrintable(ready), O_RDWR | O_CLOEXEC));
 
-    m_process.setWorkingDirectory(folder);
-    m_process.setStandardOutputFile(ready);
-    m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(program(name), steps);
-    EXPECT_TRUE(m_process.waitForStarted()) << m_process.errorString();
+    // Started without QProcess, whose start a thread sanitizer cannot follow.
+    const QByteArray path = program(name).toLocal8Bit();
+    QByteArrayList arguments{path};
+    for (const QString &step : steps)
+        arguments << step.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, QFile::encodeName(folder).constData());
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, QFile::encodeName(ready).constData(), O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, path.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(failed, 0) << name << ": " << std::strerror(failed);
+    m_started = failed == 0 ? pid : 0;
 
     while (m_running.size() <= steps.count(u"spawn"_s)) {
         const QByteArrayList numbers = readLine(lines.get()).split(' ');
@@ -78,5 +98,6 @@ Child::~Child()
 {
     for (const FileDescriptor &handle : m_handles)
         syscall(SYS_pidfd_send_signal, handle.get(), SIGKILL, nullptr, 0);
-    m_process.waitForFinished();
+    if (m_started > 0)
+        waitpid(m_started, nullptr, 0);
 }

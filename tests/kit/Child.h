@@ -2,7 +2,7 @@
 
 #include "base/FileDescriptor.h"
 
-#include <QProcess>
+#include <QStringList>
 
 /// A real process that a test started; see child/main.cpp for the steps. It is killed when the test is done with it.
 class Child
@@ -32,7 +32,8 @@ public:
     Running spawned(int depth = 1) const { return m_running.at(depth); }
 
 private:
-    QProcess m_process;
+    /// The process that the test started itself, 0 when it could not be started.
+    int m_started = 0;
     QList<Running> m_running;
     std::vector<FileDescriptor> m_handles;
 };

@@ -117,6 +117,14 @@ private:
 
 } // namespace
 
+/// What a thread sanitizer is not to report: what happens under locks that it cannot see. glibc guards its copy of the
+/// time zone with a lock of its own (the copy is made with strdup and dropped in tzset), and Qt, not built for the
+/// sanitizer, guards its event queues with its own.
+extern "C" const char *__tsan_default_suppressions()
+{
+    return "race:tzset_internal\nrace:^strdup$\ncalled_from_lib:libQt6Core.so.6\n";
+}
+
 Sandbox::Sandbox(int &argc, char **argv)
 {
     ownsProcesses = enterPidNamespace();

@@ -8,6 +8,7 @@
 #include "platform/Host.h"
 
 #include <QDir>
+#include <QProcess>
 
 #include <csignal>
 

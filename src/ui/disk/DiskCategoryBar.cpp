@@ -13,6 +13,7 @@
 #include "ui/common/Surface.h"
 
 #include <QPainterPath>
+#include <QResizeEvent>
 
 namespace {
 
@@ -118,14 +119,16 @@ private:
     Animated m_opacity{this, 150ms, 1};
 };
 
-DiskCategoryBar::DiskCategoryBar(const std::function<void(DiskKind)> &onClick) : m_bar(new Bar)
+DiskCategoryBar::DiskCategoryBar(const std::function<void(DiskKind)> &onClick)
+    : m_bar(new Bar), m_legendBox(new QWidget)
 {
-    auto *legend = new FlowLayout(4, 4);
+    auto *legend = new FlowLayout(legendSpacing, 4);
     for (const KindMeta &meta : kindMeta()) {
         m_legend[meta.kind] = new LegendEntry(meta, std::bind_front(onClick, meta.kind));
         legend->addWidget(m_legend[meta.kind]);
     }
-    vStack(8, {padded(m_bar, overhang, 0, overhang, 0), legend}).into(this);
+    m_legendBox->setLayout(legend);
+    vStack(8, {padded(m_bar, overhang, 0, overhang, 0), m_legendBox}).into(this);
 }
 
 void DiskCategoryBar::display(const PerDiskKind<DiskTally> &totals, DiskFilter filter)
@@ -133,4 +136,50 @@ void DiskCategoryBar::display(const PerDiskKind<DiskTally> &totals, DiskFilter f
     m_bar->display(totals, filter);
     for (const KindMeta &meta : kindMeta())
         m_legend[meta.kind]->display(totals[meta.kind], filter);
+    balanceLegend();
+}
+
+void DiskCategoryBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    balanceLegend();
+}
+
+/// The legend is held to the narrowest width in which it takes no more lines than in the whole, so that a line it
+/// wraps onto holds more than the last entry alone.
+void DiskCategoryBar::balanceLegend()
+{
+    const int lines = legendLines(width());
+    if (lines <= 1) {
+        m_legendBox->setMaximumWidth(QWIDGETSIZE_MAX);
+        return;
+    }
+    int narrow = 0;
+    for (const LegendEntry *entry : std::as_const(m_legend))
+        narrow = std::max(narrow, entry->sizeHint().width());
+    int wide = width();
+    while (narrow < wide) {
+        const int middle = (narrow + wide) / 2;
+        if (legendLines(middle) > lines)
+            narrow = middle + 1;
+        else
+            wide = middle;
+    }
+    m_legendBox->setMaximumWidth(wide);
+}
+
+/// As the flow breaks the entries, at their sizes of now.
+int DiskCategoryBar::legendLines(int width) const
+{
+    int lines = 1;
+    int left = 0;
+    for (const LegendEntry *entry : std::as_const(m_legend)) {
+        const int entryWidth = entry->sizeHint().width();
+        if (left > 0 && left + entryWidth > width) {
+            ++lines;
+            left = 0;
+        }
+        left += entryWidth + legendSpacing;
+    }
+    return lines;
 }

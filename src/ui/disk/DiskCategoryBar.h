@@ -17,10 +17,19 @@ public:
 
     void display(const PerDiskKind<DiskTally> &totals, DiskFilter filter);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     class Bar;
     class LegendEntry;
 
+    static constexpr int legendSpacing = 4;
+
+    void balanceLegend();
+    int legendLines(int width) const;
+
     Bar *m_bar;
+    QWidget *m_legendBox;
     PerDiskKind<LegendEntry *> m_legend;
 };

@@ -60,8 +60,10 @@ DiskInsightLine dockerLine(const DockerDiskUsage &docker)
         if (docker.diskImageApparentBytes)
             parts.last() += u" of "_s + formattedMemory(*docker.diskImageApparentBytes);
     }
+    // A daemon that did not answer told us nothing, and that must not read as "0 MB".
     return {.icon = u"shippingbox"_s,
-            .title = u"Docker can reclaim "_s + formattedMemory(docker.reclaimableBytes()),
+            .title = docker.daemonAnswered ? u"Docker can reclaim "_s + formattedMemory(docker.reclaimableBytes())
+                                           : u"Docker's reclaimable space is unknown"_s,
             .detail = dotted(parts),
             .bytes = docker.dataFolderOnDiskBytes ? docker.dataFolderOnDiskBytes : docker.diskImageOnDiskBytes};
 }

@@ -92,6 +92,7 @@ DiskListing diskListing(const DiskCatalog &catalog, const DiskFilters &filters)
 QString headerLine(qsizetype count, const DiskFilters &filters)
 {
     const QString project = filters.project ? u" in "_s + *filters.project : QString();
+    // The promise keeps a line of its own, so that it never stands alone under a line that wrapped.
     return counted(count, u"item"_s) + u' ' + scopePhrase(filters) + project
-        + u". Nothing is deleted. Everything goes to the Trash."_s;
+        + u".\nNothing is deleted. Everything goes to the Trash."_s;
 }

@@ -49,5 +49,5 @@ struct DiskListing {
 
 DiskListing diskListing(const DiskCatalog &catalog, const DiskFilters &filters);
 
-/// The page's subtitle: how many items show, and where they lie.
+/// The page's subtitle: how many items show and where they lie, then that nothing is deleted.
 QString headerLine(qsizetype count, const DiskFilters &filters);

@@ -63,10 +63,22 @@ TEST(DiskInsightLines, ListsTheOtherFindingsInOrder)
     EXPECT_THAT(
         textsOf(report),
         ElementsAre(
-            u"Docker can reclaim 0 MB | Docker is not running · disk image 1.0 GB on disk of 64.0 GB | 1.0 GB"_s,
+            u"Docker's reclaimable space is unknown | Docker is not running · disk image 1.0 GB on disk of 64.0 GB | "
+            u"1.0 GB"_s,
             u"~/.codex | Codex · sessions 256 MB | 477 MB"_s,
             u"sync | restarted 90 times, last exit 1 · sync.log (1.0 GB) repeats \"no %1\" | 1.0 GB"_s,
             u"Not counted: mounted folders | /a, /b, /c"_s));
+}
+
+TEST(DiskInsightLines, ClaimsNothingOfADockerThatDidNotAnswer)
+{
+    const DockerDiskUsage::Category images{.type = u"Images"_s, .reclaimableBytes = gigabyte};
+    EXPECT_THAT(textsOf({.docker = DockerDiskUsage{.daemonAnswered = true}}),
+                ElementsAre(u"Docker can reclaim 0 MB | nothing reclaimable"_s));
+    EXPECT_THAT(textsOf({.docker = DockerDiskUsage{.categories = {images}, .daemonAnswered = true}}),
+                ElementsAre(u"Docker can reclaim 1.0 GB | images 1.0 GB"_s));
+    EXPECT_THAT(textsOf({.docker = DockerDiskUsage{}}),
+                ElementsAre(u"Docker's reclaimable space is unknown | Docker is not running"_s));
 }
 
 TEST(DiskInsightLines, TheHintGivesTheFreeSpaceOnlyWithTheCapacity)

@@ -8,6 +8,7 @@
 #include "ui/common/KeyedList.h"
 #include "ui/common/ScrollPage.h"
 
+#include <QAbstractButton>
 #include <QScrollBar>
 
 using testing::ElementsAre;
@@ -63,7 +64,7 @@ TEST_F(DiskPage, FiltersAndLegendGiveTheRightTotals)
 
     click(&window, u"Build caches"_s);
     EXPECT_TRUE(offers(window, u"700 MB"_s));
-    EXPECT_TRUE(showsText(&window, u"3 items in build caches. Nothing is deleted."_s));
+    EXPECT_TRUE(showsText(&window, u"3 items in build caches.\nNothing is deleted."_s));
     EXPECT_TRUE(showsText(&window, u"34 MB · 2 items"_s));
     EXPECT_FALSE(findButton(&window, u"Video"_s));
 
