@@ -17,7 +17,10 @@ public:
     GroupHeader()
     {
         auto *folder = new Icon(u"folder"_s, Font::regular(11, DS::white(0.5)));
-        hStack(8, {folder, m_name, m_figures, spacer(8), m_path}).padded(6, 0).into(this);
+        // The path ends where the memory figures below end.
+        hStack(8, {folder, m_name, m_figures, spacer(8), m_path})
+            .padded(6, 0, MonitorRowView::figuresEndInset, 0)
+            .into(this);
         setFixedHeight(headerHeight);
     }
 

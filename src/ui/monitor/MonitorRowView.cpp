@@ -48,14 +48,14 @@ MonitorRowView::MonitorRowView(AppState &state, const RuntimeMenuRequests &reque
 {
     m_cpu->setMinimumWidth(36);
     m_memory->setFixedWidth(82);
-    m_chevron->setFixedWidth(26);
+    m_chevron->setFixedWidth(chevronWidth);
     // On a crowded line the bar and the port tags give way, so that the name stays readable and nothing is pushed off
     // the end.
     QWidget *load = maximumWidthOf(130, hStack(8, {stretched(m_loadBar), m_cpu}));
-    hStack(14,
+    hStack(columnGap,
            {centeredIn(28, lineHeight, m_dot), hStack(10, {m_name, m_meta, m_lowPriority}), spacer(),
             hStack(6, {m_ports, m_morePorts}), load, m_memory, m_phase, m_actions, m_chevron})
-        .padded(12, 0, 14, 0)
+        .padded(12, 0, trailingInset, 0)
         .into(m_line);
     m_line->setFixedHeight(lineHeight);
     setContextMenu(m_line, [this] { return runtimeActionMenuItems(m_state, m_row, m_requests); });

@@ -26,6 +26,13 @@ class MonitorRowView : public QWidget
 
 public:
     static constexpr int lineHeight = 48;
+    static constexpr int columnGap = 14;
+    static constexpr int actionWidth = 28;
+    static constexpr int chevronWidth = 26;
+    static constexpr int trailingInset = 14;
+    /// How far before the line's trailing edge the memory figures end, past the action and chevron columns. The
+    /// project header above the rows ends its path there.
+    static constexpr int figuresEndInset = columnGap + actionWidth + columnGap + chevronWidth + trailingInset;
 
     /// Whether a row is expanded is kept by the list, since rows far from the view lose their widgets.
     using SetExpanded = std::function<void(const QString &rowID, bool isExpanded)>;

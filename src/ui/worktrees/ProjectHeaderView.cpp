@@ -8,6 +8,7 @@
 #include "ui/common/MenuButtons.h"
 #include "ui/common/Surface.h"
 #include "ui/worktrees/WorktreeMenus.h"
+#include "ui/worktrees/WorktreeRowView.h"
 #include "ui/worktrees/WorktreesModel.h"
 
 namespace {
@@ -16,7 +17,7 @@ ActionsButton *projectActionsButton(MenuSource source)
 {
     const ButtonLook look{.text = Font::regular(12),
                           .ink = {DS::gray, DS::inkSecondary, DS::ink},
-                          .width = ProjectHeaderView::lineHeight,
+                          .width = WorktreeRowView::actionWidth,
                           .height = ProjectHeaderView::lineHeight};
     auto *button = new ActionsButton({}, look, std::move(source), 200);
     button->setSymbol(u"ellipsis.circle"_s);
@@ -38,7 +39,11 @@ ProjectHeaderView::ProjectHeaderView(const PageContext &context)
           return projectMenuItems(m_state, m_project, presentConfirm);
       }))
 {
-    hStack(8, {m_swatch, m_name, m_count, m_badge, spacer(8), m_path, m_phase, m_actions}).padded(6, 0).into(this);
+    // The path ends where the sizes below end, and the button stands over the rows' buttons.
+    const Stack trailing = hStack(WorktreeRowView::columnGap, {m_path, m_phase, m_actions});
+    hStack(8, {m_swatch, m_name, m_count, m_badge, spacer(8), trailing})
+        .padded(6, 0, WorktreeRowView::trailingInset, 0)
+        .into(this);
     setFixedHeight(lineHeight);
 }
 

@@ -27,10 +27,10 @@ WorktreeRowView::WorktreeRowView(const PageContext &context)
     m_actions = ellipsisButton(menu);
     setContextMenu(this, menu);
 
-    hStack(14,
+    hStack(columnGap,
            {padded(m_dot, 10, 0, 10, 0), stretched(hStack(10, {m_name, m_ports})), fixedWidth(166, m_status),
             fixedWidth(64, m_sync), fixedWidth(84, m_activity), fixedWidth(70, m_size), m_phase, m_actions})
-        .padded(12, 0, 14, 0)
+        .padded(12, 0, trailingInset, 0)
         .into(this);
     setFixedHeight(lineHeight);
 }

@@ -18,6 +18,11 @@ class WorktreeRowView : public HoverRow
 
 public:
     static constexpr int lineHeight = 46;
+    /// The trailing columns, which the project header above the rows lines up with: the gap between columns, the
+    /// action button's width and the inset after it.
+    static constexpr int columnGap = 14;
+    static constexpr int actionWidth = 28;
+    static constexpr int trailingInset = 14;
 
     explicit WorktreeRowView(const PageContext &context);
 

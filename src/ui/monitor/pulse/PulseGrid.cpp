@@ -3,6 +3,7 @@
 #include "base/Lists.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -12,6 +13,7 @@ constexpr int lineWidth = 1;
 constexpr int oneRowWidth = 860;
 constexpr int twoRowsWidth = 440;
 constexpr std::array leastCellWidths{170, 250, 160, 220};
+constexpr qsizetype cpuCell = 1;
 
 int columnsIn(int width)
 {
@@ -20,10 +22,17 @@ int columnsIn(int width)
     return width >= twoRowsWidth ? 2 : 1;
 }
 
-/// The cells of a row are as equal as their least widths let them be. The last takes what is left.
+/// The cells of a row are as equal as their least widths let them be. The last takes what is left. In one row the
+/// CPU cell takes all that is spare instead, since only its history has a use for it: the 24 bars would otherwise be
+/// hairlines. Two rows stay even, so that their dividers line up.
 QList<int> cellWidths(const QList<int> &least, int width)
 {
     const int room = width - lineWidth * int(least.size() - 1);
+    if (least.size() == std::ssize(leastCellWidths)) {
+        QList<int> widths = least;
+        widths[cpuCell] += room - summed(least, std::identity());
+        return widths;
+    }
     int level = room / int(least.size());
     const auto leveled = [&level](int leastWidth) { return std::max(leastWidth, level); };
     while (level > 0 && summed(least, leveled) > room)
