@@ -37,9 +37,7 @@ QString runningText(const WorkspaceRow &row)
         if (!process.agentChat.isEmpty())
             return u"running · %1 active"_s.arg(process.agentChat.toLower());
     }
-    // Nothing more is said of a linked worktree: "idle" would contradict its activity column and the Running page,
-    // which go by when Git last saw work, however busy its servers are.
-    return row.worktree->isMainCheckout ? u"running · primary"_s : u"running"_s;
+    return row.worktree->isMainCheckout ? u"running · primary"_s : u"running · idle"_s;
 }
 
 QString dirtyText(const WorktreeSnapshot &worktree, const std::optional<PullRequestRef> &pullRequest)

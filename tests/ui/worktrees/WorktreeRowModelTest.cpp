@@ -59,7 +59,7 @@ TEST(WorktreeRowModel, NamesTheFirstStateThatApplies)
         {{running, merged}, u"done · still running"},
         {{spawned}, u"running · claude active"},
         {{running, main}, u"running · primary"},
-        {{running, dirty, edited}, u"running"},
+        {{running, dirty, edited}, u"running · idle"},
         {{dirty}, u"3 uncommitted · 2 unpushed"},
         {{dirty, merged}, u"merged · 3 uncommitted · 2 unpushed"},
         {{dirty, request(State::merged)}, u"PR merged · 3 uncommitted · 2 unpushed"},
