@@ -48,7 +48,7 @@ RootDiscovery discover(const Host &host, const DiskScanRoot &root, const QSet<QS
 
     // A marker deeper inside an item is found by the walk that measures it.
     const auto isProtected = [&](const auto &item) {
-        return protection.surfaceReason(item.path, root.path).has_value();
+        return protection.protectionReason(item.path, root.path).has_value();
     };
     found.caches.removeIf(isProtected);
     found.files.artifacts.removeIf(isProtected);
@@ -83,7 +83,7 @@ void addToolStorage(const Places &places, const Protection &protection, DiskScan
     result.toolCaches = toolCaches(places);
     const QHash<QString, QString> roots = itemRoots(places, result);
     const auto isProtected = [&](const auto &item) {
-        return protection.surfaceReason(item.path, roots.value(item.path)).has_value();
+        return protection.protectionReason(item.path, roots.value(item.path)).has_value();
     };
     result.agentSpaces.removeIf(isProtected);
     result.toolCaches.removeIf(isProtected);
