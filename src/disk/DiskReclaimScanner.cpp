@@ -105,7 +105,7 @@ DiskScanResult scan(const Host &host, const DiskScanRequest &request)
 {
     ScanStart start{request.startedAt ? FileTime::from(*request.startedAt) : FileTime::now()};
     for (const DiskScanRoot &root : request.roots)
-        start.roots.insert(root.path, fileIdentity(root.path));
+        start.rootIdentities.insert(root.path, fileIdentity(root.path));
     auto dockerRow = std::async(std::launch::async,
                                 [&] { return request.includeToolStorage ? dockerReclaimable(host) : std::nullopt; });
 
