@@ -93,7 +93,7 @@ DiskInsightReport DiskInsightScanner::scan(const Host &host, const Request &requ
     PullRequestStates pullRequests;
     Parallel::run({
         [&] { report.worktrees = measuredWorktrees(request.projects, sizes); },
-        [&] { pullRequests = PullRequestStates::of(host, request.projects, request.network); },
+        [&] { pullRequests = PullRequestStates::of(host, request.projects, request.allowNetwork); },
         [&] { report.docker = DockerDiskUsage::read(host, DockerDiskUsage::DataFolder::measure); },
         [&] { report.tooling = toolingHolders(host.places, sizes); },
         [&] { report.launchAgents = LaunchAgentInspector::problems(host); },
