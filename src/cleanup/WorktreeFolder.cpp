@@ -56,7 +56,7 @@ std::optional<QString> contentsBlocker(const QString &path, const WorktreeRecord
 
 bool worktreeIsProtected(const QString &path, const Protection &protection)
 {
-    return protection.surfaceReason(path, markerSearchTop()).has_value();
+    return protection.protectionReason(path, markerSearchTop()).has_value();
 }
 
 Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &project, const QString &path,
@@ -66,7 +66,7 @@ Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &
     const auto record = WorktreeRecord::find(project, path);
     if (!record || !record->describes(path))
         return Failure{u"The worktree changed since the scan, so it was left alone."_s};
-    if (const auto reason = Protection(protectedPaths, host.places.home).reason(path, markerSearchTop()))
+    if (const auto reason = Protection(protectedPaths, host.places.home).deepProtectionReason(path, markerSearchTop()))
         return Failure{*reason};
     if (const auto blocker = contentsBlocker(path, *record))
         return Failure{*blocker};

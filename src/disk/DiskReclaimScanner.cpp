@@ -20,7 +20,9 @@ namespace {
 
 struct RootDiscovery {
     QList<CacheDirItem> caches;
-    ArtifactFiles files;
+    QList<ArtifactItem> artifacts;
+    QList<VersionCandidate> versionCandidates;
+    std::optional<QDateTime> newestActivity;
     std::optional<QString> warning;
 };
 
@@ -32,7 +34,12 @@ RootDiscovery discover(const Host &host, const DiskScanRoot &root, const QSet<QS
         return {.warning = u"Git tracking could not be verified for %1; its cleanup candidates were omitted."_s.arg(
                     root.path)};
 
-    RootDiscovery found{.files = artifactFiles(host.places, root, git)};
+    ArtifactFiles files = artifactFiles(host.places, root, git);
+    RootDiscovery found{
+        .artifacts = std::move(files.artifacts),
+        .versionCandidates = std::move(files.candidates),
+        .newestActivity = files.newestActivity,
+    };
     for (const QString &folder : cacheDirs(host.programs, root.path, allowedNames, git)) {
         const auto identity = fileIdentity(folder);
         const auto modifiedAt = identity ? std::optional(identity->modified.dateTime()) : std::nullopt;
@@ -42,17 +49,17 @@ RootDiscovery discover(const Host &host, const DiskScanRoot &root, const QSet<QS
             .projectName = root.projectName,
             .contextPath = root.contextPath,
             .rootPath = root.path,
-            .lastActivityAt = std::max(found.files.newestActivity, modifiedAt),
+            .lastActivityAt = std::max(found.newestActivity, modifiedAt),
         };
     }
 
     // A marker deeper inside an item is found by the walk that measures it.
     const auto isProtected = [&](const auto &item) {
-        return protection.surfaceReason(item.path, root.path).has_value();
+        return protection.protectionReason(item.path, root.path).has_value();
     };
     found.caches.removeIf(isProtected);
-    found.files.artifacts.removeIf(isProtected);
-    found.files.candidates.removeIf(isProtected);
+    found.artifacts.removeIf(isProtected);
+    found.versionCandidates.removeIf(isProtected);
     return found;
 }
 
@@ -66,13 +73,13 @@ DiskScanResult projectItems(const Host &host, const DiskScanRequest &request, co
     DiskScanResult result;
     for (const RootDiscovery &found : discoveries) {
         result.caches << found.caches;
-        result.artifacts << found.files.artifacts;
+        result.artifacts << found.artifacts;
         if (found.warning)
             result.warnings << *found.warning;
     }
     // Copies share a folder, so no group spans two roots.
     for (const QList<OlderVersionItem> &copies :
-         concurrentMap(discoveries, [](const RootDiscovery &found) { return olderVersions(found.files.candidates); }))
+         concurrentMap(discoveries, [](const RootDiscovery &found) { return olderVersions(found.versionCandidates); }))
         result.olderVersions << copies;
     return result;
 }
@@ -83,7 +90,7 @@ void addToolStorage(const Places &places, const Protection &protection, DiskScan
     result.toolCaches = toolCaches(places);
     const QHash<QString, QString> roots = itemRoots(places, result);
     const auto isProtected = [&](const auto &item) {
-        return protection.surfaceReason(item.path, roots.value(item.path)).has_value();
+        return protection.protectionReason(item.path, roots.value(item.path)).has_value();
     };
     result.agentSpaces.removeIf(isProtected);
     result.toolCaches.removeIf(isProtected);
@@ -105,7 +112,7 @@ DiskScanResult scan(const Host &host, const DiskScanRequest &request)
 {
     ScanStart start{request.startedAt ? FileTime::from(*request.startedAt) : FileTime::now()};
     for (const DiskScanRoot &root : request.roots)
-        start.roots.insert(root.path, fileIdentity(root.path));
+        start.rootIdentities.insert(root.path, fileIdentity(root.path));
     auto dockerRow = std::async(std::launch::async,
                                 [&] { return request.includeToolStorage ? dockerReclaimable(host) : std::nullopt; });
 

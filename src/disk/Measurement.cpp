@@ -45,7 +45,7 @@ QList<Target> targetsOf(const Places &places, const DiskScanResult &result, cons
         if (roots.contains(path))
             targets << Target{path, roots.take(path)};
     }
-    for (const QString &root : start.roots.keys())
+    for (const QString &root : start.rootIdentities.keys())
         targets << Target{root};
     for (const auto &[path, root] : roots.asKeyValueRange())
         targets << Target{path, root, keptPaths.value(path)};
@@ -72,11 +72,11 @@ std::optional<DiskFileIdentity> steadyRoot(const QString &path, const QString &r
 
 Measured measureItem(const Target &item, const QString &root, const ScanStart &start)
 {
-    const auto rootIdentity = steadyRoot(item.path, root, start.roots.value(root));
+    const auto rootIdentity = steadyRoot(item.path, root, start.rootIdentities.value(root));
     if (!rootIdentity)
         return {};
     const TreeWalk walk = fingerprintedWalk(item.path);
-    if (!walk.fingerprint || walk.fingerprint->containsRepository || walk.newestChange >= start.time)
+    if (!walk.fingerprint || walk.fingerprint->containsRepository || walk.newestChange >= start.startedAt)
         return {walk};
 
     DiskSafetyReceipt receipt{root, *rootIdentity, walk.fingerprint->identity, walk.fingerprint->digest};

@@ -20,9 +20,9 @@ QHash<QString, QString> itemRoots(const Places &places, const DiskScanResult &re
 
 /// How things stood before a scan looked at anything.
 struct ScanStart {
-    FileTime time;
+    FileTime startedAt;
     /// Every root, with its identity where that could be read.
-    QHash<QString, std::optional<DiskFileIdentity>> roots;
+    QHash<QString, std::optional<DiskFileIdentity>> rootIdentities;
 };
 
 /// Measures every root and item, and gives a receipt to each item that has not changed since the start. The others

@@ -15,7 +15,7 @@ QString keptByMarker()
     return u"A .tessarune-keep file keeps this project from being cleaned."_s;
 }
 
-bool hasKeepMarkerAbove(const QString &path, const QString &root)
+bool hasKeepMarker(const QString &path, const QString &root)
 {
     for (QString folder = path;; folder = parentPath(folder)) {
         if (entryExists(folder + u'/' + QLatin1StringView(keepMarkerName.data())))
@@ -52,16 +52,16 @@ Protection::Protection(const QStringList &protectedPaths, const QString &home)
     m_folders.removeAll(u"/"_s);
 }
 
-std::optional<QString> Protection::reason(const QString &path, const QString &root) const
+std::optional<QString> Protection::deepProtectionReason(const QString &path, const QString &root) const
 {
-    if (auto sentence = surfaceReason(path, root))
+    if (auto sentence = protectionReason(path, root))
         return sentence;
     if (hasKeepMarkerInside(path))
         return keptByMarker();
     return std::nullopt;
 }
 
-std::optional<QString> Protection::surfaceReason(const QString &path, const QString &root) const
+std::optional<QString> Protection::protectionReason(const QString &path, const QString &root) const
 {
     if (!m_folders.isEmpty()) {
         const QString item = normalizedPath(path);
@@ -71,7 +71,7 @@ std::optional<QString> Protection::surfaceReason(const QString &path, const QStr
         if (std::ranges::any_of(m_folders, overlaps))
             return u"You set this folder to never be cleaned (Settings)."_s;
     }
-    if (hasKeepMarkerAbove(path, root))
+    if (hasKeepMarker(path, root))
         return keptByMarker();
     return std::nullopt;
 }

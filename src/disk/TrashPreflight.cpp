@@ -154,7 +154,8 @@ std::optional<QString> rejectionReason(const Host &host, const QString &path, co
         return u"This item has no verified receipt from the reviewed disk scan."_s;
     if (!liesInReviewedRoot(path, *receipt) || fileIdentity(path) != receipt->identity)
         return u"The item or its root was replaced or changed after review. Scan again."_s;
-    if (auto reason = Protection(context.protectedPaths, host.places.home).reason(path, receipt->rootPath))
+    if (auto reason =
+            Protection(context.protectedPaths, host.places.home).deepProtectionReason(path, receipt->rootPath))
         return reason;
     if (auto refusal = kindRefusal({host, path, *receipt, priorScan, context, *footprint}))
         return refusal;

@@ -35,7 +35,7 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
 
     const DiskInsightScanner::Request request{
         .projects = scanWithoutFetching(host).projects,
-        .network = networkUseOf(savedSettings(host.places)),
+        .allowNetwork = savedSettings(host.places).fetchesRemotesForMergeDetection,
         .now = QDateTime::currentDateTimeUtc(),
     };
     const DiskInsightReport report = DiskInsightScanner::scan(host, request);

@@ -14,7 +14,7 @@ QCoro::Task<> AppState::scanDiskInsight()
             .projects = projects(),
             .knownSizes = diskScan()->rootSizes,
             .knownMounts = diskScan()->skippedMounts,
-            .network = networkUseOf(settings()),
+            .allowNetwork = settings().fetchesRemotesForMergeDetection,
             .now = now(),
         };
         const DiskInsightReport report = co_await background(m_operations.diskInsightOperation, request);

@@ -27,7 +27,7 @@ WorktreeStorage storageOf(const ProjectSnapshot &project, const WorktreeSnapshot
     };
 }
 
-QList<WorktreeStorage> measuredWorktrees(const QList<ProjectSnapshot> &projects, FolderSizes &sizes)
+QList<WorktreeStorage> worktreeStorage(const QList<ProjectSnapshot> &projects, FolderSizes &sizes)
 {
     QList<WorktreeStorage> worktrees;
     for (const ProjectSnapshot &project : projects) {
@@ -92,8 +92,8 @@ DiskInsightReport DiskInsightScanner::scan(const Host &host, const Request &requ
     FolderSizes sizes(request.knownSizes, request.knownMounts);
     PullRequestStates pullRequests;
     Parallel::run({
-        [&] { report.worktrees = measuredWorktrees(request.projects, sizes); },
-        [&] { pullRequests = PullRequestStates::of(host, request.projects, request.network); },
+        [&] { report.worktrees = worktreeStorage(request.projects, sizes); },
+        [&] { pullRequests = PullRequestStates::of(host, request.projects, request.allowNetwork); },
         [&] { report.docker = DockerDiskUsage::read(host, DockerDiskUsage::DataFolder::measure); },
         [&] { report.tooling = toolingHolders(host.places, sizes); },
         [&] { report.launchAgents = LaunchAgentInspector::problems(host); },

@@ -10,8 +10,8 @@ struct Request {
     /// What the caller has just measured, by path, and the mount points that it did not cross.
     QHash<QString, quint64> knownSizes;
     QStringList knownMounts;
-    /// Whether GitHub may be asked about pull requests.
-    NetworkUse network = NetworkUse::forbidden;
+    /// Whether GitHub may be asked about pull requests. Whoever lets us fetch from remotes lets us ask GitHub.
+    bool allowNetwork = false;
     QDateTime now;
 };
 

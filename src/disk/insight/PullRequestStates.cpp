@@ -52,17 +52,12 @@ bool holdsWorktree(const Programs &programs, const QString &commit, const Worktr
 
 } // namespace
 
-NetworkUse networkUseOf(const AppSettings &settings)
-{
-    return settings.fetchesRemotesForMergeDetection ? NetworkUse::allowed : NetworkUse::forbidden;
-}
-
-PullRequestStates PullRequestStates::of(const Host &host, const QList<ProjectSnapshot> &projects, NetworkUse network)
+PullRequestStates PullRequestStates::of(const Host &host, const QList<ProjectSnapshot> &projects, bool allowNetwork)
 {
     PullRequestStates states;
     const auto candidates = filtered(projects, hasLinkedWorktree);
     auto cache = PullRequestCache::load(host.places.support);
-    if (network == NetworkUse::allowed) {
+    if (allowNetwork) {
         if (const auto refreshed = refresh(cache, host, mapped(candidates, checkoutOf)); !refreshed)
             states.notes << refreshed.error();
     }

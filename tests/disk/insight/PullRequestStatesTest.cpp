@@ -33,9 +33,10 @@ protected:
 
     QByteArray calls() const { return readFile(Sandbox::home() + u"/calls"_s).value_or(""); }
 
-    PullRequestStates states(NetworkUse network = NetworkUse::allowed) const
+    PullRequestStates states(bool allowNetwork = true) const
     {
-        return PullRequestStates::of(host, SnapshotScanner(host).scanResult(workspace.settings()).projects, network);
+        return PullRequestStates::of(host, SnapshotScanner(host).scanResult(workspace.settings()).projects,
+                                     allowNetwork);
     }
 
     const Workspace workspace;
@@ -84,7 +85,7 @@ TEST_F(PullRequests, EveryReasonForNotKnowingBecomesANote)
 {
     shop.worktree(u"feature"_s);
     workspace.repository(u"alone"_s);
-    EXPECT_THAT(states(NetworkUse::forbidden).notes, IsEmpty());
+    EXPECT_THAT(states(false).notes, IsEmpty());
     EXPECT_THAT(states().notes, ElementsAre(Says("GitHub CLI (gh) not found")));
     answerWith("echo []");
     EXPECT_THAT(states().notes, ElementsAre(Says("shop: origin is not on GitHub")));
