@@ -6,6 +6,8 @@
 #include "scan/SnapshotScanner.h"
 #include "server/MCPServer.h"
 
+#include <QProcess>
+
 namespace {
 
 constexpr int startRounds = 51;
