@@ -21,7 +21,7 @@ std::optional<QList<ProcessRow>> MacSupervision::rows()
 
     // A command line does not show where a path with blanks in it ends.
     QHash<int, ProcessRecord> records;
-    for (const ProcessRecord &record : m_processes->table().value_or(QList<ProcessRecord>()))
+    for (const ProcessRecord &record : m_processes->processTable().value_or(QList<ProcessRecord>()))
         records.insert(record.pid, record);
     return mapped(parseProcessTable(*output), [&](ProcessRow row) {
         if (const ProcessRecord record = records.value(row.pid); record.is({row.pid, row.startTime})) {
