@@ -44,9 +44,9 @@ QList<ProcessRow> MacSupervision::unmanaged(const QList<ProcessRow> &rows)
     // Every service is a child of launchd too. Without the list, none can be told from an orphan.
     if (!listing)
         return {};
-    const QSet<int> jobs = parseLaunchctlList(*listing);
-    return filtered(rows,
-                    [&](const ProcessRow &row) { return !jobs.contains(row.pid) && !isSystemOrAppPath(row.path()); });
+    const QSet<int> launchdPIDs = parseLaunchctlList(*listing);
+    return filtered(
+        rows, [&](const ProcessRow &row) { return !launchdPIDs.contains(row.pid) && !isSystemOrAppPath(row.path()); });
 }
 
 QHash<int, quint64> MacSupervision::footprints(const QList<int> &pids)
