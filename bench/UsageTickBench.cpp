@@ -25,7 +25,7 @@ TEST(UsageTick, CostsLessThanOnePs)
     const SnapshotScanner scanner(host);
     SnapshotScanResult snapshot = scanner.runtimeRescan({});
     ASSERT_GE(snapshot.unownedListeners.size(), qsizetype(2 * chats.size()));
-    ASSERT_GE(host.processes->table().value().size(), processCount);
+    ASSERT_GE(host.processes->processTable().value().size(), processCount);
 
     const auto tick = [&] {
         UsageRefresh usage = scanner.refreshUsage(snapshot, SnapshotScanner::ContainerUsage::keep);

@@ -87,10 +87,10 @@ public:
     virtual ~Processes() = default;
 
     /// Every living process, of every user. A zombie is gone.
-    virtual std::optional<QList<ProcessRecord>> table() = 0;
+    virtual std::optional<QList<ProcessRecord>> processTable() = 0;
     virtual std::optional<ProcessRecord> inspect(int pid) = 0;
     /// True only when it is certain that no such process lives.
-    virtual bool isMissing(int pid) = 0;
+    virtual bool processIsMissing(int pid) = 0;
 
     /// What each process uses now. A host that needs two samples for that waits for the second.
     virtual std::optional<QHash<int, ProcessUsage>> usage() = 0;
@@ -101,7 +101,7 @@ public:
 
     /// A pid whose answer cannot be read is left out.
     virtual QHash<int, QString> workingDirectories(const QList<int> &pids) = 0;
-    virtual QHash<int, QStringList> arguments(const QList<int> &pids) = 0;
+    virtual QHash<int, QStringList> processArguments(const QList<int> &pids) = 0;
     /// The application or desktop service that the process is a part of, or empty.
     virtual QString owningApp(const ProcessRecord &process) = 0;
 

@@ -65,7 +65,7 @@ SignalOutcome signalIfSame(Processes &processes, const ProcessIdentity &process,
     const ProcessHandle handle(process.pid);
     const auto present = identify();
     if (!present)
-        return processes.isMissing(process.pid) ? SignalOutcome::gone : SignalOutcome::unverifiable;
+        return processes.processIsMissing(process.pid) ? SignalOutcome::gone : SignalOutcome::unverifiable;
     if (process.startTime.isEmpty() && process.startStamp.isEmpty())
         return SignalOutcome::unverifiable;
     if (!present->is(process))

@@ -55,7 +55,7 @@ ActionMessage unreadableTable()
 
 std::optional<ProcessesByPID> liveTable(const Host &host)
 {
-    const auto records = host.processes->table();
+    const auto records = host.processes->processTable();
     if (!records)
         return std::nullopt;
     ProcessesByPID table;

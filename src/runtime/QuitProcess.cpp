@@ -39,7 +39,7 @@ bool processesAreGone(const Host &host, const QList<ProcessIdentity> &processes)
     return std::ranges::all_of(processes, [&](const ProcessIdentity &process) {
         const auto living = host.processes->inspect(process.pid);
         if (!living)
-            return host.processes->isMissing(process.pid);
+            return host.processes->processIsMissing(process.pid);
         // Without a start time, nothing shows that the pid went to another process.
         return !process.startTime.isEmpty() && !living->is(process);
     });

@@ -51,7 +51,7 @@ Thaw thaw(const Host &host, const PausedProcessIdentity &receipt)
 
     const auto process = inspectProcess(host, receipt.pid);
     if (!process)
-        return host.processes->isMissing(receipt.pid) ? Thaw::needless() : unverified();
+        return host.processes->processIsMissing(receipt.pid) ? Thaw::needless() : unverified();
     if (!process->is(receipt))
         return stale();
     // A folder that was moved or removed under a frozen process must not keep it frozen for good.

@@ -46,7 +46,7 @@ private:
 
 std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host)
 {
-    const auto table = host.processes->table();
+    const auto table = host.processes->processTable();
     if (!table)
         return std::nullopt;
     const int ownPID = ::getpid();
@@ -57,7 +57,7 @@ std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host)
     // We ask about ourselves too, so that an empty answer can only be a failure.
     const QList<int> pids = mapped(processes, &ProcessRecord::pid) << ownPID;
     const QHash<int, QString> folders = host.processes->workingDirectories(pids);
-    const QHash<int, QStringList> arguments = host.processes->arguments(pids);
+    const QHash<int, QStringList> arguments = host.processes->processArguments(pids);
     if (folders.isEmpty() || arguments.isEmpty())
         return std::nullopt;
 

@@ -5,7 +5,7 @@
 
 std::optional<ProcessRelationships> processRelationships(const Host &host)
 {
-    const auto table = host.processes->table();
+    const auto table = host.processes->processTable();
     return table ? std::optional(relationshipsOf(*table)) : std::nullopt;
 }
 

@@ -166,7 +166,7 @@ std::optional<QList<ProcessListener>> describe(const QList<ListeningPort> &entri
     if (folders.isEmpty())
         return std::nullopt;
 
-    const QHash<int, QStringList> arguments = processes.arguments(pids);
+    const QHash<int, QStringList> arguments = processes.processArguments(pids);
     const auto listenerFor = [&](ListeningPort entry) {
         ProcessListener listener = tree.listener(entry, folders);
         listener.owningApp = isExtensionHost(arguments.value(entry.pid)) ? u"Browser extension host"_s
@@ -184,7 +184,7 @@ ProcessScan scanProcesses(const Host &host)
     const auto usage = processes.usage();
     // In this order, every listener that still lives is in the table.
     const auto ports = processes.listeningPorts();
-    const auto table = processes.table();
+    const auto table = processes.processTable();
     if (!table)
         return {.issues = {unreadable(u"the process list"_s)}};
 

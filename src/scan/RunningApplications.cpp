@@ -35,7 +35,7 @@ bool isPartOf(const ProcessRecord &process, const KnownApplication &known)
 
 std::optional<QSet<QString>> runningApplications(const Host &host)
 {
-    const auto table = host.processes->table();
+    const auto table = host.processes->processTable();
     if (!table)
         return std::nullopt;
     const auto userID = int(::getuid());

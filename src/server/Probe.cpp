@@ -53,7 +53,7 @@ Probe Probe::live(const Host &host)
         .usage = [host] { return host.processes->usage().value_or(QHash<int, ProcessUsage>()); },
         .workingDirectory =
             [host](int pid) { return normalizedPath(host.processes->workingDirectories({pid}).value(pid)); },
-        .arguments = [host](const QList<int> &pids) { return host.processes->arguments(pids); },
+        .arguments = [host](const QList<int> &pids) { return host.processes->processArguments(pids); },
         .machineLoad = [host] { return systemPressureSample(host); },
         .diskInsight = [host](std::optional<std::chrono::seconds> maxAge) { return savedOrNewInsight(host, maxAge); },
         .leftovers = [host] { return LeftoverScanner::scan(host, QDateTime::currentDateTimeUtc()); },

@@ -181,7 +181,7 @@ public:
     /// Starts one confirmed step, which is checked against a fresh scan first. False when it was refused. Either way
     /// the user is told the outcome.
     bool runGuardedAction(const MassActionKind &kind, const QString &title,
-                          RuntimeEvidence evidence = RuntimeEvidence::required);
+                          RuntimeEvidence requiresCompleteRuntimeEvidence = RuntimeEvidence::required);
 
     // StopAndRemove.cpp
     bool canStopAndRemoveWorktree(const QString &projectID, const QString &path) const;
@@ -384,7 +384,8 @@ private:
     QHash<QString, QList<ProcessIdentity>> m_askedToQuit;
 
     // GuardedAction.cpp
-    QCoro::Task<> carryOutGuardedAction(MutationGuard guard, MassActionItem item, RuntimeEvidence evidence);
+    QCoro::Task<> carryOutGuardedAction(MutationGuard guard, MassActionItem item,
+                                        RuntimeEvidence requiresCompleteRuntimeEvidence);
     void reportGuardedAction(const MassActionItem &item, const MassActionStatus &status);
 
     // SettledPhases.cpp
@@ -427,7 +428,7 @@ private:
     QSet<QString> protectedSafeWorktrees() const;
     QCoro::Task<> renewMachineUse();
     CachedWithFigures<CleanupTriage> m_triage;
-    CachedWithFigures<CleanupPlan, PlanKey> m_plan;
+    CachedWithFigures<CleanupPlan, PlanKey> m_planCache;
     Cached<QSet<QString>, ProtectionKey> m_protectedWorktrees;
     bool m_isReadingMachineUse = false;
 

@@ -2,7 +2,8 @@
 #include "cleanup/CleanupBlockers.h"
 #include "store/AppState.h"
 
-bool AppState::runGuardedAction(const MassActionKind &kind, const QString &title, RuntimeEvidence evidence)
+bool AppState::runGuardedAction(const MassActionKind &kind, const QString &title,
+                                RuntimeEvidence requiresCompleteRuntimeEvidence)
 {
     const QString key = phaseKey(kind);
     if (massCleanupRun() && !massCleanupRun()->finished) {
@@ -22,11 +23,12 @@ bool AppState::runGuardedAction(const MassActionKind &kind, const QString &title
     if (!guard)
         return false;
     Log::info(title + u" requested for "_s + key);
-    carryOutGuardedAction(std::move(guard), MassActionItem::single(kind, title), evidence);
+    carryOutGuardedAction(std::move(guard), MassActionItem::single(kind, title), requiresCompleteRuntimeEvidence);
     return true;
 }
 
-QCoro::Task<> AppState::carryOutGuardedAction(MutationGuard guard, MassActionItem item, RuntimeEvidence evidence)
+QCoro::Task<> AppState::carryOutGuardedAction(MutationGuard guard, MassActionItem item,
+                                              RuntimeEvidence requiresCompleteRuntimeEvidence)
 {
     const QString key = phaseKey(item.kind);
     setPhase(key, u"Verifying safety…"_s);
@@ -34,7 +36,7 @@ QCoro::Task<> AppState::carryOutGuardedAction(MutationGuard guard, MassActionIte
     const SnapshotScanResult fresh = co_await publishedScan(settings());
     guardedScanCount.set(guardedScanCount() - 1);
 
-    if (evidence == RuntimeEvidence::required && !fresh.cleanupEvidenceIsComplete()) {
+    if (requiresCompleteRuntimeEvidence == RuntimeEvidence::required && !fresh.cleanupEvidenceIsComplete()) {
         clearPhase(key);
         Log::warn(u"%1 blocked: runtime evidence incomplete (%2 scan issues)"_s.arg(
             item.title, QString::number(fresh.issues.size())));

@@ -31,8 +31,8 @@ CleanupPlan AppState::cleanupPlan() const
     const auto make = [this] {
         return CleanupPlan::make(triage(), protectedSafeWorktrees(), diskScan(), diskGrader(), leftovers(), now());
     };
-    return m_plan.get(cleanupPlanKey(), dataVersion(), make,
-                      [this](CleanupPlan &plan) { plan.renewFigures(triage()); });
+    return m_planCache.get(cleanupPlanKey(), dataVersion(), make,
+                           [this](CleanupPlan &plan) { plan.renewFigures(triage()); });
 }
 
 /// The plan is made again after every scan of what runs. The file system is asked only when the answer may have

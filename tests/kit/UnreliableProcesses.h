@@ -26,9 +26,9 @@ public:
     std::atomic<int> readableTables = INT_MAX;
     std::atomic<bool> refusesToResume = false;
 
-    std::optional<QList<ProcessRecord>> table() override
+    std::optional<QList<ProcessRecord>> processTable() override
     {
-        return readableTables-- > 0 ? m_real->table() : std::nullopt;
+        return readableTables-- > 0 ? m_real->processTable() : std::nullopt;
     }
     std::optional<ProcessRecord> inspect(int pid) override
     {
@@ -39,12 +39,12 @@ public:
         return signal == Signal::resume && refusesToResume ? SignalOutcome::refused : m_real->signal(process, signal);
     }
 
-    bool isMissing(int pid) override { return m_real->isMissing(pid); }
+    bool processIsMissing(int pid) override { return m_real->processIsMissing(pid); }
     std::optional<QHash<int, ProcessUsage>> usage() override { return m_real->usage(); }
     MachineSample sample() override { return m_real->sample(); }
     std::optional<QList<ListeningPort>> listeningPorts() override { return m_real->listeningPorts(); }
     QHash<int, QString> workingDirectories(const QList<int> &pids) override { return m_real->workingDirectories(pids); }
-    QHash<int, QStringList> arguments(const QList<int> &pids) override { return m_real->arguments(pids); }
+    QHash<int, QStringList> processArguments(const QList<int> &pids) override { return m_real->processArguments(pids); }
     QString owningApp(const ProcessRecord &process) override { return m_real->owningApp(process); }
 
 private:

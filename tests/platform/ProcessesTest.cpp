@@ -50,7 +50,7 @@ TEST_P(EitherHost, DescribesARunningServer)
     const Child server(u"web) (server"_s, shop, {u"listen"_s, u"cd"_s, shop});
     setpriority(PRIO_PROCESS, id_t(server.pid()), 19);
 
-    const QList<ProcessRecord> table = processes.table().value();
+    const QList<ProcessRecord> table = processes.processTable().value();
     const ProcessRecord *const record = findBy(table, &ProcessRecord::pid, server.pid());
     ASSERT_TRUE(record);
     EXPECT_EQ(record->command, u"web) (server"_s);
@@ -75,7 +75,7 @@ TEST_P(EitherHost, KeepsAPathWithBlanksAsOneArgument)
     const QString shop = folder(u"my own shop"_s);
     const Child server(u"server"_s, shop, {u"cd"_s, shop, u"listen"_s});
 
-    EXPECT_THAT(processes.arguments({server.pid()}).value(server.pid()),
+    EXPECT_THAT(processes.processArguments({server.pid()}).value(server.pid()),
                 ElementsAre(Child::program(u"server"_s), u"cd"_s, shop, u"listen"_s));
 }
 
@@ -101,10 +101,10 @@ TEST_P(EitherHost, SignalsOnlyTheProcessThatWasMeant)
     EXPECT_TRUE(waitUntil([&] { return processes.inspect(server.pid()).value().state.contains(u'T'); }));
     EXPECT_EQ(processes.signal(identity, Signal::resume), SignalOutcome::sent);
     EXPECT_TRUE(waitUntil([&] { return !server.isStopped(); }));
-    EXPECT_FALSE(processes.isMissing(server.pid()));
+    EXPECT_FALSE(processes.processIsMissing(server.pid()));
 
     EXPECT_EQ(processes.signal(identity, Signal::terminate), SignalOutcome::sent);
-    EXPECT_TRUE(waitUntil([&] { return processes.isMissing(server.pid()); }));
+    EXPECT_TRUE(waitUntil([&] { return processes.processIsMissing(server.pid()); }));
     EXPECT_EQ(processes.signal(identity, Signal::terminate), SignalOutcome::gone);
 }
 
@@ -117,9 +117,9 @@ TEST_P(EitherHost, CountsAZombieAsGone)
     kill(pid, SIGTERM);
     ASSERT_TRUE(waitUntil([&] { return !parent.spawned().isAlive(); }));
 
-    EXPECT_TRUE(processes.isMissing(pid));
+    EXPECT_TRUE(processes.processIsMissing(pid));
     EXPECT_FALSE(processes.inspect(pid));
-    EXPECT_THAT(mapped(processes.table().value(), &ProcessRecord::pid), testing::Not(Contains(pid)));
+    EXPECT_THAT(mapped(processes.processTable().value(), &ProcessRecord::pid), testing::Not(Contains(pid)));
     EXPECT_FALSE(processes.usage().value().contains(pid));
     EXPECT_EQ(processes.signal(identity, Signal::terminate), SignalOutcome::gone);
 }

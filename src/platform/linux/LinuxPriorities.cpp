@@ -36,7 +36,7 @@ int setThreadNice(int thread, int nice)
 
 int LinuxPriorities::setNice(int pid, int nice)
 {
-    if (m_processes->isMissing(pid))
+    if (m_processes->processIsMissing(pid))
         return ESRCH;
     if (threadsOf(pid).isEmpty())
         return EACCES;

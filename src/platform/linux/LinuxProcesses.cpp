@@ -98,7 +98,7 @@ class LinuxProcesses : public Processes
 public:
     explicit LinuxProcesses(const Places &places) : m_home(normalizedPath(places.home)) {}
 
-    std::optional<QList<ProcessRecord>> table() override
+    std::optional<QList<ProcessRecord>> processTable() override
     {
         const auto boot = Proc::Boot::current();
         const auto stats = Proc::allStats();
@@ -117,7 +117,7 @@ public:
         return recordOf(*stat, *boot, applications());
     }
 
-    bool isMissing(int pid) override
+    bool processIsMissing(int pid) override
     {
         const auto stat = Proc::stat(pid);
         return stat ? stat->hasEnded() : isPIDFree(pid);
@@ -142,7 +142,7 @@ public:
         return readEach<QString>(pids, [](int pid) { return Proc::link(pid, u"cwd"); });
     }
 
-    QHash<int, QStringList> arguments(const QList<int> &pids) override
+    QHash<int, QStringList> processArguments(const QList<int> &pids) override
     {
         return readEach<QStringList>(pids, Proc::arguments);
     }

@@ -50,11 +50,11 @@ bool isInManagedGroup(int pid)
 
 std::optional<QList<ProcessRow>> LinuxSupervision::rows()
 {
-    const auto table = m_processes->table();
+    const auto table = m_processes->processTable();
     const auto usage = m_processes->usage();
     if (!table || !usage)
         return std::nullopt;
-    const auto arguments = m_processes->arguments(mapped(*table, &ProcessRecord::pid));
+    const auto arguments = m_processes->processArguments(mapped(*table, &ProcessRecord::pid));
     return mapped(*table, [&](const ProcessRecord &record) {
         return ProcessRow{
             .pid = record.pid,

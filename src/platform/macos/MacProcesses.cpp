@@ -47,7 +47,7 @@ class MacProcesses : public Processes
 public:
     explicit MacProcesses(Programs programs) : m_programs(std::move(programs)) {}
 
-    std::optional<QList<ProcessRecord>> table() override
+    std::optional<QList<ProcessRecord>> processTable() override
     {
         return unlessEmpty(withExecutables(parseTable(everyProcess(tableColumns))));
     }
@@ -59,7 +59,7 @@ public:
         return record ? std::optional(*record) : std::nullopt;
     }
 
-    bool isMissing(int pid) override
+    bool processIsMissing(int pid) override
     {
         if (isPIDFree(pid))
             return true;
@@ -90,7 +90,7 @@ public:
 
     QHash<int, QString> workingDirectories(const QList<int> &pids) override { return openPaths(pids, u"cwd"_s); }
 
-    QHash<int, QStringList> arguments(const QList<int> &pids) override
+    QHash<int, QStringList> processArguments(const QList<int> &pids) override
     {
         if (pids.isEmpty())
             return {};

@@ -21,7 +21,7 @@ std::optional<QList<ProcessRow>> MacSupervision::rows()
 
     // A command line does not show where a path with blanks in it ends.
     QHash<int, ProcessRecord> records;
-    for (const ProcessRecord &record : m_processes->table().value_or(QList<ProcessRecord>()))
+    for (const ProcessRecord &record : m_processes->processTable().value_or(QList<ProcessRecord>()))
         records.insert(record.pid, record);
     return mapped(parseProcessTable(*output), [&](ProcessRow row) {
         if (const ProcessRecord record = records.value(row.pid); record.is({row.pid, row.startTime})) {
@@ -44,9 +44,9 @@ QList<ProcessRow> MacSupervision::unmanaged(const QList<ProcessRow> &rows)
     // Every service is a child of launchd too. Without the list, none can be told from an orphan.
     if (!listing)
         return {};
-    const QSet<int> jobs = parseLaunchctlList(*listing);
-    return filtered(rows,
-                    [&](const ProcessRow &row) { return !jobs.contains(row.pid) && !isSystemOrAppPath(row.path()); });
+    const QSet<int> launchdPIDs = parseLaunchctlList(*listing);
+    return filtered(
+        rows, [&](const ProcessRow &row) { return !launchdPIDs.contains(row.pid) && !isSystemOrAppPath(row.path()); });
 }
 
 QHash<int, quint64> MacSupervision::footprints(const QList<int> &pids)
