@@ -11,7 +11,7 @@ class ConfirmOverlay : public Overlay
     Q_OBJECT
 
 public:
-    /// It does not close by itself: `onCancel` and the spec's action see to that.
+    /// It does not close by itself: `onCancel` and the confirmed action see to that.
     ConfirmOverlay(AppState &state, const ConfirmSpec &spec, const Action &onCancel);
 };
 
