@@ -1,6 +1,5 @@
 #include "ui/worktrees/DiskFacts.h"
 
-#include "model/Formatters.h"
 #include "store/AppState.h"
 
 DiskFacts::DiskFacts(const AppState &state)
@@ -25,10 +24,4 @@ std::optional<quint64> DiskFacts::size(const QString &path) const
         return *measured;
     const WorktreeStorage *const storage = insight(path);
     return storage ? storage->bytes : std::nullopt;
-}
-
-QString readableSize(quint64 bytes)
-{
-    constexpr quint64 halfAMegabyte = 1 << 19;
-    return bytes > 0 && bytes < halfAMegabyte ? u"under 1 MB"_s : formattedMemory(bytes);
 }

@@ -22,7 +22,3 @@ private:
     QList<WorktreeStorage> m_storage;
     QHash<QString, qsizetype> m_positions;
 };
-
-/// A size as these pages show it. Where the shared formatter would round a few kilobytes down to "0 MB", which reads
-/// as though there were nothing, it says "under 1 MB".
-QString readableSize(quint64 bytes);

@@ -5,7 +5,7 @@
 #include "model/Formatters.h"
 #include "model/WorkspaceRow.h"
 #include "ui/common/Tokens.h"
-#include "ui/worktrees/DiskFacts.h"
+#include "ui/worktrees/ReadableSize.h"
 
 namespace {
 

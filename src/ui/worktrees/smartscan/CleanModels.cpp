@@ -2,7 +2,7 @@
 
 #include "base/Literals.h"
 #include "base/Text.h"
-#include "ui/worktrees/DiskFacts.h"
+#include "ui/worktrees/ReadableSize.h"
 #include "ui/worktrees/smartscan/CategoryTexts.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "ui/common/Menu.h"
 #include "ui/common/PlainText.h"
 #include "ui/common/Toggles.h"
-#include "ui/worktrees/DiskFacts.h"
+#include "ui/worktrees/ReadableSize.h"
 #include "ui/worktrees/smartscan/StageParts.h"
 
 namespace {

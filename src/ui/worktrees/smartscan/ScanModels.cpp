@@ -5,7 +5,7 @@
 #include "model/Formatters.h"
 #include "model/Wording.h"
 #include "store/AppState.h"
-#include "ui/worktrees/DiskFacts.h"
+#include "ui/worktrees/ReadableSize.h"
 #include "ui/worktrees/smartscan/CategoryTexts.h"
 
 #include <algorithm>
