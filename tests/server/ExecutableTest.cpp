@@ -85,14 +85,24 @@ TEST(Executable, ServesTheProtocolsOwnClientFromARealWorkspace)
 
 TEST(Executable, GoesOnAfterHostileLinesAndEndsWithItsInput)
 {
-    const QByteArrayList lines{"\xff\xfe\x01", QByteArray(10 << 20, '['),
-                               R"({"id":1,"method":"ping","params":")" + QByteArray(10 << 20, 'x') + "\"}", "", ping};
+    const QByteArray tooLong(17 << 20, 'x');
+    const QByteArrayList lines{"\xff\xfe\x01",
+                               QByteArray(10 << 20, '['),
+                               R"({"id":1,"method":"ping","params":")" + QByteArray(10 << 20, 'x') + "\"}",
+                               "",
+                               R"({"id":7,"method":7})",
+                               R"({"method":7})",
+                               R"({"id":1,"method":"ping","params":")" + tooLong + "\"}",
+                               QByteArray(tooLong.size(), ' '),
+                               ping};
     const QString input = writeFile(Sandbox::root() + u"/input"_s, lines.join('\n'));
 
     const QByteArrayList replies = outputOf(uR"("$0" mcp ignored <"$1")"_s, input).split('\n');
 
+    const QByteArray parseError = R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})";
     const auto isParseError = testing::Truly([](const QByteArray &line) { return line.contains("-32700"); });
-    EXPECT_THAT(replies, testing::ElementsAre(isParseError, isParseError, pong, pong, ""));
+    const QByteArray invalid = R"({"error":{"code":-32600,"message":"Invalid Request"},"id":7,"jsonrpc":"2.0"})";
+    EXPECT_THAT(replies, testing::ElementsAre(isParseError, isParseError, pong, invalid, parseError, pong, ""));
     EXPECT_FALSE(entryExists(linuxHost().places.support));
 }
 
