@@ -106,6 +106,42 @@ TEST(Executable, GoesOnAfterHostileLinesAndEndsWithItsInput)
     EXPECT_FALSE(entryExists(linuxHost().places.support));
 }
 
+TEST(Executable, SaysInEveryAnswerThatTheSettingsCouldNotBeReadAndWritesNothing)
+{
+    const Host host = linuxHost();
+    const Workspace workspace;
+    workspace.repository(u"shop"_s).mergedWorktree(u"done"_s);
+    const QByteArray intact = workspace.settings().encode().trimmed();
+    const QByteArray damaged[] = {intact.chopped(1), intact.chopped(1) + R"(,"diskProtectedPaths":7})"};
+    const QString input = writeFile(Sandbox::root() + u"/input"_s,
+                                    R"({"id":1,"method":"tools/call","params":{"name":"tessarune_running"}}
+{"id":2,"method":"tools/call","params":{"name":"tessarune_explain_process","arguments":{"pid":1}}}
+{"id":3,"method":"tools/call","params":{"name":"tessarune_disk","arguments":{"refresh":true}}}
+{"id":4,"method":"tools/call","params":{"name":"tessarune_disk"}})");
+    const QString sentence = u"Settings could not be read. Defaults stand in for what was damaged, so check your "
+                             "never-clean folders before you clean. The file is kept at ~/.local/share/Tessarune/"
+                             "settings.json."_s;
+
+    for (const QByteArray &contents : damaged) {
+        SCOPED_TRACE(contents.constData());
+        const QString settings = writeFile(host.places.support + u"/settings.json"_s, contents);
+
+        const QByteArrayList replies = outputOf(uR"("$0" mcp <"$1")"_s, input).split('\n');
+
+        ASSERT_EQ(replies.size(), 5);
+        for (const QByteArray &reply : replies.first(4)) {
+            const QJsonObject result = parseJsonObject(reply).value()[u"result"].toObject();
+            EXPECT_THAT(result, Has(R"({"isError":false})"));
+            const QJsonObject told =
+                parseJsonObject(result[u"content"][0][u"text"].toString().toUtf8()).value_or(QJsonObject());
+            EXPECT_EQ(told.contains(u"notes") ? told[u"notes"][0] : told[u"issues"][0], sentence);
+        }
+        EXPECT_EQ(readFile(settings), contents);
+        EXPECT_THAT(QDir(host.places.support).entryList(QDir::Files | QDir::Hidden),
+                    testing::ElementsAre(u"settings.json"_s));
+    }
+}
+
 TEST(Executable, EndsQuietlyWhenNobodyReadsItsReplies)
 {
     const QString endless = QString::fromUtf8(ping);
