@@ -164,6 +164,32 @@ TEST_F(Leftovers, AChatThatDidSomethingAfterReviewIsLeftAlone)
     EXPECT_FALSE(chat.isAlive());
 }
 
+TEST_F(Leftovers, AChatIsOnlyAProcessThatRunsTheAgentWhateverItsSessionFileNames)
+{
+    const Child impostors[] = {
+        {u"postgres"_s, project},
+        {u"node"_s, project, {project + u"/claude.js"_s}},
+        {u"claude-helper"_s, project},
+    };
+    for (const Child &impostor : impostors) {
+        writeSession(impostor);
+        EXPECT_THAT(scan(later).idleChats, IsEmpty());
+
+        const LeftoverTarget named{LeftoverTarget::Process{
+            .identity = host.processes->inspect(impostor.pid())->identity(),
+            .chatSessionFile = Sandbox::home() + u"/.claude/sessions/chat.json"_s,
+            .reviewedStatusAt = double(later.addSecs(-3600).toMSecsSinceEpoch()),
+        }};
+        EXPECT_EQ(end(named),
+                  MassActionStatus::failure(u"That process is not the agent's chat, so it was left alone."_s));
+        EXPECT_TRUE(impostor.isAlive());
+    }
+
+    const Child agent(u"node"_s, project, {u"/usr/lib/node_modules/@anthropic-ai/claude-code/cli.js"_s});
+    writeSession(agent);
+    EXPECT_THAT(mapped(scan(later).idleChats, &IdleChat::pid), ElementsAre(agent.pid()));
+}
+
 TEST(Summarize, KeepsWhatTellsOneProcessFromAnother)
 {
     const std::pair<QString, QString> cases[] = {

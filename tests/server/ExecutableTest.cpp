@@ -47,11 +47,15 @@ TEST(Executable, ServesTheProtocolsOwnClientFromARealWorkspace)
     const Child chat(u"codex"_s, shop.path,
                      {u"spawn"_s, Child::program(u"ffmpeg"_s), u"cd"_s, u"/"_s, u"hold"_s, u"510"_s, u"burn"_s});
     const Child idleChat(u"claude"_s, Sandbox::home());
-    writeFile(Sandbox::home() + u"/.claude/sessions/idle.json"_s,
-              compactJson({{u"pid"_s, idleChat.pid()},
-                           {u"status"_s, u"idle"_s},
-                           {u"statusUpdatedAt"_s, 1},
-                           {u"procStart"_s, host.processes->inspect(idleChat.pid()).value().startTime}}));
+    // A session file may name any process. Only the agent's own is a chat.
+    const Child impostor(u"postgres"_s, Sandbox::home());
+    for (const Child *named : {&idleChat, &impostor}) {
+        writeFile(Sandbox::home() + u"/.claude/sessions/%1.json"_s.arg(named->pid()),
+                  compactJson({{u"pid"_s, named->pid()},
+                               {u"status"_s, u"idle"_s},
+                               {u"statusUpdatedAt"_s, 1},
+                               {u"procStart"_s, host.processes->inspect(named->pid()).value().startTime}}));
+    }
 
     const QString calls = uR"({"tessarune_running":{}, "tessarune_explain_process":{"pid":%1},
         "tessarune_machine_load":{}, "tessarune_disk":{}, "tessarune_leftovers":{}})"_s.arg(chat.spawned().pid);
