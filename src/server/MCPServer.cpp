@@ -1,6 +1,7 @@
 #include "server/MCPServer.h"
 
 #include "base/Json.h"
+#include "platform/Words.h"
 #include "server/RequestLines.h"
 #include "server/ToolCatalogue.h"
 
@@ -65,7 +66,7 @@ QJsonObject initialize(const QJsonObject &params)
         {u"protocolVersion"_s, protocolVersions.contains(asked) ? asked : protocolVersions.first()},
         {u"capabilities"_s, QJsonObject{{u"tools"_s, QJsonObject{{u"listChanged"_s, false}}}}},
         {u"serverInfo"_s, QJsonObject{{u"name"_s, u"tessarune"_s}, {u"version"_s, appVersion}}},
-        {u"instructions"_s, instructions},
+        {u"instructions"_s, platformWords(instructions)},
     };
 }
 

@@ -65,6 +65,7 @@ TEST_F(Leftovers, ADoubleForkedServerIsFoundOnceItIsOldEnoughAndEnded)
     EXPECT_EQ(orphan.pid, server.pid());
     EXPECT_EQ(orphan.summary, u"node orphan listen"_s);
     EXPECT_EQ(orphan.workingDirectory, project);
+    EXPECT_THAT(orphan.whyAlone, testing::AllOf(Says(u"systemd --user"_s), testing::Not(Says(u"launchd"_s))));
     EXPECT_GT(report.totalBytes(), 0U);
     EXPECT_EQ(end(orphan.target()), MassActionStatus::success(u"quit"_s));
     EXPECT_FALSE(server.isAlive());

@@ -80,6 +80,12 @@ TEST(Executable, ServesTheProtocolsOwnClientFromARealWorkspace)
         "mergedWithChanges":{"worktrees":[{"branch":"dirty","untrackedFiles":1},
                                           {"branch":"used","inUseBy":[{"name":"node"}]}]}}})"));
 
+    QJsonObject answers = told;
+    answers.remove(u"tools");
+    const QString answered = QString::fromUtf8(compactJson(answers));
+    for (const QString &macWords : {u"launchd"_s, u"Mac"_s, u"Activity Monitor"_s})
+        EXPECT_THAT(answered, testing::Not(Says(macWords)));
+
     EXPECT_FALSE(entryExists(fetched));
     EXPECT_FALSE(entryExists(host.places.logs));
     EXPECT_THAT(QDir(host.places.support).entryList(QDir::Files | QDir::Hidden),

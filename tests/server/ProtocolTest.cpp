@@ -88,6 +88,8 @@ TEST(Protocol, AnswersEachLineAsJsonRpcAsks)
         else
             EXPECT_THAT(replyTo(line, probe), Has(expected));
     }
+    EXPECT_THAT(replyTo(R"({"id":1,"method":"initialize"})", probe)[u"result"][u"instructions"].toString(),
+                Says(u"development work on this computer:"_s));
 }
 
 TEST(Protocol, WhatCouldNotBeReadIsAnErrorAndNotAnEmptyAnswer)
