@@ -18,6 +18,8 @@ AppState::AppState(Host host, StoreOptions options) : m_host(std::move(host)), m
     m_updater =
         std::make_unique<Updater>(m_options.updateSource, m_host.places, [this] { return !isMutationInProgress(); });
     connect(m_updater.get(), &Updater::changed, this, &AppState::markChanged);
+    m_machineUseRenewal.setSingleShot(true);
+    m_machineUseRenewal.callOnTimeout(this, [this] { renewMachineUse(); });
 
     diskInsight.set(loadReport(m_host.places.support));
     loadSettings();
