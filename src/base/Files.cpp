@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace {
@@ -64,6 +66,8 @@ Result<> writeFileAtomically(const QString &path, const QByteArray &contents)
     const FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file)
         return Failure{errorText(errno)};
+    // Held until the descriptor closes, after the rename: it tells a write under way from one that was cut short.
+    ::flock(file.get(), LOCK_EX);
     if (writeAll(file.get(), contents) && ::fsync(file.get()) == 0
         && ::rename(temporary.constData(), QFile::encodeName(target.filePath()).constData()) == 0)
         return {};
@@ -71,6 +75,31 @@ Result<> writeFileAtomically(const QString &path, const QByteArray &contents)
     const QString reason = errorText(errno);
     ::unlink(temporary.constData());
     return Failure{reason};
+}
+
+QStringList removeInterruptedWrites(const QString &folder)
+{
+    // What mkostemp puts in place of "XXXXXX".
+    static const QRegularExpression temporaryName(uR"(^\.(.+)\.[A-Za-z0-9]{6}$)"_s);
+    QStringList removed;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        const auto match = temporaryName.match(name);
+        if (!match.hasMatch() || !match.captured(1).endsWith(u".json"))
+            continue;
+        const QByteArray path = QFile::encodeName(folder + u'/' + name);
+        const FileDescriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened;
+        struct stat named;
+        // A writer that still lives holds its lock. The path must still name the file that was locked.
+        if (!file || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(file.get(), &opened) != 0
+            || !S_ISREG(opened.st_mode) || ::lstat(path.constData(), &named) != 0 || named.st_dev != opened.st_dev
+            || named.st_ino != opened.st_ino)
+            continue;
+        if (::unlink(path.constData()) == 0)
+            removed << name;
+    }
+    return removed;
 }
 
 bool entryExists(const QString &path)

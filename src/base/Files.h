@@ -3,6 +3,7 @@
 #include "base/Result.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <optional>
 
@@ -12,6 +13,11 @@ std::optional<QByteArray> readFile(const QString &path, qint64 limit = qint64(64
 /// Replaces the file in one step, creating its folder when needed. Whoever reads it, at any moment and after any
 /// crash, finds the old contents or the new; several processes may write it at once.
 Result<> writeFileAtomically(const QString &path, const QByteArray &contents);
+
+/// Removes from the folder what writes to its ".json" files left behind when they were cut short, by a kill or a crash:
+/// the temporary files that `writeFileAtomically` names ".NAME.XXXXXX". A write still under way keeps its own. Gives
+/// the names removed.
+QStringList removeInterruptedWrites(const QString &folder);
 
 /// Whether anything is at the path, a dangling link included.
 bool entryExists(const QString &path);

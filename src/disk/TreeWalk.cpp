@@ -4,8 +4,6 @@
 #include "disk/TreeDigest.h"
 #include "disk/TreeReader.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <climits>
 
@@ -18,14 +16,14 @@ constexpr qsizetype mostFingerprintedEntries = 199'999;
 /// Adds up a tree and shows every entry that counts to `visit`, which ends the walk by answering false.
 /// False when some part of the tree was left unseen.
 template<typename Visit>
-bool measure(const QString &path, const FileStatus &start, const SkipMap &skipping, TreeWalk &answer, Visit visit)
+bool measure(const QString &path, const FileStatus &start, const SkipMap &skipping, TreeWalk &answer,
+             SharedFiles &counted, Visit visit)
 {
     answer.bytes = start.bytesOnDisk;
     answer.newestChange = start.identity.changed;
     if (!start.identity.isFolder())
         return true;
 
-    QSet<HardLink> counted;
     bool sawEveryEntry = true;
     TreeReader tree(path);
     while (tree.next()) {
@@ -51,7 +49,7 @@ bool measure(const QString &path, const FileStatus &start, const SkipMap &skippi
         if (!isShared || !counted.contains(key))
             *answer.bytes += status->bytesOnDisk;
         if (isShared)
-            counted << key;
+            counted.insert(key, status->bytesOnDisk);
         if (!visit(tree, identity))
             return false;
         if (isFolder)
@@ -64,9 +62,17 @@ bool measure(const QString &path, const FileStatus &start, const SkipMap &skippi
 
 TreeWalk walk(const QString &path, const SkipMap &skipping)
 {
+    SharedFiles counted;
+    return walk(path, counted, skipping);
+}
+
+TreeWalk walk(const QString &path, SharedFiles &sharedFiles, const SkipMap &skipping)
+{
     TreeWalk answer;
-    if (const auto start = fileStatus(path))
-        measure(path, *start, skipping, answer, [](const TreeReader &, const DiskFileIdentity &) { return true; });
+    if (const auto start = fileStatus(path)) {
+        measure(path, *start, skipping, answer, sharedFiles,
+                [](const TreeReader &, const DiskFileIdentity &) { return true; });
+    }
     return answer;
 }
 
@@ -94,7 +100,8 @@ TreeWalk fingerprintedWalk(const QString &path)
     };
 
     TreeWalk answer;
-    const bool isWhole = measure(path, *start, {}, answer, prove);
+    SharedFiles counted;
+    const bool isWhole = measure(path, *start, {}, answer, counted, prove);
     if (entryCount > mostFingerprintedEntries)
         return {};
     const auto text = digest.finish();

@@ -19,6 +19,9 @@ struct HardLink {
 /// Folders that are measured on their own, each with the path to report for it.
 using SkipMap = QHash<HardLink, QString>;
 
+/// The files with more than one name, each with its bytes on disk.
+using SharedFiles = QHash<HardLink, quint64>;
+
 /// The proof of one tree, over the names and identities of all its entries.
 struct Fingerprint {
     DiskFileIdentity identity;
@@ -43,6 +46,8 @@ struct TreeWalk {
 
 /// Measures a tree. No link is followed, not even the path itself, and what cannot be read adds nothing.
 TreeWalk walk(const QString &path, const SkipMap &skipping = {});
+/// The same, counting a file with more than one name only when it is not in `sharedFiles` yet, and adding it there.
+TreeWalk walk(const QString &path, SharedFiles &sharedFiles, const SkipMap &skipping = {});
 
 /// Measures a tree and fingerprints it, provided that it is made of files, folders and links only, lies on one volume
 /// and could be read whole. At 200,000 entries it gives up with neither answer.

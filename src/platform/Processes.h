@@ -65,6 +65,7 @@ struct ProcessLoad {
 
 struct MachineSample {
     std::optional<QHash<int, ProcessUsage>> usage;
+    /// The programs' share: the kernel's own threads are left out.
     std::optional<QList<ProcessLoad>> load;
 };
 

@@ -1,6 +1,7 @@
 #include "store/AppState.h"
 
 #include "base/Files.h"
+#include "base/Log.h"
 #include "disk/insight/ReportFile.h"
 #include "update/Updater.h"
 
@@ -12,9 +13,13 @@ AppState::AppState(Host host, StoreOptions options) : m_host(std::move(host)), m
     m_options.runtimeSettleAttempts = std::max(1, m_options.runtimeSettleAttempts);
     m_operations = m_options.operations.completed(m_host);
     QDir().mkpath(m_host.places.support);
+    for (const QString &name : removeInterruptedWrites(m_host.places.support))
+        Log::info(u"removed %1, which a save that was cut short left behind"_s.arg(name));
     m_updater =
         std::make_unique<Updater>(m_options.updateSource, m_host.places, [this] { return !isMutationInProgress(); });
     connect(m_updater.get(), &Updater::changed, this, &AppState::markChanged);
+    m_machineUseRenewal.setSingleShot(true);
+    m_machineUseRenewal.callOnTimeout(this, [this] { renewMachineUse(); });
 
     diskInsight.set(loadReport(m_host.places.support));
     loadSettings();

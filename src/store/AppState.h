@@ -208,11 +208,15 @@ public:
     void clearIgnoredCleanupTargets();
 
     // Suggestions.cpp
-    /// Read anew in the background after each scan and each disk scan. Nothing until then, and while the processes
-    /// cannot be read.
+    /// Read anew in the background after each scan and each disk scan, and when a grade is asked for once the last
+    /// reading is 30 s old. Nothing until then, and while the processes cannot be read.
     Published<std::optional<MachineUse>> machineUse{this};
+    /// Asks for a new reading of `machineUse` when the one at hand is 30 s old or older, so that grades never rest on
+    /// an old one while nothing scans. Those of now keep the one at hand; a new one that differs raises
+    /// `verdictVersion`. Whatever shows grades calls it each time it is brought up to date.
+    void keepMachineUseRecent() const;
     CleanupTriage triage() const;
-    /// A grader as of now. Its verdicts can change when `verdictVersion` does.
+    /// A grader as of now, with `keepMachineUseRecent`. Its verdicts can change when `verdictVersion` does.
     DiskGrader diskGrader() const;
     /// What the plan is made from, apart from the figures of what runs.
     struct PlanKey {
@@ -431,6 +435,9 @@ private:
     CachedWithFigures<CleanupPlan, PlanKey> m_planCache;
     Cached<QSet<QString>, ProtectionKey> m_protectedWorktrees;
     bool m_isReadingMachineUse = false;
+    /// When the latest reading began. Nothing before the first.
+    std::optional<QDateTime> m_machineUseReadAt;
+    mutable QTimer m_machineUseRenewal;
 
     // SmartScan.cpp
     QCoro::Task<> runSmartScan(quint64 number);

@@ -3,6 +3,23 @@
 #include "disk/Protection.h"
 #include "store/AppState.h"
 
+namespace {
+
+/// A grade of now may rest on a reading this old.
+constexpr std::chrono::seconds machineUseLifetime = 30s;
+
+} // namespace
+
+void AppState::keepMachineUseRecent() const
+{
+    if (!m_machineUseReadAt || m_isReadingMachineUse)
+        return;
+    // The age is negative after the clock was set back.
+    const qint64 age = m_machineUseReadAt->secsTo(now());
+    if (age >= machineUseLifetime.count() || age < 0)
+        m_machineUseRenewal.start();
+}
+
 CleanupTriage AppState::triage() const
 {
     return m_triage.get(
@@ -12,6 +29,7 @@ CleanupTriage AppState::triage() const
 
 DiskGrader AppState::diskGrader() const
 {
+    keepMachineUseRecent();
     return {snapshot(), rows(), machineUse(), now()};
 }
 
@@ -28,6 +46,7 @@ AppState::PlanKey AppState::cleanupPlanKey() const
 
 CleanupPlan AppState::cleanupPlan() const
 {
+    keepMachineUseRecent();
     const auto make = [this] {
         return CleanupPlan::make(triage(), protectedSafeWorktrees(), diskScan(), diskGrader(), leftovers(), now());
     };
@@ -53,6 +72,7 @@ QCoro::Task<> AppState::renewMachineUse()
 {
     if (std::exchange(m_isReadingMachineUse, true))
         co_return;
+    m_machineUseReadAt = now();
     const std::optional<MachineUse> use = co_await background(m_operations.machineUseOperation);
     m_isReadingMachineUse = false;
     if (use == machineUse())

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -15,6 +16,11 @@ namespace {
 
 bool ownsProcesses = false;
 QString currentRoot;
+/// The machine's own process list, which the tests' own covers.
+int outerProcesses = -1;
+QString topFolder;
+/// Where the machine's process list is mounted, once a test asked for it.
+QString machineProcesses;
 
 bool writeTo(const char *path, const QByteArray &text)
 {
@@ -49,6 +55,7 @@ void continueInChild()
 
 bool mountOwnProcessList()
 {
+    outerProcesses = open("/proc", O_PATH | O_DIRECTORY | O_CLOEXEC);
     return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
         && mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0;
 }
@@ -141,6 +148,7 @@ Sandbox::Sandbox(int &argc, char **argv)
     if (!m_folder->isValid())
         qFatal("No folder for the tests: %s", qPrintable(m_folder->errorString()));
     const QString parent = QDir(m_folder->path()).canonicalPath();
+    topFolder = parent;
     moveInto(parent + u"/0"_s);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshFolders(parent));
 }
@@ -153,4 +161,24 @@ QString Sandbox::root()
 bool Sandbox::hasOwnProcesses()
 {
     return ownsProcesses;
+}
+
+Sandbox::~Sandbox()
+{
+    if (!machineProcesses.isEmpty())
+        umount2(QFile::encodeName(machineProcesses).constData(), MNT_DETACH);
+}
+
+QString Sandbox::machineProcessList()
+{
+    if (!ownsProcesses || outerProcesses < 0)
+        return u"/proc"_s;
+    if (machineProcesses.isEmpty()) {
+        const QString folder = topFolder + u"/machine-processes"_s;
+        QDir().mkpath(folder);
+        const QByteArray source = "/proc/self/fd/" + QByteArray::number(outerProcesses);
+        if (mount(source.constData(), QFile::encodeName(folder).constData(), nullptr, MS_BIND, nullptr) == 0)
+            machineProcesses = folder;
+    }
+    return machineProcesses;
 }

@@ -16,6 +16,9 @@ class Sandbox
 public:
     /// Comes first in main(), before any thread exists.
     Sandbox(int &argc, char **argv);
+    ~Sandbox();
+    Sandbox(const Sandbox &) = delete;
+    Sandbox &operator=(const Sandbox &) = delete;
 
     /// The running test's folder, a canonical path. It holds "home" and "tmp".
     static QString root();
@@ -23,6 +26,9 @@ public:
 
     /// Whether a scan can find only processes that the tests started.
     static bool hasOwnProcesses();
+    /// The folder that holds the process list of the whole machine, which "/proc" is not in the tests' own PID
+    /// namespace. A child can mount it over "/proc" in a mount namespace of its own.
+    static QString machineProcessList();
 
 private:
     std::optional<QTemporaryDir> m_folder;

@@ -22,6 +22,17 @@ TEST(ProcText, ReadsTheFieldsAfterANameThatImitatesThem)
         EXPECT_FALSE(parseProcStat(text.first(size))) << size;
 }
 
+TEST(ProcText, TellsTheKernelsOwnThreadsByTheirFlag)
+{
+    const auto isKernelThread = [](QByteArrayView flags) {
+        const QByteArray text = "2 (kworker/u8:2+flush-254:0) I 2 0 0 0 -1 " + flags.toByteArray()
+            + " 0 0 0 0 0 3 0 0 20 0 1 0 22 0 0 18446744073709551615 0 0 0 0 0 0 0 2147483647 0 1 0 0\n";
+        return parseProcStat(text).value().isKernelThread();
+    };
+    EXPECT_TRUE(isKernelThread("69238880"));
+    EXPECT_FALSE(isKernelThread("4194560"));
+}
+
 TEST(ProcText, ReadsOnlyListeningSocketsAndRefusesADamagedList)
 {
     const QByteArray text = "  sl  local_address rem_address   st\n"

@@ -2,11 +2,95 @@
 
 #include "base/Lists.h"
 #include "base/Parallel.h"
+#include "disk/TreeReader.h"
 #include "disk/TreeWalk.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+using namespace DiskReclaimScanner;
 
 namespace {
 
-constexpr int parallelWalks = 6;
+/// Each tree is cut into its folders at this depth, which all cores then walk in any order: then one large tree keeps
+/// them all busy, and trees of unequal size end together.
+constexpr qsizetype partDepth = 2;
+
+/// What one walk counted, and what it may share with the other walks of its tree.
+struct Counted {
+    std::optional<quint64> bytes;
+    SharedFiles sharedFiles;
+    QStringList mounts;
+};
+
+/// The top of a tree: all above its parts, and the parts.
+struct Top {
+    Counted counted;
+    QStringList parts;
+};
+
+/// Counts as a whole walk does, down to the folders at `partDepth`, which it leaves for walks of their own.
+Top topOf(const QString &path)
+{
+    Top top;
+    const auto start = fileStatus(path);
+    if (!start)
+        return top;
+    Counted &counted = top.counted;
+    counted.bytes = start->bytesOnDisk;
+    if (!start->identity.isFolder())
+        return top;
+
+    TreeReader tree(path);
+    while (tree.next()) {
+        const auto status = tree.status();
+        if (!status)
+            continue;
+        const DiskFileIdentity &identity = status->identity;
+        const bool isFolder = identity.isFolder();
+        if (isFolder && !status->isOnSameVolumeAs(*start)) {
+            counted.mounts << tree.path();
+            continue;
+        }
+        if (isFolder && std::ranges::count(tree.relativePath(), '/') + 1 >= partDepth) {
+            top.parts << tree.path();
+            continue;
+        }
+        const HardLink key{identity.device, identity.inode};
+        const bool isShared = !isFolder && status->linkCount > 1;
+        if (!isShared || !counted.sharedFiles.contains(key))
+            *counted.bytes += status->bytesOnDisk;
+        if (isShared)
+            counted.sharedFiles.insert(key, status->bytesOnDisk);
+        if (isFolder)
+            tree.enter();
+    }
+    return top;
+}
+
+Counted walkOf(const QString &part)
+{
+    Counted counted;
+    TreeWalk walked = walk(part, counted.sharedFiles);
+    counted.bytes = walked.bytes;
+    counted.mounts = std::move(walked.mounts);
+    return counted;
+}
+
+/// Adds a part's bytes to its tree's, where a file that both have counted counts once.
+void add(Counted &tree, const Counted &part)
+{
+    if (!tree.bytes || !part.bytes)
+        return;
+    *tree.bytes += *part.bytes;
+    for (auto file = part.sharedFiles.cbegin(); file != part.sharedFiles.cend(); ++file) {
+        if (tree.sharedFiles.contains(file.key()))
+            *tree.bytes -= file.value();
+        else
+            tree.sharedFiles.insert(file.key(), file.value());
+    }
+}
 
 } // namespace
 
@@ -17,12 +101,32 @@ FolderSizes::FolderSizes(QHash<QString, quint64> knownSizes, QStringList knownMo
 
 QList<std::optional<quint64>> FolderSizes::of(const QStringList &paths)
 {
-    return Parallel::map(paths, parallelWalks, [this](const QString &path) -> std::optional<quint64> {
-        if (m_knownSizes.contains(path))
-            return m_knownSizes[path];
-        const auto walked = DiskReclaimScanner::walk(path);
-        m_mounts.with([&](QStringList &mounts) { mounts += walked.mounts; });
-        return walked.bytes;
+    // Walks wait mostly on the file system, so each core can keep one going.
+    const int walksAtOnce = QThread::idealThreadCount();
+    const QStringList unknown = filtered(paths, [&](const QString &path) { return !m_knownSizes.contains(path); });
+    QList<Top> tops = Parallel::map(unknown, walksAtOnce, topOf);
+
+    QStringList parts;
+    QList<qsizetype> treeOfPart;
+    for (qsizetype tree = 0; tree < tops.size(); ++tree) {
+        parts += tops[tree].parts;
+        treeOfPart += QList<qsizetype>(tops[tree].parts.size(), tree);
+    }
+    const QList<Counted> walked = Parallel::map(parts, walksAtOnce, walkOf);
+
+    QStringList mounts;
+    for (qsizetype part = 0; part < parts.size(); ++part) {
+        add(tops[treeOfPart[part]].counted, walked[part]);
+        mounts += walked[part].mounts;
+    }
+    QHash<QString, std::optional<quint64>> sizes;
+    for (qsizetype tree = 0; tree < tops.size(); ++tree) {
+        sizes.insert(unknown[tree], tops[tree].counted.bytes);
+        mounts += tops[tree].counted.mounts;
+    }
+    m_mounts.with([&](QStringList &known) { known += mounts; });
+    return mapped(paths, [&](const QString &path) {
+        return m_knownSizes.contains(path) ? std::optional(m_knownSizes[path]) : sizes.value(path);
     });
 }
 

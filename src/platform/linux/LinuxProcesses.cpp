@@ -191,6 +191,9 @@ private:
         QList<ProcessLoad> load;
         load.reserve(processes.size());
         for (const auto &[stat, cpuPercent] : processes) {
+            // The kernel's own work is the machine's and no program's: nobody can quit a flush worker.
+            if (stat.isKernelThread())
+                continue;
             const auto found = earlier.constFind(stat.pid);
             const bool holds =
                 found != earlier.constEnd() && found->startTicks == stat.startTicks && found->kernelName == stat.name;

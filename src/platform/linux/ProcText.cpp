@@ -51,14 +51,22 @@ std::optional<ProcStat> parseProcStat(QByteArrayView text)
     ProcStat stat;
     quint64 systemTicks = 0;
     if (field(3).size() != 1 || !read(line.substr(0, open), stat.pid) || !read(field(4), stat.parentPID)
-        || !read(field(6), stat.sessionID) || !read(field(7), stat.terminal) || !read(field(14), stat.cpuTicks)
-        || !read(field(15), systemTicks) || !read(field(19), stat.nice) || !read(field(20), stat.threadCount)
-        || !read(field(22), stat.startTicks) || !read(field(24), stat.residentPages))
+        || !read(field(6), stat.sessionID) || !read(field(7), stat.terminal) || !read(field(9), stat.flags)
+        || !read(field(14), stat.cpuTicks) || !read(field(15), systemTicks) || !read(field(19), stat.nice)
+        || !read(field(20), stat.threadCount) || !read(field(22), stat.startTicks)
+        || !read(field(24), stat.residentPages))
         return std::nullopt;
     stat.name = text.first(qsizetype(close)).sliced(qsizetype(open) + 2).toByteArray();
     stat.state = field(3).front();
     stat.cpuTicks += systemTicks;
     return stat;
+}
+
+bool ProcStat::isKernelThread() const
+{
+    // PF_KTHREAD, which kthreadd and each of its children carry.
+    constexpr quint32 kernelThreadFlag = 0x00200000;
+    return (flags & kernelThreadFlag) != 0;
 }
 
 std::optional<QHash<quint64, int>> parseListeningSockets(const QByteArray &text)

@@ -14,6 +14,8 @@ struct ProcStat {
     int parentPID = 0;
     int sessionID = 0;
     int terminal = 0;
+    /// The kernel's PF_ flags.
+    quint32 flags = 0;
     /// User and system time.
     quint64 cpuTicks = 0;
     int nice = 0;
@@ -26,6 +28,9 @@ struct ProcStat {
 
     /// A process whose first thread has ended looks like a zombie while the others work on.
     bool hasEnded() const { return (state == 'Z' || state == 'X') && threadCount <= 1; }
+    /// A worker of the kernel itself, such as "kworker/u8:2": nobody can quit it, and no program of the user's runs
+    /// in it.
+    bool isKernelThread() const;
 };
 
 std::optional<ProcStat> parseProcStat(QByteArrayView text);

@@ -4,6 +4,7 @@
 
 bool DiskPageModel::update(const AppState &state, const DiskFilters &filters)
 {
+    state.keepMachineUseRecent();
     const DiskScanResult scan = state.diskScan().value_or(DiskScanResult());
     // A view may drop the scan without raising the data version.
     const bool isStale = m_gradedVersion != state.verdictVersion() || !m_catalog.holds(scan);
