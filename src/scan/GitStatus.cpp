@@ -63,7 +63,7 @@ std::optional<QList<StatusRecord>> parseStatus(const QByteArray &output)
 
 std::optional<QDateTime> lastChangeOf(const QString &folder, const QList<StatusRecord> &records)
 {
-    const QByteArray prefix = QFile::encodeName(folder) + '/';
+    const QByteArray prefix = encodedPath(folder) + '/';
     std::optional<qint64> newest;
     for (const StatusRecord &record : records) {
         struct stat status;

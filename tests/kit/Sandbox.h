@@ -16,6 +16,10 @@ class Sandbox
 public:
     /// Comes first in main(), before any thread exists.
     Sandbox(int &argc, char **argv);
+    ~Sandbox();
+
+    Sandbox(const Sandbox &) = delete;
+    Sandbox &operator=(const Sandbox &) = delete;
 
     /// The running test's folder, a canonical path. It holds "home" and "tmp".
     static QString root();

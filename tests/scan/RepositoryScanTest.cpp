@@ -1,6 +1,7 @@
 #include "scan/RepositoryScan.h"
 
 #include "base/FileDescriptor.h"
+#include "base/Paths.h"
 #include "base/Shell.h"
 #include "kit/TestFiles.h"
 #include "kit/WithoutPrivileges.h"
@@ -308,6 +309,27 @@ TEST_F(RepositoryScan, WhatGitCouldNotReadLeavesTheCountsUnknown)
         EXPECT_EQ(unread->cleanup().checks.value(2).ok, std::nullopt);
         EXPECT_THAT(unread->gitStatusLine(), Says("Git state could not be read"));
     }
+}
+
+TEST_F(RepositoryScan, AFolderWhoseNameIsNotTextIsNeverTakenForAnother)
+{
+    const auto clean = shop.mergedWorktree(u"clean"_s, workspace.root + u"/wt-\ufffd"_s);
+    const auto dirty = shop.movedWorktree(shop.mergedWorktree(u"dirty"_s), "wt-\xff");
+    dirty.write(u"notes.txt"_s);
+    ASSERT_TRUE(dirty.exists());
+    ASSERT_NE(dirty.path, clean.path);
+
+    ASSERT_EQ(scan().size(), 1);
+    EXPECT_EQ(scan().first().worktrees.size(), 3);
+    EXPECT_TRUE(row(clean).cleanup().canClean);
+    EXPECT_EQ(facts(clean).isDirty, false);
+
+    EXPECT_EQ(encodedPath(facts(dirty).path), QFile::encodeName(workspace.root) + "/wt-\xff");
+    EXPECT_TRUE(facts(dirty).pathExists);
+    EXPECT_FALSE(facts(dirty).hasKnownGitState());
+    EXPECT_EQ(facts(dirty).statusError, unreadablePathReason());
+    EXPECT_FALSE(row(dirty).cleanup().canClean);
+    EXPECT_THAT(objections(dirty), Contains(Says("not valid UTF-8")));
 }
 
 TEST_F(RepositoryScan, ReadsTheWorktreeListOfAnOlderGit)
