@@ -65,6 +65,10 @@ TEST_F(ReclaimScan, OffersOnlyCacheFoldersThatAreProvenIgnoredAndUntracked)
 
     request.ignoredCacheNames = {u"node_modules"_s, u"vendor"_s};
     EXPECT_THAT(offered(scan()), ElementsAre(at(u"tagged/build"_s)));
+    // A folder of a name that the user switched off is not searched either, whatever the name.
+    request.ignoredCacheNames = {u"web"_s, u"tagged"_s};
+    EXPECT_THAT(mapped(scan().caches, &CacheDirItem::name),
+                UnorderedElementsAre(u"go/vendor"_s, u"node_modules"_s, u":!odd/node_modules"_s));
 }
 
 TEST_F(ReclaimScan, APlainFolderIsSearchedButADamagedRepositoryIsOnlyMeasured)
