@@ -71,6 +71,20 @@ TEST_F(ReclaimScan, OffersOnlyCacheFoldersThatAreProvenIgnoredAndUntracked)
                 UnorderedElementsAre(u"go/vendor"_s, u"node_modules"_s, u":!odd/node_modules"_s));
 }
 
+TEST_F(ReclaimScan, OffersNothingOfAWorktreeWhoseNameIsNotTextAndMeasuresItsOwnFolder)
+{
+    const Checkout twin = shop.mergedWorktree(u"twin"_s, workspace.root + u"/wt-\ufffd"_s);
+    const Checkout odd = shop.movedWorktree(shop.mergedWorktree(u"odd"_s), "wt-\xff");
+    install(twin.path);
+    writeLarge(install(odd.path) + u"/left-pad/large.bin"_s);
+    request.roots = {{twin.path, u"shop"_s, u"twin"_s}, {odd.path, u"shop"_s, u"odd"_s}};
+
+    const DiskScanResult result = scan();
+
+    EXPECT_THAT(offered(result), ElementsAre(twin.path + u"/node_modules"_s));
+    EXPECT_GT(result.rootSizes.value(odd.path), result.rootSizes.value(twin.path));
+}
+
 TEST_F(ReclaimScan, APlainFolderIsSearchedButADamagedRepositoryIsOnlyMeasured)
 {
     const QString plain = workspace.root + u"/plain"_s;
