@@ -2,6 +2,7 @@
 
 #include "base/FileDescriptor.h"
 #include "base/Literals.h"
+#include "base/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ bool writeAll(int descriptor, QByteArrayView rest)
 std::optional<QByteArray> readFile(const QString &path, qint64 limit)
 {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer.
-    const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const FileDescriptor file(::open(encodedPath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status;
     if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > limit)
         return std::nullopt;
@@ -105,7 +106,13 @@ QStringList removeInterruptedWrites(const QString &folder)
 bool entryExists(const QString &path)
 {
     struct stat status;
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+    return ::lstat(encodedPath(path).constData(), &status) == 0;
+}
+
+bool folderExists(const QString &path)
+{
+    struct stat status;
+    return ::stat(encodedPath(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 QString errorText(int number)

@@ -21,6 +21,8 @@ QStringList removeInterruptedWrites(const QString &folder);
 
 /// Whether anything is at the path, a dangling link included.
 bool entryExists(const QString &path);
+/// Whether a folder is at the path, or a link to one.
+bool folderExists(const QString &path);
 
 /// The system's sentence for an error number.
 QString errorText(int number);

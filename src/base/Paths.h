@@ -10,6 +10,18 @@ QString standardizedPath(const QString &path);
 /// Standardized, with links resolved as far as the path exists.
 QString normalizedPath(const QString &path);
 
+/// The text of a path that the system gives as bytes. A name need not be valid UTF-8, and no text can stand for such
+/// a byte without standing for another path too, so each byte of it becomes a lone surrogate (U+DC80 to U+DCFF).
+/// That text equals no text of a valid path, and `encodedPath` gives the bytes back.
+QString decodedPath(QByteArrayView bytes);
+/// The bytes of a path, for the system.
+QByteArray encodedPath(QStringView path);
+/// Whether the path is text, and so may be shown, compared with paths that others give and handed to programs. The
+/// system's own answers may not be.
+bool isExactPath(QStringView path);
+/// The path with each byte that is not text written as "\xFF", for a sentence.
+QString readablePath(QStringView path);
+
 /// Whether `path` is `folder` or continues it after a "/". It compares text only; an empty path is nowhere.
 bool isAtOrUnder(QStringView path, QStringView folder);
 

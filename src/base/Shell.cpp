@@ -4,9 +4,9 @@
 #include "base/Files.h"
 #include "base/Literals.h"
 #include "base/Log.h"
+#include "base/Paths.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -109,7 +109,7 @@ Result<pid_t> spawn(const QStringList &command, const ShellOptions &options, con
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, output.writer.get(), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errors.writer.get(), STDERR_FILENO);
-    const QByteArray folder = QFile::encodeName(options.currentDirectory);
+    const QByteArray folder = encodedPath(options.currentDirectory);
     if (!folder.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
 
@@ -124,7 +124,7 @@ Result<pid_t> spawn(const QStringList &command, const ShellOptions &options, con
 
     QByteArrayList words;
     for (const QString &word : command)
-        words << QFile::encodeName(word);
+        words << encodedPath(word);
     QByteArrayList environment = environmentWith(options);
     const auto arguments = pointersTo(words);
     pid_t pid = 0;

@@ -93,14 +93,16 @@ bool cacheIsEligible(const Programs &programs, const QString &folder, const QStr
     return git.state == GitFiles::State::notRepository || gitIgnoresFolder(programs, root, relativePath);
 }
 
-QStringList cacheDirs(const Programs &programs, const QString &root, const QSet<QString> &allowed, const GitFiles &git)
+QStringList cacheDirs(const Programs &programs, const QString &root, const QSet<QString> &ignored, const GitFiles &git)
 {
+    const QSet<QString> allowed = cacheDirNames() - ignored;
     QStringList folders = subfolders(root);
     QStringList parents = folders;
-    // A cache folder is never searched inside, least of all one whose name the user switched off.
-    parents.removeIf([](const QString &folder) {
+    // A cache folder is never searched inside, nor one whose name the user switched off.
+    parents.removeIf([&](const QString &folder) {
         const QString name = lastPathComponent(folder);
-        return cacheDirNames().contains(name) || name.startsWith(u'.') || hasRepositoryMetadata(folder);
+        return cacheDirNames().contains(name) || ignored.contains(name) || name.startsWith(u'.')
+            || hasRepositoryMetadata(folder);
     });
     for (const QString &parent : parents.mid(0, mostParentsSearched))
         folders << subfolders(parent);

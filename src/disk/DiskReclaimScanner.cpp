@@ -10,7 +10,6 @@
 #include "disk/PathChecks.h"
 #include "disk/Protection.h"
 #include "disk/ToolStorage.h"
-#include "model/CacheNames.h"
 
 #include <future>
 
@@ -26,7 +25,7 @@ struct RootDiscovery {
     std::optional<QString> warning;
 };
 
-RootDiscovery discover(const Host &host, const DiskScanRoot &root, const QSet<QString> &allowedNames,
+RootDiscovery discover(const Host &host, const DiskScanRoot &root, const QSet<QString> &ignoredNames,
                        const Protection &protection)
 {
     const GitFiles git = gitFiles(host.programs, root.path);
@@ -40,7 +39,7 @@ RootDiscovery discover(const Host &host, const DiskScanRoot &root, const QSet<QS
         .versionCandidates = std::move(files.candidates),
         .newestActivity = files.newestActivity,
     };
-    for (const QString &folder : cacheDirs(host.programs, root.path, allowedNames, git)) {
+    for (const QString &folder : cacheDirs(host.programs, root.path, ignoredNames, git)) {
         const auto identity = fileIdentity(folder);
         const auto modifiedAt = identity ? std::optional(identity->modified.dateTime()) : std::nullopt;
         found.caches << CacheDirItem{
@@ -65,10 +64,9 @@ RootDiscovery discover(const Host &host, const DiskScanRoot &root, const QSet<QS
 
 DiskScanResult projectItems(const Host &host, const DiskScanRequest &request, const Protection &protection)
 {
-    const QSet<QString> allowedNames =
-        cacheDirNames() - QSet(request.ignoredCacheNames.begin(), request.ignoredCacheNames.end());
+    const QSet<QString> ignoredNames(request.ignoredCacheNames.begin(), request.ignoredCacheNames.end());
     const QList<RootDiscovery> discoveries = concurrentMap(
-        request.roots, [&](const DiskScanRoot &root) { return discover(host, root, allowedNames, protection); });
+        request.roots, [&](const DiskScanRoot &root) { return discover(host, root, ignoredNames, protection); });
 
     DiskScanResult result;
     for (const RootDiscovery &found : discoveries) {

@@ -71,7 +71,8 @@ Refusal gitRefusal(const Review &review)
         return u"The selection now contains Git-tracked files."_s;
 
     if (review.itemIn(review.priorScan.caches)) {
-        if (review.context.ignoredCacheNames.contains(lastPathComponent(review.path))
+        const auto isIgnored = [&](QStringView name) { return review.context.ignoredCacheNames.contains(name); };
+        if (std::ranges::any_of(QStringView(relativePath).split(u'/'), isIgnored)
             || !cacheIsEligible(review.host.programs, review.path, root, git))
             return u"This folder no longer has verified generated-cache metadata and Git exclusion."_s;
     } else if (review.receipt.identity.isRegularFile() && !git.isUntracked(relativePath)) {

@@ -1,8 +1,7 @@
 #include "disk/TreeReader.h"
 
 #include "base/FileDescriptor.h"
-
-#include <QFile>
+#include "base/Paths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,7 +21,7 @@ std::optional<DiskFileIdentity> identityOf(DIR *folder)
 
 } // namespace
 
-TreeReader::TreeReader(const QString &folder) : m_path(QFile::encodeName(folder).toStdString())
+TreeReader::TreeReader(const QString &folder) : m_path(encodedPath(folder).toStdString())
 {
     descend(open(AT_FDCWD, m_path.c_str()));
     m_prefixLength = m_path.size();
@@ -50,7 +49,7 @@ void TreeReader::enter()
 
 QString TreeReader::path() const
 {
-    return QFile::decodeName(m_path.c_str());
+    return decodedPath(QByteArrayView(m_path.data(), qsizetype(m_path.size())));
 }
 
 bool TreeReader::hasTextPath() const

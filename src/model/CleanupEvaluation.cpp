@@ -18,6 +18,8 @@ CleanupCheck folderCheck(const WorkspaceRow &row)
         return {false, u"It is locked in Git"_s};
     if (!worktree.pathExists)
         return {false, u"Its folder is gone"_s};
+    if (!worktree.hasExactPath())
+        return {std::nullopt, u"Its path is not valid UTF-8, so its folder was not checked"_s};
     if (worktree.isPrunable)
         return {false, u"Git has lost track of its folder"_s};
     if (row.holdsAnotherCheckout)

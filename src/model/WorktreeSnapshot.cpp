@@ -1,6 +1,18 @@
 #include "model/WorktreeSnapshot.h"
 
 #include "base/Lists.h"
+#include "base/Literals.h"
+#include "base/Paths.h"
+
+QString unreadablePathReason()
+{
+    return u"Its path is not valid UTF-8, so Velk Zeduv did not ask Git about it"_s;
+}
+
+bool WorktreeSnapshot::hasExactPath() const
+{
+    return isExactPath(path);
+}
 
 bool WorktreeSnapshot::isMergedAndPushed() const
 {

@@ -18,6 +18,9 @@ struct DirtyEntry {
 };
 
 /// One Git worktree. A fact that Git did not give has no value.
+/// Why nothing was read of a worktree whose path is not valid UTF-8.
+QString unreadablePathReason();
+
 struct WorktreeSnapshot {
     QString path;
     /// "detached@" and the short commit for a detached worktree.
@@ -50,6 +53,9 @@ struct WorktreeSnapshot {
     std::optional<QDateTime> lastCommitAt;
 
     bool hasKnownGitState() const { return isDirty.has_value() && unpushedCommitCount.has_value(); }
+    /// Whether `path` is the folder's own, as opposed to a text that stands for a name which is not valid UTF-8.
+    /// Nothing is read of such a folder, and it never goes.
+    bool hasExactPath() const;
     /// A linked worktree whose folder is there, with all of its commits merged and pushed.
     bool isMergedAndPushed() const;
     bool isCleanMergedCandidate() const { return isMergedAndPushed() && isDirty == false; }

@@ -1,6 +1,6 @@
 #include "platform/FileStatus.h"
 
-#include <QFile>
+#include "base/Paths.h"
 
 #include <algorithm>
 #include <ctime>
@@ -115,7 +115,7 @@ std::optional<FileStatus> fileStatus(int folder, const char *name)
 
 std::optional<FileStatus> fileStatus(const QString &path)
 {
-    return fileStatus(AT_FDCWD, QFile::encodeName(path).constData());
+    return fileStatus(AT_FDCWD, encodedPath(path).constData());
 }
 
 std::optional<DiskFileIdentity> fileIdentity(const QString &path)

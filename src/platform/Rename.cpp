@@ -1,8 +1,7 @@
 #include "platform/Rename.h"
 
 #include "base/FileDescriptor.h"
-
-#include <QFile>
+#include "base/Paths.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -39,8 +38,8 @@ std::error_code renameOverPlaceholder(const char *source, const char *destinatio
 
 std::error_code renameWithoutReplacing(const QString &source, const QString &destination)
 {
-    const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(destination);
+    const QByteArray from = encodedPath(source);
+    const QByteArray to = encodedPath(destination);
 #ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return {};

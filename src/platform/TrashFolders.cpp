@@ -20,7 +20,7 @@ constexpr qsizetype longestNameBytes = 230;
 
 QString shortened(QString name)
 {
-    while (QFile::encodeName(name).size() > longestNameBytes)
+    while (encodedPath(name).size() > longestNameBytes)
         name.chop(name.back().isLowSurrogate() ? 2 : 1);
     return name;
 }

@@ -42,12 +42,17 @@ ShellOutcome Git::run(const QStringList &arguments, QMap<QString, QString> envir
 Result<QByteArray> Git::output(const QStringList &arguments, const QMap<QString, QString> &environment) const
 {
     const auto result = run(arguments, environment);
-    if (!result)
-        return Failure{result.error().message};
-    if (result->exitCode == 0)
-        return result->standardOutput;
-    const QString reason = QString::fromUtf8(result->standardError).trimmed().section(u'\n', 0, 0);
-    return Failure{reason.isEmpty() ? u"Git ended with status %1"_s.arg(result->exitCode) : reason};
+    if (!result || result->exitCode != 0)
+        return Failure{failureOf(result)};
+    return result->standardOutput;
+}
+
+QString Git::failureOf(const ShellOutcome &outcome)
+{
+    if (!outcome)
+        return outcome.error().message;
+    const QString reason = QString::fromUtf8(outcome->standardError).trimmed().section(u'\n', 0, 0);
+    return reason.isEmpty() ? u"Git ended with status %1"_s.arg(outcome->exitCode) : reason;
 }
 
 Result<QStringList> Git::ownConfigurationKeys(const QString &pattern) const

@@ -18,6 +18,8 @@ struct Git {
     ShellOutcome run(const QStringList &arguments, QMap<QString, QString> environment = {}) const;
     /// What a successful run printed, or Git's reason.
     Result<QByteArray> output(const QStringList &arguments, const QMap<QString, QString> &environment = {}) const;
+    /// Git's reason for a run that did not succeed.
+    static QString failureOf(const ShellOutcome &outcome);
 
     /// The keys that match the pattern and that the repository sets itself, as opposed to the user or the system.
     Result<QStringList> ownConfigurationKeys(const QString &pattern) const;

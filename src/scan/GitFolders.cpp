@@ -4,8 +4,6 @@
 #include "base/Literals.h"
 #include "base/Paths.h"
 
-#include <QFile>
-
 std::optional<QString> pathNamedIn(const QString &folder, QStringView file, QByteArrayView prefix)
 {
     constexpr qint64 longestPointer = 8192;
@@ -14,7 +12,7 @@ std::optional<QString> pathNamedIn(const QString &folder, QStringView file, QByt
         line.chop(1);
     if (!line.startsWith(prefix) || line.size() == prefix.size())
         return std::nullopt;
-    const QString path = QFile::decodeName(line.mid(prefix.size()));
+    const QString path = decodedPath(line.mid(prefix.size()));
     return normalizedPath(path.startsWith(u'/') ? path : folder + u'/' + path);
 }
 

@@ -63,7 +63,7 @@ std::optional<QList<StatusRecord>> parseStatus(const QByteArray &output)
 
 std::optional<QDateTime> lastChangeOf(const QString &folder, const QList<StatusRecord> &records)
 {
-    const QByteArray prefix = QFile::encodeName(folder) + '/';
+    const QByteArray prefix = encodedPath(folder) + '/';
     std::optional<qint64> newest;
     for (const StatusRecord &record : records) {
         struct stat status;
@@ -71,6 +71,19 @@ std::optional<QDateTime> lastChangeOf(const QString &folder, const QList<StatusR
             newest = std::max(newest, std::optional<qint64>(status.st_mtime));
     }
     return newest ? std::optional(QDateTime::fromSecsSinceEpoch(*newest, Qt::UTC)) : std::nullopt;
+}
+
+/// Git goes on past a folder or a file that it cannot read (no permission, a path longer than the system allows),
+/// warns, and succeeds; what it printed is then not the whole status. Only its word on line endings tells of nothing
+/// left unread.
+std::optional<QString> warningIn(const QByteArray &errors)
+{
+    for (const QByteArray &line : errors.split('\n')) {
+        const bool warns = line.startsWith("warning: ") || line.startsWith("error: ") || line.startsWith("fatal: ");
+        if (warns && !line.contains(" will be replaced by "))
+            return u"Git could not read all of it: "_s + QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
+    }
+    return std::nullopt;
 }
 
 /// A look at the file that spares most checkouts a run of Git. It errs only towards yes.
@@ -178,12 +191,14 @@ Result<GitStatus> gitStatus(const Programs &programs, const QString &folder, std
     if (!options)
         return Failure{options.error()};
 
-    const auto output = git.output(*options
-                                   + QStringList{u"--work-tree=."_s, u"status"_s, u"--porcelain"_s, u"-z"_s,
-                                                 u"--untracked-files=normal"_s, u"--ignore-submodules=dirty"_s});
-    if (!output)
-        return Failure{output.error()};
-    const auto records = parseStatus(*output);
+    const auto result = git.run(*options
+                                + QStringList{u"--work-tree=."_s, u"status"_s, u"--porcelain"_s, u"-z"_s,
+                                              u"--untracked-files=normal"_s, u"--ignore-submodules=dirty"_s});
+    if (!result || result->exitCode != 0)
+        return Failure{Git::failureOf(result)};
+    if (const auto warning = warningIn(result->standardError))
+        return Failure{*warning};
+    const auto records = parseStatus(result->standardOutput);
     if (!records)
         return Failure{unreadableGitOutput()};
     return withSubmodules({mapped(*records, &StatusRecord::entry), lastChangeOf(git.folder, *records)}, git, *folders);

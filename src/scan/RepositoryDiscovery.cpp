@@ -8,7 +8,6 @@
 #include "model/CacheNames.h"
 #include "scan/GitFolders.h"
 
-#include <QFile>
 #include <QMap>
 
 #include <memory>
@@ -37,13 +36,13 @@ bool isRealFolder(DIR *parent, const dirent &entry)
 
 QStringList searchableSubfolders(const QString &folder)
 {
-    const std::unique_ptr<DIR, int (*)(DIR *)> listing(::opendir(QFile::encodeName(folder).constData()), ::closedir);
+    const std::unique_ptr<DIR, int (*)(DIR *)> listing(::opendir(encodedPath(folder).constData()), ::closedir);
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
     QStringList subfolders;
     while (const dirent *entry = listing ? ::readdir(listing.get()) : nullptr) {
         if (entry->d_name[0] == '.' || !isRealFolder(listing.get(), *entry))
             continue;
-        const QString name = QFile::decodeName(entry->d_name);
+        const QString name = decodedPath(entry->d_name);
         if (name != u"_archived" && !cacheDirNames().contains(name))
             subfolders << prefix + name;
     }
@@ -66,7 +65,7 @@ bool isListedAsSubmodule(const QString &checkout)
     for (QString above = parentPath(checkout); above != u"/"; above = parentPath(above)) {
         if (!entryExists(above + u"/.git"_s))
             continue;
-        const QByteArray line = "path = " + QFile::encodeName(checkout.mid(above.size() + 1)) + '\n';
+        const QByteArray line = "path = " + encodedPath(QStringView(checkout).sliced(above.size() + 1)) + '\n';
         return readFile(above + u"/.gitmodules"_s).value_or(QByteArray()).contains(line);
     }
     return false;

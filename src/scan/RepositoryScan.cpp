@@ -1,5 +1,6 @@
 #include "scan/RepositoryScan.h"
 
+#include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Parallel.h"
 #include "base/Paths.h"
@@ -11,8 +12,6 @@
 #include "scan/RepositoryDiscovery.h"
 #include "scan/RepositoryHistory.h"
 #include "scan/WorktreeList.h"
-
-#include <QFileInfo>
 
 #include <vector>
 
@@ -54,7 +53,7 @@ void readWorktreeList(RepositoryReading &repository)
         // Of a main checkout that keeps its Git folder elsewhere, Git knows only that folder.
         if (worktree.path == found.commonFolder && !found.mainCheckout.isEmpty())
             worktree.path = found.mainCheckout;
-        worktree.pathExists = QFileInfo(worktree.path).isDir();
+        worktree.pathExists = folderExists(worktree.path);
         repository.heads << worktree.head;
         repository.worktrees.push_back({worktree});
     }
@@ -76,6 +75,11 @@ void readFolder(WorktreeReading &reading, const RepositoryReading &repository)
     WorktreeSnapshot &worktree = reading.worktree;
     if (!worktree.pathExists)
         return;
+    // What we would be shown, and what a user or an agent would act on, is the text of another folder.
+    if (!worktree.hasExactPath()) {
+        worktree.statusError = unreadablePathReason();
+        return;
+    }
     const auto folders = gitFoldersOf(worktree.path);
     if (!folders || folders->common != repository.found.commonFolder) {
         worktree.statusError = u"The folder no longer belongs to this repository"_s;

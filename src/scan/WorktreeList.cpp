@@ -1,8 +1,7 @@
 #include "scan/WorktreeList.h"
 
 #include "base/Literals.h"
-
-#include <QFile>
+#include "base/Paths.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ std::optional<WorktreeSnapshot> worktreeFrom(const Attributes &attributes)
         return std::nullopt;
 
     WorktreeSnapshot worktree{
-        .path = QFile::decodeName(attributes.value("worktree")),
+        .path = decodedPath(attributes.value("worktree")),
         .head = head.count('0') == head.size() ? QString() : QString::fromLatin1(head),
         .isPrunable = attributes.contains("prunable"),
         .isLocked = attributes.contains("locked"),

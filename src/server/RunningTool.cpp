@@ -80,7 +80,7 @@ QJsonObject describeContainer(const ContainerSnapshot &container)
 QJsonObject describeWorktree(const WorktreeSnapshot &worktree, const RuntimeScopeSnapshot &runtime,
                              const Spawns &spawns)
 {
-    return {
+    QJsonObject entry{
         {u"path"_s, worktree.path},
         {u"branch"_s, worktree.branch},
         {u"isMainCheckout"_s, worktree.isMainCheckout},
@@ -90,6 +90,10 @@ QJsonObject describeWorktree(const WorktreeSnapshot &worktree, const RuntimeScop
         {u"processes"_s, describeProcesses(runtime.processes(), spawns)},
         {u"containers"_s, jsonArray(runtime.containers, describeContainer)},
     };
+    // So that an agent does not take the path for the folder whose name is the repaired text.
+    if (!worktree.hasExactPath())
+        entry.insert(u"note", unreadablePathReason() + u'.');
+    return entry;
 }
 
 /// Nothing when none of its worktrees is to be listed.

@@ -48,6 +48,34 @@ TEST(Paths, ResolveLinksAsFarAsThePathExists)
     EXPECT_FALSE(pathContains({}, Sandbox::home()));
 }
 
+TEST(Paths, HoldNamesThatAreNotTextApartFromEveryOtherPath)
+{
+    // Bytes as the system gives them, and whether they are text.
+    const std::pair<QByteArray, bool> names[] = {
+        {"/w/caf\xc3\xa9", true}, {"/w/\xf0\x9f\x93\x81", true}, {"/w/wt-\xff", false},  {"/w/wt-\xef\xbf\xbd", true},
+        {"/w/\xc0\xaf", false},   {"/w/\xed\xa0\x80", false},    {"/w/\xe2\x82", false}, {"/w/\xe9t\xe9", false},
+    };
+    QStringList texts;
+    for (const auto &[bytes, isText] : names) {
+        SCOPED_TRACE(bytes.toStdString());
+        const QString text = decodedPath(bytes);
+        EXPECT_EQ(encodedPath(text), bytes);
+        EXPECT_EQ(isExactPath(text), isText);
+        EXPECT_EQ(text == QFile::decodeName(bytes), isText);
+        texts << text;
+    }
+    texts.removeDuplicates();
+    EXPECT_EQ(texts.size(), std::size(names));
+    EXPECT_EQ(readablePath(decodedPath("/w/wt-\xff\xc3\xa9")), u"/w/wt-\\xFF\u00e9"_s);
+
+    const QByteArray folder = QFile::encodeName(Sandbox::home()) + "/wt-\xff";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    writeFile(decodedPath(folder) + u"/notes.txt"_s);
+    EXPECT_TRUE(entryExists(decodedPath(folder + "/notes.txt")));
+    EXPECT_FALSE(entryExists(Sandbox::home() + u"/wt-\ufffd"_s));
+    EXPECT_EQ(normalizedPath(decodedPath(folder + "/./notes.txt")), decodedPath(folder + "/notes.txt"));
+}
+
 TEST(Log, RotatesALargeFileAndNotesASessionThatDidNotEnd)
 {
     const QString folder = Sandbox::home();

@@ -65,6 +65,24 @@ TEST_F(ReclaimScan, OffersOnlyCacheFoldersThatAreProvenIgnoredAndUntracked)
 
     request.ignoredCacheNames = {u"node_modules"_s, u"vendor"_s};
     EXPECT_THAT(offered(scan()), ElementsAre(at(u"tagged/build"_s)));
+    // A folder of a name that the user switched off is not searched either, whatever the name.
+    request.ignoredCacheNames = {u"web"_s, u"tagged"_s};
+    EXPECT_THAT(mapped(scan().caches, &CacheDirItem::name),
+                UnorderedElementsAre(u"go/vendor"_s, u"node_modules"_s, u":!odd/node_modules"_s));
+}
+
+TEST_F(ReclaimScan, OffersNothingOfAWorktreeWhoseNameIsNotTextAndMeasuresItsOwnFolder)
+{
+    const Checkout twin = shop.mergedWorktree(u"twin"_s, workspace.root + u"/wt-\ufffd"_s);
+    const Checkout odd = shop.movedWorktree(shop.mergedWorktree(u"odd"_s), "wt-\xff");
+    install(twin.path);
+    writeLarge(install(odd.path) + u"/left-pad/large.bin"_s);
+    request.roots = {{twin.path, u"shop"_s, u"twin"_s}, {odd.path, u"shop"_s, u"odd"_s}};
+
+    const DiskScanResult result = scan();
+
+    EXPECT_THAT(offered(result), ElementsAre(twin.path + u"/node_modules"_s));
+    EXPECT_GT(result.rootSizes.value(odd.path), result.rootSizes.value(twin.path));
 }
 
 TEST_F(ReclaimScan, APlainFolderIsSearchedButADamagedRepositoryIsOnlyMeasured)

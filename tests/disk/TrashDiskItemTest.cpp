@@ -128,8 +128,10 @@ TEST_F(TrashDiskItem, RefusesAnOlderCopyWhoseSiblingChanged)
 
 TEST_F(TrashDiskItem, RefusesWhatWasProtectedAfterReview)
 {
-    settings.diskIgnoredCacheNames = {u"node_modules"_s};
-    EXPECT_THAT(refusal(modules), Says("no longer has verified generated-cache metadata"));
+    for (const QString &name : {u"web"_s, u"node_modules"_s}) {
+        settings.diskIgnoredCacheNames = {name};
+        EXPECT_THAT(refusal(modules), Says("no longer has verified generated-cache metadata")) << name;
+    }
 
     writeFile(modules + u"/left-pad/lib/.tessarune-keep"_s);
     EXPECT_EQ(refusal(modules), u"A .tessarune-keep file keeps this project from being cleaned."_s);

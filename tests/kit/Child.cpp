@@ -1,6 +1,7 @@
 #include "kit/Child.h"
 
 #include "base/Files.h"
+#include "base/Paths.h"
 #include "kit/Sandbox.h"
 
 #include <QDir>
@@ -74,7 +75,7 @@ Child::Child(const QString &name, const QString &folder, const QStringList &step
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, QFile::encodeName(folder).constData());
+    posix_spawn_file_actions_addchdir_np(&actions, encodedPath(folder).constData());
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, QFile::encodeName(ready).constData(), O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);

@@ -1,5 +1,7 @@
 #include "kit/Sandbox.h"
 
+#include "base/Shell.h"
+
 #include <QDir>
 
 #include <csignal>
@@ -151,6 +153,13 @@ Sandbox::Sandbox(int &argc, char **argv)
     topFolder = parent;
     moveInto(parent + u"/0"_s);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshFolders(parent));
+}
+
+Sandbox::~Sandbox()
+{
+    // Qt cannot name a file whose name is not valid UTF-8, and would leave it behind.
+    if (m_folder && m_folder->isValid())
+        std::ignore = Shell::run(u"/bin/rm"_s, {u"-rf"_s, m_folder->path()}, 120s);
 }
 
 QString Sandbox::root()

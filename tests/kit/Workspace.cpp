@@ -1,6 +1,7 @@
 #include "kit/Workspace.h"
 
 #include "base/Files.h"
+#include "base/Paths.h"
 #include "base/Shell.h"
 #include "kit/TestFiles.h"
 
@@ -70,6 +71,13 @@ Checkout Repository::mergedWorktree(const QString &branch, const QString &folder
     git({u"merge"_s, u"--no-ff"_s, u"--no-edit"_s, branch});
     git({u"push"_s, u"origin"_s, u"main"_s});
     return tree;
+}
+
+Checkout Repository::movedWorktree(const Checkout &tree, const QByteArray &name) const
+{
+    const Checkout moved{decodedPath(encodedPath(parentPath(path)) + '/' + name), age};
+    git({u"worktree"_s, u"move"_s, tree.path, moved.path});
+    return moved;
 }
 
 Repository Workspace::repository(const QString &name, std::chrono::seconds age) const

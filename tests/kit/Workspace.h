@@ -30,6 +30,8 @@ struct Repository : Checkout {
     Checkout pushedWorktree(const QString &branch, const QString &folder = {}) const;
     /// The same, and merged into origin's main.
     Checkout mergedWorktree(const QString &branch, const QString &folder = {}) const;
+    /// Moves one of its worktrees beside it, to a name that is bytes and need not be valid UTF-8.
+    Checkout movedWorktree(const Checkout &tree, const QByteArray &name) const;
 };
 
 /// The test's project root, "Work" in its home folder.

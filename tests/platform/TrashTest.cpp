@@ -1,6 +1,8 @@
 #include "platform/Trash.h"
 
 #include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Shell.h"
 #include "kit/Sandbox.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
@@ -45,6 +47,22 @@ TEST(Trash, ItemsWithAwkwardNamesComeBackIntact)
         EXPECT_TRUE(restoreFromTrash(folder));
         EXPECT_EQ(readFile(file), "unfinished");
     }
+}
+
+TEST(Trash, ANameThatIsNotTextIsNeverTakenForAnother)
+{
+    const QString twin = writeFile(Sandbox::home() + u"/wt-\ufffd/work.txt"_s, "twin");
+    const QString folder = decodedPath(QFile::encodeName(Sandbox::home()) + "/wt-\xff");
+    writeFile(folder + u"/work.txt"_s, "unfinished");
+
+    ASSERT_TRUE(trash(folder));
+
+    EXPECT_FALSE(entryExists(folder));
+    EXPECT_EQ(readFile(twin), "twin");
+    // Qt cannot list a name that is not text.
+    const auto notes = Shell::run(u"/bin/sh"_s, {u"-c"_s, u"cat \"$0\"/info/*"_s, homeTrash()}, 10s);
+    EXPECT_THAT(Shell::outputOf(notes).value_or(""),
+                testing::HasSubstr("Path=" + QFile::encodeName(Sandbox::home()).toPercentEncoding("/") + "/wt-%FF\n"));
 }
 
 TEST(Trash, ANameClashReplacesNothing)

@@ -1,6 +1,10 @@
 #include "scan/RepositoryScan.h"
 
+#include "base/FileDescriptor.h"
+#include "base/Paths.h"
+#include "base/Shell.h"
 #include "kit/TestFiles.h"
+#include "kit/WithoutPrivileges.h"
 #include "kit/Workspace.h"
 #include "model/WorkspaceRow.h"
 #include "platform/Host.h"
@@ -8,10 +12,33 @@
 
 #include <QDir>
 
+#include <climits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
+
+/// Writes a file below folders that are together longer than any path the system takes, and gives the first folder.
+QString writeBeyondTheLongestPath(const QString &folder)
+{
+    const QString top = folder + u"/deep"_s;
+    const std::string name(200, 'd');
+    FileDescriptor level(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Git counts from the top of the checkout.
+    for (int depth = 0; depth * int(name.size()) <= PATH_MAX + int(name.size()); ++depth) {
+        const char *next = depth == 0 ? "deep" : name.c_str();
+        EXPECT_EQ(::mkdirat(level.get(), next, 0777), 0);
+        level = FileDescriptor(::openat(level.get(), next, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    const FileDescriptor file(::openat(level.get(), "notes.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    EXPECT_TRUE(file);
+    return top;
+}
 
 class RepositoryScan : public testing::Test
 {
@@ -246,6 +273,63 @@ TEST_F(RepositoryScan, AGitThatMisbehavesLeavesFactsUnknown)
     timeout = 50ms;
     expectUnknownWith(script(u"git"_s, "exec sleep 600"));
     EXPECT_THAT(facts(tree).statusError, testing::Optional(Says("did not finish")));
+}
+
+TEST_F(RepositoryScan, WhatGitCouldNotReadLeavesTheCountsUnknown)
+{
+    const auto shut = shop.mergedWorktree(u"shut"_s);
+    const auto ignoring = shop.mergedWorktree(u"ignoring"_s);
+    const auto deep = shop.mergedWorktree(u"deep"_s);
+    shut.write(u"private/notes.txt"_s);
+    ignoring.write(u".gitignore"_s, "*.log\n");
+    const QByteArray unreadable[] = {QFile::encodeName(shut.path + u"/private"_s),
+                                     QFile::encodeName(ignoring.path + u"/.gitignore"_s)};
+    for (const QByteArray &path : unreadable)
+        ASSERT_EQ(::chmod(path.constData(), 0), 0);
+    const QString tooLong = writeBeyondTheLongestPath(deep.path);
+    const auto cleanUp = qScopeGuard([&] {
+        for (const QByteArray &path : unreadable)
+            ::chmod(path.constData(), 0700);
+        std::ignore = Shell::run(u"/bin/rm"_s, {u"-rf"_s, tooLong}, 60s);
+    });
+
+    const auto rows =
+        asOrdinaryUser([&] { return workspaceRows({scan()}, settings, QDateTime::currentDateTimeUtc()); });
+    for (const auto &[tree, warning] : {std::pair{shut, "could not open directory 'private/'"},
+                                        {ignoring, "unable to access '.gitignore'"},
+                                        {deep, "could not open directory 'deep/"}}) {
+        SCOPED_TRACE(warning);
+        const WorkspaceRow *unread = findBy(rows, &WorkspaceRow::id, tree.path);
+        ASSERT_TRUE(unread);
+        // Git printed no entry, or too few, and succeeded.
+        EXPECT_THAT(unread->worktree->statusError, testing::Optional(Says(warning)));
+        EXPECT_EQ(unread->worktree->isDirty, std::nullopt);
+        EXPECT_EQ(unread->worktree->modifiedFileCount, std::nullopt);
+        EXPECT_EQ(unread->worktree->untrackedFileCount, std::nullopt);
+        EXPECT_EQ(unread->cleanup().checks.value(2).ok, std::nullopt);
+        EXPECT_THAT(unread->gitStatusLine(), Says("Git state could not be read"));
+    }
+}
+
+TEST_F(RepositoryScan, AFolderWhoseNameIsNotTextIsNeverTakenForAnother)
+{
+    const auto clean = shop.mergedWorktree(u"clean"_s, workspace.root + u"/wt-\ufffd"_s);
+    const auto dirty = shop.movedWorktree(shop.mergedWorktree(u"dirty"_s), "wt-\xff");
+    dirty.write(u"notes.txt"_s);
+    ASSERT_TRUE(dirty.exists());
+    ASSERT_NE(dirty.path, clean.path);
+
+    ASSERT_EQ(scan().size(), 1);
+    EXPECT_EQ(scan().first().worktrees.size(), 3);
+    EXPECT_TRUE(row(clean).cleanup().canClean);
+    EXPECT_EQ(facts(clean).isDirty, false);
+
+    EXPECT_EQ(encodedPath(facts(dirty).path), QFile::encodeName(workspace.root) + "/wt-\xff");
+    EXPECT_TRUE(facts(dirty).pathExists);
+    EXPECT_FALSE(facts(dirty).hasKnownGitState());
+    EXPECT_EQ(facts(dirty).statusError, unreadablePathReason());
+    EXPECT_FALSE(row(dirty).cleanup().canClean);
+    EXPECT_THAT(objections(dirty), Contains(Says("not valid UTF-8")));
 }
 
 TEST_F(RepositoryScan, ReadsTheWorktreeListOfAnOlderGit)

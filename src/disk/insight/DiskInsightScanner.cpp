@@ -27,18 +27,27 @@ WorktreeStorage storageOf(const ProjectSnapshot &project, const WorktreeSnapshot
     };
 }
 
-QList<WorktreeStorage> worktreeStorage(const QList<ProjectSnapshot> &projects, FolderSizes &sizes)
+QList<WorktreeStorage> worktreeStorage(const QList<ProjectSnapshot> &projects, FolderSizes &sizes, QStringList &notes)
 {
     QList<WorktreeStorage> worktrees;
     for (const ProjectSnapshot &project : projects) {
         for (const WorktreeSnapshot &worktree : project.worktrees) {
-            if (worktree.pathExists && !worktree.isPrunable)
-                worktrees << storageOf(project, worktree);
+            if (!worktree.pathExists || worktree.isPrunable)
+                continue;
+            worktrees << storageOf(project, worktree);
+            if (!worktree.hasExactPath()) {
+                notes << u"%1: the path of the worktree %2 is not valid UTF-8, so it was neither measured nor read, "
+                         "and it never counts as safe to remove."_s.arg(project.name, readablePath(worktree.path));
+            }
         }
     }
-    const auto measured = sizes.of(mapped(worktrees, &WorktreeStorage::path));
-    for (qsizetype index = 0; index < worktrees.size(); ++index)
-        worktrees[index].bytes = measured[index];
+    // Its walk would measure the folder whose name is the repaired text.
+    const auto exact = filtered(mapped(worktrees, &WorktreeStorage::path), isExactPath);
+    const auto measured = sizes.of(exact);
+    for (WorktreeStorage &worktree : worktrees) {
+        if (const qsizetype index = exact.indexOf(worktree.path); index >= 0)
+            worktree.bytes = measured[index];
+    }
     std::ranges::stable_sort(worktrees, std::greater(),
                              [](const WorktreeStorage &worktree) { return worktree.bytes.value_or(0); });
     return worktrees;
@@ -91,13 +100,15 @@ DiskInsightReport DiskInsightScanner::scan(const Host &host, const Request &requ
     const auto footprint = ProcessFootprint::current(host);
     FolderSizes sizes(request.knownSizes, request.knownMounts);
     PullRequestStates pullRequests;
+    QStringList unreadPaths;
     Parallel::run({
-        [&] { report.worktrees = worktreeStorage(request.projects, sizes); },
+        [&] { report.worktrees = worktreeStorage(request.projects, sizes, unreadPaths); },
         [&] { pullRequests = PullRequestStates::of(host, request.projects, request.allowNetwork); },
         [&] { report.docker = DockerDiskUsage::read(host, DockerDiskUsage::DataFolder::measure); },
         [&] { report.tooling = toolingHolders(host.places, sizes); },
         [&] { report.launchAgents = LaunchAgentInspector::problems(host); },
     });
+    report.notes << unreadPaths;
     addUse(report, footprint);
     addPullRequests(report, pullRequests);
     report.skippedMounts = sizes.skippedMounts();

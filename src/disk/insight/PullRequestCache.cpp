@@ -59,8 +59,12 @@ QHash<QString, Value> decodeMap(JsonReader &reader, QStringView key, Decode deco
     const auto object = reader.required<QJsonObject>(key);
     JsonReader members(object);
     QHash<QString, Value> values;
-    for (const QString &name : object.keys())
+    for (const QString &name : object.keys()) {
+        // A null in place of one would read as pull request #0, or as an entry fetched at no time and never due.
+        if (!object.value(name).isObject())
+            members.invalidate();
         values.insert(name, members.optionalObject(name, decode).value_or(Value()));
+    }
     if (!members.isValid())
         reader.invalidate();
     return values;

@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -20,7 +19,7 @@ namespace {
 
 QByteArray noteFor(const QString &originalPath)
 {
-    return "[Trash Info]\nPath=" + QFile::encodeName(originalPath).toPercentEncoding("/")
+    return "[Trash Info]\nPath=" + encodedPath(originalPath).toPercentEncoding("/")
         + "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + '\n';
 }
 
@@ -37,7 +36,7 @@ std::error_code writeNote(const FileDescriptor &file, const QByteArray &note)
 /// The note comes first: creating it claims the name, and a crash never leaves an item without its way back.
 std::error_code moveWithNote(const QString &item, const QByteArray &note, const QString &trash, const QString &name)
 {
-    const QByteArray notePath = QFile::encodeName(trash + u"/info/"_s + name + u".trashinfo"_s);
+    const QByteArray notePath = encodedPath(trash + u"/info/"_s + name + u".trashinfo"_s);
     const FileDescriptor file(::open(notePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (!file)
         return {errno, std::generic_category()};

@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Literals.h"
+#include "base/Paths.h"
 
 #include <QFile>
 
@@ -149,7 +150,8 @@ std::optional<QString> Proc::link(int pid, QStringView entry)
     const ssize_t size = ::readlink(QFile::encodeName(path(pid, entry)).constData(), text, sizeof text);
     if (size <= 0)
         return std::nullopt;
-    const QString target = QFile::decodeName(QByteArray(text, size));
+    // A folder whose name is not valid UTF-8 must not be taken for the one whose name is the repaired text.
+    const QString target = decodedPath(QByteArrayView(text, size));
     return target.endsWith(deleted) && !entryExists(target) ? target.chopped(deleted.size()) : target;
 }
 

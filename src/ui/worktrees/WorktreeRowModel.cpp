@@ -148,6 +148,14 @@ QString activityText(const WorkspaceRow &row)
     return *minutes < 1 ? u"now"_s : formattedInterval(*minutes) + u" ago"_s;
 }
 
+/// Why Git's state is unknown.
+QString statusErrorLine(const WorktreeSnapshot &worktree)
+{
+    if (!worktree.statusError)
+        return {};
+    return worktree.statusError->endsWith(u'.') ? *worktree.statusError : *worktree.statusError + u'.';
+}
+
 QString pullRequestLine(const WorktreeSnapshot &worktree, const WorktreeStorage &storage)
 {
     if (!storage.pullRequest)
@@ -194,7 +202,8 @@ WorktreeRowModel worktreeRowModel(const WorkspaceRow &row, std::optional<quint64
         .syncText = syncText(*row.worktree),
         .activityText = activityText(row),
         .sizeText = sizeOnDisk ? readableSize(*sizeOnDisk) : u"-"_s,
-        .helpText = joinedNonEmpty(
-            {row.gitStatusLine(), pullRequestLine(*row.worktree, known), inUseLine(known), filesLine(known)}, u"\n"),
+        .helpText = joinedNonEmpty({row.gitStatusLine(), statusErrorLine(*row.worktree),
+                                    pullRequestLine(*row.worktree, known), inUseLine(known), filesLine(known)},
+                                   u"\n"),
     };
 }

@@ -119,3 +119,38 @@ TEST_F(PullRequests, TheCacheLastsAnHourAndCountsAsMissingWhenDamaged)
     writeFile(cacheFile, readFile(cacheFile)->replace("MERGED", "LOST"));
     EXPECT_TRUE(PullRequestCache::load(host.places.support).entries.isEmpty());
 }
+
+TEST_F(PullRequests, ANullOrAWronglyTypedPartMakesTheWholeCacheUnreadable)
+{
+    const QByteArray request = R"({"number":7,"state":"MERGED","url":"u","headRefOid":"abc"})";
+    const QByteArray entry = R"({"fetchedAt":"2026-01-05T09:30:00Z","byBranch":{"fix":)" + request + "}}";
+    const QByteArray file = R"({"entries":{"/w/shop":)" + entry + "}}";
+    const auto entriesWith = [&](const QByteArray &part, const QByteArray &replacement) {
+        writeFile(cacheFile, QByteArray(file).replace(part, replacement));
+        return PullRequestCache::load(host.places.support).entries;
+    };
+    ASSERT_EQ(entriesWith({}, {}).value(u"/w/shop"_s).byBranch.value(u"fix"_s).ref.label(), u"PR #7 merged"_s);
+    EXPECT_EQ(entriesWith(R"("byBranch")", R"("problem":null,"byBranch")").size(), 1);
+    EXPECT_EQ(entriesWith(R"("headRefOid":"abc")", R"("headRefOid":null)").size(), 1);
+
+    const std::pair<QByteArray, QByteArray> faults[] = {
+        {entry, "null"},
+        {entry, R"("soon")"},
+        {request, "null"},
+        {request, "[7]"},
+        {R"({"fix":)" + request + "}", "null"},
+        {R"("2026-01-05T09:30:00Z")", "null"},
+        {R"("2026-01-05T09:30:00Z")", "1767605400"},
+        {R"("number":7)", R"("number":"7")"},
+        {R"("number":7)", R"("number":7.5)"},
+        {R"("number":7)", R"("number":null)"},
+        {R"("MERGED")", R"("merged")"},
+        {R"("url":"u")", R"("url":null)"},
+        {R"("headRefOid":"abc")", R"("headRefOid":7)"},
+        {R"({"/w/shop":)" + entry + "}", "null"},
+    };
+    for (const auto &[part, replacement] : faults) {
+        SCOPED_TRACE(QByteArray(file).replace(part, replacement).toStdString());
+        EXPECT_THAT(entriesWith(part, replacement), IsEmpty());
+    }
+}
