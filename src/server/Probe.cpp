@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "cleanup/TrashVerdict.h"
 #include "disk/insight/DiskInsightScanner.h"
 #include "disk/insight/ReportFile.h"
 #include "runtime/LeftoverScanner.h"
@@ -33,10 +34,14 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
     if (saved && std::chrono::milliseconds(saved->scannedAt.msecsTo(QDateTime::currentDateTimeUtc())) < *maxAge)
         return {.report = *saved, .fromCache = true};
 
+    const AppSettings settings = savedSettings(host.places);
+    const SnapshotScanResult snapshot = scanWithoutFetching(host);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     const DiskInsightScanner::Request request{
-        .projects = scanWithoutFetching(host).projects,
-        .allowNetwork = savedSettings(host.places).fetchesRemotesForMergeDetection,
-        .now = QDateTime::currentDateTimeUtc(),
+        .projects = snapshot.projects,
+        .allowNetwork = settings.fetchesRemotesForMergeDetection,
+        .now = now,
+        .trashRefusal = trashRefusals(host, workspaceRows(snapshot, settings, now)),
     };
     const DiskInsightReport report = DiskInsightScanner::scan(host, request);
     saveReport(report, host.places.support);

@@ -147,7 +147,8 @@ TEST_F(Tools, DiskGroupsWorktreesAndSaysHowToReclaim)
                                .mergedInto = u"origin/main"_s,
                                .modifiedCount = 0,
                                .untrackedCount = 0,
-                               .unpushedCount = 0};
+                               .unpushedCount = 0,
+                               .passedTrashChecks = true};
     auto &worktrees = machine.report.worktrees = {safe, safe, safe};
     worktrees[1].inUseBy = {{12, u"node"_s}, {3, u"esbuild"_s}, {10, u"node"_s}};
     worktrees[2].useIsKnown = false;

@@ -12,6 +12,9 @@
 
 namespace {
 
+/// Each check walks a tree and asks Git, as the sizes do meanwhile.
+constexpr int parallelChecks = 4;
+
 WorktreeStorage storageOf(const ProjectSnapshot &project, const WorktreeSnapshot &worktree)
 {
     return {
@@ -42,6 +45,24 @@ QList<WorktreeStorage> worktreeStorage(const QList<ProjectSnapshot> &projects, F
     std::ranges::stable_sort(worktrees, std::greater(),
                              [](const WorktreeStorage &worktree) { return worktree.bytes.value_or(0); });
     return worktrees;
+}
+
+/// Only what the program would itself move to the Trash counts as safe, so it asks the same checks. A worktree that
+/// cannot be safe for the report's own reasons is not asked.
+void addTrashChecks(QList<WorktreeStorage> &worktrees, const DiskInsightScanner::Request &request)
+{
+    if (!request.trashRefusal)
+        return;
+    const auto isCandidate = [](const WorktreeStorage &worktree) {
+        return !worktree.isMainCheckout && worktree.isVerifiedClean();
+    };
+    const QStringList paths = mapped(filtered(worktrees, isCandidate), &WorktreeStorage::path);
+    const auto refusals = Parallel::map(paths, parallelChecks, request.trashRefusal);
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        WorktreeStorage &worktree = *std::ranges::find(worktrees, paths[index], &WorktreeStorage::path);
+        worktree.keptBecause = refusals[index];
+        worktree.passedTrashChecks = !refusals[index];
+    }
 }
 
 /// A process counts for the innermost worktree that holds its working folder.
@@ -92,7 +113,10 @@ DiskInsightReport DiskInsightScanner::scan(const Host &host, const Request &requ
     FolderSizes sizes(request.knownSizes, request.knownMounts);
     PullRequestStates pullRequests;
     Parallel::run({
-        [&] { report.worktrees = worktreeStorage(request.projects, sizes); },
+        [&] {
+            report.worktrees = worktreeStorage(request.projects, sizes);
+            addTrashChecks(report.worktrees, request);
+        },
         [&] { pullRequests = PullRequestStates::of(host, request.projects, request.allowNetwork); },
         [&] { report.docker = DockerDiskUsage::read(host, DockerDiskUsage::DataFolder::measure); },
         [&] { report.tooling = toolingHolders(host.places, sizes); },

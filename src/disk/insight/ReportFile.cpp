@@ -38,6 +38,8 @@ QJsonObject encodeWorktree(const WorktreeStorage &worktree)
         {u"lastCommitAt"_s, jsonOrLeftOut(worktree.lastCommitAt, isoText)},
         {u"inUseBy"_s, jsonArray(worktree.inUseBy, encodeProcess)},
         {u"useIsKnown"_s, worktree.useIsKnown ? QJsonValue(QJsonValue::Undefined) : QJsonValue(false)},
+        {u"passedTrashChecks"_s, worktree.passedTrashChecks ? QJsonValue(true) : QJsonValue(QJsonValue::Undefined)},
+        {u"keptBecause"_s, jsonOrLeftOut(worktree.keptBecause)},
     };
 }
 
@@ -57,6 +59,9 @@ WorktreeStorage decodeWorktree(JsonReader &reader)
         .lastCommitAt = reader.optional<QDateTime>(u"lastCommitAt"),
         .inUseBy = reader.requiredList(u"inUseBy", decodeProcess),
         .useIsKnown = reader.optional<bool>(u"useIsKnown").value_or(true),
+        // A report saved before these checks existed has not been through them.
+        .passedTrashChecks = reader.optional<bool>(u"passedTrashChecks").value_or(false),
+        .keptBecause = reader.optional<QString>(u"keptBecause"),
     };
 }
 

@@ -38,6 +38,11 @@ struct WorktreeStorage {
     QList<ProcessRef> inUseBy;
     /// False when the processes could not be read, so that an empty `inUseBy` proves nothing.
     bool useIsKnown = true;
+    /// The checks that the program runs before it moves a worktree to the Trash found nothing against it. False also
+    /// when they did not run.
+    bool passedTrashChecks = false;
+    /// Why those checks would keep it, when they did.
+    std::optional<QString> keptBecause;
 
     const QString &id() const { return path; }
 
@@ -46,7 +51,11 @@ struct WorktreeStorage {
     bool isMergedLinkedWorktree() const { return !isMainCheckout && mergeEvidence(); }
     bool isVerifiedClean() const { return modifiedCount == 0 && untrackedCount == 0 && unpushedCount == 0; }
     bool isInUse() const { return !inUseBy.isEmpty(); }
-    bool isSafeToRemove() const { return isMergedLinkedWorktree() && isVerifiedClean() && useIsKnown && !isInUse(); }
+    /// Only where the program itself would move it to the Trash.
+    bool isSafeToRemove() const
+    {
+        return isMergedLinkedWorktree() && isVerifiedClean() && useIsKnown && !isInUse() && passedTrashChecks;
+    }
     bool isClosedWithoutMerge() const;
 
     /// The most numerous first.

@@ -19,7 +19,8 @@ WorktreeStorage mergedAndClean()
             .mergedInto = u"origin/main"_s,
             .modifiedCount = 0,
             .untrackedCount = 0,
-            .unpushedCount = 0};
+            .unpushedCount = 0,
+            .passedTrashChecks = true};
 }
 
 DiskInsightReport fullReport()
@@ -27,6 +28,8 @@ DiskInsightReport fullReport()
     const QDateTime time = QDateTime::fromSecsSinceEpoch(1'767'605'400, Qt::UTC);
     WorktreeStorage changed = mergedAndClean();
     changed.unpushedCount.reset();
+    changed.passedTrashChecks = false;
+    changed.keptBecause = u"It is locked in Git."_s;
     const WorktreeStorage closed{.path = u"/w/closed"_s,
                                  .projectName = u"shop"_s,
                                  .branch = u"try"_s,
@@ -66,6 +69,7 @@ TEST(DiskInsightReport, OnlyAMergedCleanAndProvablyUnusedLinkedWorktreeIsSafe)
         [](auto &worktree) { worktree.unpushedCount = 2; },
         [](auto &worktree) { worktree.inUseBy = {{7, u"node"_s}}; },
         [](auto &worktree) { worktree.useIsKnown = false; },
+        [](auto &worktree) { worktree.passedTrashChecks = false; },
     };
     EXPECT_TRUE(mergedAndClean().isSafeToRemove());
     for (const auto &doubt : doubts) {
@@ -114,4 +118,8 @@ TEST(DiskInsightReport, SurvivesItsFileButNoDamageToIt)
         writeFile(file, QByteArray(saved).replace(intact, damaged));
         EXPECT_FALSE(loadReport(folder)) << damaged;
     }
+
+    // A report from before the checks that the program runs before a move has not been through them.
+    writeFile(file, QByteArray(saved).replace(R"("passedTrashChecks":true)", R"("other":true)"));
+    EXPECT_THAT(loadReport(folder).value().safeToRemove(), IsEmpty());
 }

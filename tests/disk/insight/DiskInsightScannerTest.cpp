@@ -1,6 +1,7 @@
 #include "disk/insight/DiskInsightScanner.h"
 
 #include "base/Lists.h"
+#include "base/Locked.h"
 #include "kit/Child.h"
 #include "kit/TestFiles.h"
 #include "kit/Volume.h"
@@ -24,7 +25,11 @@ protected:
     {
         const auto projects = SnapshotScanner(linuxHost()).scanResult(workspace.settings()).projects;
         return DiskInsightScanner::scan(host,
-                                        {.projects = projects, .knownSizes = knownSizes, .knownMounts = knownMounts});
+                                        {.projects = projects,
+                                         .knownSizes = knownSizes,
+                                         .knownMounts = knownMounts,
+                                         .now = QDateTime::currentDateTimeUtc(),
+                                         .trashRefusal = [](const QString &) { return std::nullopt; }});
     }
 
     const Workspace workspace;
@@ -90,4 +95,26 @@ TEST_F(DiskInsightScan, ListsTheLargePartsOfAgentTooling)
     EXPECT_THAT(tooling[1].parts,
                 ElementsAre(ToolingHolder::Part{u"logs_*.sqlite"_s, 5 * megabyte},
                             ToolingHolder::Part{u".hidden"_s, megabyte}));
+}
+
+TEST_F(DiskInsightScan, CallsSafeOnlyWhatTheChecksBeforeAMoveClear)
+{
+    const auto shop = workspace.repository(u"shop"_s);
+    const auto done = shop.mergedWorktree(u"done"_s);
+    const auto locked = shop.mergedWorktree(u"locked"_s);
+    shop.mergedWorktree(u"dirty"_s).write(u"notes.txt"_s);
+    DiskInsightScanner::Request request{.projects =
+                                            SnapshotScanner(linuxHost()).scanResult(workspace.settings()).projects};
+    EXPECT_THAT(DiskInsightScanner::scan(linuxHost(), request).safeToRemove(), IsEmpty());
+
+    Locked<QStringList> asked;
+    request.trashRefusal = [&](const QString &path) -> std::optional<QString> {
+        asked.with([&](QStringList &paths) { paths << path; });
+        return path == locked.path ? std::optional(u"It is locked in Git."_s) : std::nullopt;
+    };
+    const auto report = DiskInsightScanner::scan(linuxHost(), request);
+
+    EXPECT_THAT(mapped(report.safeToRemove(), &WorktreeStorage::path), ElementsAre(done.path));
+    EXPECT_EQ(report.worktreeAt(locked.path)->keptBecause, u"It is locked in Git."_s);
+    EXPECT_THAT(asked.value(), testing::UnorderedElementsAre(done.path, locked.path));
 }
