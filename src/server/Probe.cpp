@@ -28,10 +28,17 @@ SnapshotScanResult scanWithoutFetching(const Host &host)
     return SnapshotScanner(host).scanResult(settings);
 }
 
+/// A report from a clock that ran ahead is of no known age.
+bool isFresh(const DiskInsightReport &report, std::chrono::seconds maxAge)
+{
+    const std::chrono::milliseconds age(report.scannedAt.msecsTo(QDateTime::currentDateTimeUtc()));
+    return age >= 0ms && age < maxAge;
+}
+
 Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono::seconds> maxAge)
 {
     const auto saved = maxAge ? loadReport(host.places.support) : std::nullopt;
-    if (saved && std::chrono::milliseconds(saved->scannedAt.msecsTo(QDateTime::currentDateTimeUtc())) < *maxAge)
+    if (saved && isFresh(*saved, *maxAge))
         return {.report = *saved, .fromCache = true};
 
     const AppSettings settings = savedSettings(host.places);

@@ -185,4 +185,10 @@ TEST_F(Tools, DiskUsesTheSavedReportForSixHours)
     saveReport({.scannedAt = now.addSecs(-6 * 3600)}, host.places.support);
     EXPECT_THAT(ask(false), Has(R"({"fromCache":false})"));
     EXPECT_THAT(ask(false), Has(R"({"fromCache":true,"ageMinutes":0})"));
+
+    // Saved by a clock that ran ahead, it is of no known age.
+    for (const qint64 ahead : {60, 5 * 3600, 30 * 86400}) {
+        saveReport({.scannedAt = QDateTime::currentDateTimeUtc().addSecs(ahead)}, host.places.support);
+        EXPECT_THAT(ask(false), Has(R"({"fromCache":false,"ageMinutes":0})")) << ahead;
+    }
 }
