@@ -4,6 +4,7 @@
 #include "base/Literals.h"
 #include "base/Parallel.h"
 #include "base/Paths.h"
+#include "disk/insight/HardLinks.h"
 #include "disk/insight/LaunchAgentInspector.h"
 #include "disk/insight/ToolingScan.h"
 #include "scan/ProcessFootprint.h"
@@ -39,9 +40,14 @@ QList<WorktreeStorage> worktreeStorage(const QList<ProjectSnapshot> &projects, F
                 worktrees << storageOf(project, worktree);
         }
     }
-    const auto measured = sizes.of(mapped(worktrees, &WorktreeStorage::path));
-    for (qsizetype index = 0; index < worktrees.size(); ++index)
+    const QStringList paths = mapped(worktrees, &WorktreeStorage::path);
+    const auto measured = sizes.of(paths);
+    // A size that somebody else measured says nothing of links, so each tree is looked at for them.
+    const auto shared = sharedFiles(paths);
+    for (qsizetype index = 0; index < worktrees.size(); ++index) {
         worktrees[index].bytes = measured[index];
+        worktrees[index].sharedFiles = shared[index];
+    }
     std::ranges::stable_sort(worktrees, std::greater(),
                              [](const WorktreeStorage &worktree) { return worktree.bytes.value_or(0); });
     return worktrees;

@@ -2,13 +2,17 @@
 
 #include "base/Lists.h"
 #include "base/Locked.h"
+#include "disk/insight/ReportFile.h"
 #include "kit/Child.h"
 #include "kit/TestFiles.h"
 #include "kit/Volume.h"
 #include "kit/Workspace.h"
+#include "platform/FileStatus.h"
 #include "scan/SnapshotScanner.h"
 
 #include <QDir>
+
+#include <unistd.h>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -117,4 +121,48 @@ TEST_F(DiskInsightScan, CallsSafeOnlyWhatTheChecksBeforeAMoveClear)
     EXPECT_THAT(mapped(report.safeToRemove(), &WorktreeStorage::path), ElementsAre(done.path));
     EXPECT_EQ(report.worktreeAt(locked.path)->keptBecause, u"It is locked in Git."_s);
     EXPECT_THAT(asked.value(), testing::UnorderedElementsAre(done.path, locked.path));
+}
+
+TEST_F(DiskInsightScan, AddsUpWhatRemovingSeveralWorktreesWouldFree)
+{
+    const auto shop = workspace.repository(u"shop"_s);
+    writeFile(shop.path + u"/.git/info/exclude"_s, "node_modules/\n");
+    // A package store outside the worktrees, linked into each, as pnpm does, and a file linked from one to another.
+    const QString stored =
+        writeFile(Sandbox::home() + u"/.local/share/pnpm/store/v3/left-pad"_s, QByteArray(3 * megabyte, 's'));
+    QList<Checkout> trees;
+    for (const QString &branch : {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}) {
+        const auto tree = trees.emplaceBack(shop.mergedWorktree(branch));
+        writeFile(tree.path + u"/node_modules/own.js"_s, QByteArray(megabyte, 'o'));
+        QDir().mkpath(tree.path + u"/node_modules/.pnpm"_s);
+        ASSERT_EQ(::link(qPrintable(stored), qPrintable(tree.path + u"/node_modules/.pnpm/left-pad"_s)), 0);
+    }
+    const QString built = writeFile(trees[0].path + u"/node_modules/built.js"_s, QByteArray(2 * megabyte, 'b'));
+    ASSERT_EQ(::link(qPrintable(built), qPrintable(trees[1].path + u"/node_modules/built.js"_s)), 0);
+
+    const auto report = scan(linuxHost());
+    for (const Checkout &tree : trees)
+        ASSERT_TRUE(report.worktreeAt(tree.path) && report.worktreeAt(tree.path)->bytes) << tree.path;
+    ASSERT_TRUE(fileStatus(stored));
+
+    const auto onDisk = [](const QString &path) { return fileStatus(path).value().bytesOnDisk; };
+    const auto entries = [&](const QList<qsizetype> &positions) {
+        QList<WorktreeStorage> some;
+        for (const qsizetype position : positions)
+            some << *report.worktreeAt(trees[position].path);
+        return some;
+    };
+    const auto sizes = [&](const QList<qsizetype> &positions) {
+        return summed(entries(positions), [](const WorktreeStorage &worktree) { return worktree.bytes.value(); });
+    };
+    // Each size counts every file that the worktree shows, but the store keeps its file whatever goes.
+    EXPECT_GT(report.worktreeAt(trees[0].path)->bytes, onDisk(stored) + onDisk(built));
+    const QList<qsizetype> all{0, 1, 2, 3, 4};
+    EXPECT_EQ(report.safeToRemove().size(), 5);
+    EXPECT_EQ(report.safeToRemoveBytes(), sizes(all) - 5 * onDisk(stored) - onDisk(built));
+    EXPECT_EQ(totalBytes(entries({0, 1})), sizes({0, 1}) - 2 * onDisk(stored) - onDisk(built));
+    EXPECT_EQ(totalBytes(entries({0})), sizes({0}) - onDisk(stored) - onDisk(built));
+    EXPECT_EQ(totalBytes(entries({2})), sizes({2}) - onDisk(stored));
+    saveReport(report, Sandbox::home() + u"/support"_s);
+    EXPECT_EQ(loadReport(Sandbox::home() + u"/support"_s).value().safeToRemoveBytes(), report.safeToRemoveBytes());
 }
