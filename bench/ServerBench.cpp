@@ -1,4 +1,5 @@
 #include "Measure.h"
+#include "base/Files.h"
 #include "kit/Child.h"
 #include "kit/LargeWorkspace.h"
 #include "kit/TestFiles.h"
@@ -6,13 +7,51 @@
 #include "scan/SnapshotScanner.h"
 #include "server/MCPServer.h"
 
+#include <QFile>
 #include <QProcess>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace {
 
 constexpr int startRounds = 51;
 constexpr int repositoryCount = 40;
 constexpr int chatCount = 10;
+constexpr qsizetype longLine = qsizetype(300) << 20;
+constexpr double mostMebibytes = 200;
+
+struct Answered {
+    double peakMebibytes = 0;
+    QByteArray replies;
+};
+
+/// What `tessarune mcp` answered to the file, and the most memory that it held meanwhile.
+Answered answerOf(const QString &input)
+{
+    const QByteArray in = QFile::encodeName(input);
+    const QByteArray out = in + ".replies";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.constData(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QByteArray program(TESSARUNE);
+    QByteArray mode("mcp");
+    char *arguments[] = {program.data(), mode.data(), nullptr};
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, program.constData(), &actions, nullptr, arguments, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    int status = 0;
+    rusage usage{};
+    EXPECT_EQ(::wait4(pid, &status, 0, &usage), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return {.peakMebibytes = double(usage.ru_maxrss) / 1024, .replies = readFile(QFile::decodeName(out)).value_or("")};
+}
 
 TEST(Server, StartsAlmostAsFastAsAnEmptyProgram)
 {
@@ -29,6 +68,30 @@ TEST(Server, StartsAlmostAsFastAsAnEmptyProgram)
                                            [&] { EXPECT_TRUE(start(QStringLiteral(TESSARUNE)).contains("result")); }},
                                           startRounds);
     reportRatio("Start, ping and exit / an empty program, same libraries", times[1], times[0], 1.5);
+}
+
+TEST(Server, HoldsLittleOfALineFarLongerThanAnyRequest)
+{
+    const QByteArray ping = R"({"id":1,"method":"ping"})"
+                            "\n";
+    const QString pingOnly = writeFile(Sandbox::root() + u"/ping"_s, ping);
+    const QString flood = Sandbox::root() + u"/flood"_s;
+    QFile file(flood);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"id":2,"method":"ping","params":")");
+    const QByteArray piece(1 << 20, 'x');
+    for (qsizetype written = 0; written < longLine; written += piece.size())
+        file.write(piece);
+    file.write("\"}\n" + ping);
+    file.close();
+
+    const Answered pinged = answerOf(pingOnly);
+    const Answered flooded = answerOf(flood);
+
+    EXPECT_EQ(flooded.replies.count("Parse error"), 1);
+    EXPECT_TRUE(flooded.replies.endsWith(pinged.replies));
+    reportRatio("Peak memory with a 300 MB line / the 200 MiB allowed", flooded.peakMebibytes, mostMebibytes, 1, "MiB");
+    reportRatio("Peak memory with a 300 MB line / with a ping", flooded.peakMebibytes, pinged.peakMebibytes, 3, "MiB");
 }
 
 TEST(Server, RunningAddsLittleToTheScan)

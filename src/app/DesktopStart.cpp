@@ -9,6 +9,7 @@
 #include "store/AppState.h"
 #include "ui/common/BrandAssets.h"
 #include "ui/common/Theme.h"
+#include "update/StagedUpdate.h"
 #include "update/Updater.h"
 
 #include <QApplication>
@@ -104,6 +105,9 @@ int runDesktop(char *program, const std::function<void(Host &, StoreOptions &)> 
 
     if (ending.successor) {
         become(*ending.successor);
+        // The new copy did not start, so the one it replaced goes back in its place and runs again.
+        if (putBackPreviousCopy(*ending.successor))
+            become(*ending.successor);
         ending.status = EXIT_FAILURE;
     }
     if (TaskScope::hasRunningWorkers())

@@ -160,11 +160,16 @@ void TessaruneApp::joinMacDesktop()
         if (action->shortcut().isEmpty())
             action->setMenuRole(QAction::ApplicationSpecificRole);
     }
-    // This is how a click on the Dock icon arrives.
-    connect(qApp, &QApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive && std::ranges::none_of(QApplication::topLevelWidgets(), isOpen))
-            showMainWindow();
-    });
+    // Qt passes a reopen (a click on the Dock icon, or opening the application again) on as "active" while the
+    // application already is active; it comes after the activation itself. Merely coming to the front, by the
+    // keyboard or through another window, opens nothing. The main window comes forward even when Settings is open.
+    connect(qApp, &QApplication::applicationStateChanged, this,
+            [this, last = QGuiApplication::applicationState()](Qt::ApplicationState state) mutable {
+                const bool isReopen = state == Qt::ApplicationActive && last == Qt::ApplicationActive;
+                last = state;
+                if (isReopen)
+                    showMainWindow();
+            });
 }
 
 void TessaruneApp::adopt(QWidget *window)

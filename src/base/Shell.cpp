@@ -28,7 +28,6 @@ namespace {
 constexpr auto graceAfterSignal = 2s;
 /// How soon we notice that a program has ended while something it started keeps its pipes open.
 constexpr auto exitCheckInterval = 20ms;
-constexpr qsizetype outputLimit = qsizetype(512) << 20;
 
 struct Pipe {
     Pipe()
@@ -166,7 +165,7 @@ std::optional<int> collect(pid_t pid, Pipe &output, Pipe &errors, QDeadlineTimer
         const auto exitCode = exitCodeIfEnded(pid);
         output.drain();
         errors.drain();
-        if (exitCode || deadline.hasExpired() || output.bytes.size() + errors.bytes.size() > outputLimit)
+        if (exitCode || deadline.hasExpired() || output.bytes.size() + errors.bytes.size() > Shell::longestOutput)
             return exitCode;
     }
     return waitForExit(pid, deadline);
@@ -208,7 +207,8 @@ ShellOutcome Shell::run(const QString &executable, const QStringList &arguments,
     const bool timedOut = deadline.hasExpired();
     end(*pid, executable);
     if (!timedOut)
-        return Failure{ShellError{executable + u" printed more than can be read"_s}};
+        return Failure{ShellError{u"%1 printed more than %2 MiB, so its output was cut off and not used"_s.arg(
+            executable, QString::number(Shell::longestOutput >> 20))}};
     const QString seconds = QString::number(double(timeout.count()) / 1000);
     return Failure{ShellError{u"%1 did not finish within %2 s"_s.arg(executable, seconds),
                               ShellTimeout{executable, arguments, timeout}}};

@@ -40,6 +40,10 @@ using ShellOutcome = Result<ShellResult, ShellError>;
 
 namespace Shell {
 
+/// What one run may print, both outputs together, so that several at once stay small. A program that prints more is
+/// ended, and its run fails: output cut short is never taken for all of it.
+constexpr qsizetype longestOutput = qsizetype(32) << 20;
+
 /// Runs the program at an absolute path, without a shell or a terminal and with empty input, and blocks until it
 /// ends. At the time-out the program and what it started are terminated, and killed 2 s later.
 ShellOutcome run(const QString &executable, const QStringList &arguments, std::chrono::milliseconds timeout,

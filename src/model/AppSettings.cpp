@@ -3,6 +3,7 @@
 #include "base/Json.h"
 #include "base/Overloaded.h"
 #include "base/Paths.h"
+#include "model/Formatters.h"
 
 #include <QJsonDocument>
 
@@ -47,6 +48,12 @@ bool listsPath(const QStringList &entries, const QString &path)
 AppSettings AppSettings::fallback(const QString &home)
 {
     return {.projectRoots = {home + u"/Work/upstream"_s, home + u"/Work"_s}};
+}
+
+QString AppSettings::unreadableDetail(const QString &keptAt)
+{
+    return u"Defaults stand in for what was damaged, so check your never-clean folders before you clean. "
+           u"The file is kept at %1."_s.arg(abbreviatedPath(keptAt));
 }
 
 std::optional<AppSettings::Decoded> AppSettings::decode(const QByteArray &bytes)

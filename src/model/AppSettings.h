@@ -33,6 +33,9 @@ struct AppSettings {
     QJsonObject unknownKeys;
 
     static constexpr QStringView fileName = u"settings.json";
+    /// What the window and the query server say when the file is there but could not be read whole.
+    static constexpr QStringView unreadableTitle = u"Settings could not be read";
+    static QString unreadableDetail(const QString &keptAt);
 
     /// The settings of someone who has none yet.
     static AppSettings fallback(const QString &home);

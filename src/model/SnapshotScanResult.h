@@ -3,7 +3,7 @@
 #include "base/Lists.h"
 #include "model/ProjectSnapshot.h"
 
-enum class ScanSource { docker, processes, processUsage };
+enum class ScanSource { docker, processes, processUsage, settings };
 
 struct ScanIssue {
     ScanSource source = ScanSource::processes;

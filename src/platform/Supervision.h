@@ -33,6 +33,8 @@ public:
 
     /// Whether this is the process that inherits those whose parent has ended.
     virtual bool adoptsOrphans(int pid) = 0;
+    /// Why a process that was taken in so runs on its own, in this system's words.
+    virtual QString orphanReason() const = 0;
 
     /// Those of the rows that certainly are no service and no part of the system or of an application.
     virtual QList<ProcessRow> unmanaged(const QList<ProcessRow> &rows) = 0;

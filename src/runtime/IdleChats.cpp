@@ -6,6 +6,7 @@
 #include "base/Literals.h"
 #include "base/Paths.h"
 #include "runtime/StartTimes.h"
+#include "scan/AgentNames.h"
 
 #include <QDir>
 
@@ -16,6 +17,8 @@ constexpr std::chrono::milliseconds shortestIdleTime = 1h;
 constexpr double busyChildrenPercent = 5;
 constexpr qsizetype mostChildNames = 4;
 constexpr qint64 largestSessionFile = 1 << 20;
+/// The agent that keeps the sessions folder.
+constexpr QStringView agent = u"claude";
 
 /// "node ×3, npm".
 QString childSummary(const QList<ProcessRow> &children)
@@ -39,6 +42,8 @@ std::optional<IdleChat> idleChat(const Host &host, const QString &path, const Pr
         return std::nullopt;
     const ProcessRow *chat = processes.find(session->pid);
     if (!chat || !session->procStart || !sameStart(*session->procStart, chat->startTime))
+        return std::nullopt;
+    if (!runsTheAgent(host, *chat))
         return std::nullopt;
     const auto stamp = session->stamp();
     if (!stamp || *stamp < 0 || *stamp > double(now.toMSecsSinceEpoch() - shortestIdleTime.count()))
@@ -86,6 +91,14 @@ std::optional<SessionFile> readSession(const QString &path)
 {
     const auto bytes = readFile(path, largestSessionFile);
     return bytes ? parseSession(*bytes) : std::nullopt;
+}
+
+bool runsTheAgent(const Host &host, const ProcessRow &process)
+{
+    QStringList arguments = host.processes->processArguments({process.pid}).value(process.pid);
+    if (arguments.isEmpty())
+        arguments = process.commandLine.split(u' ', Qt::SkipEmptyParts);
+    return agentRunBy(process.path(), arguments) == agent;
 }
 
 QList<IdleChat> idleChats(const Host &host, const ProcessForest &processes, const QDateTime &now)

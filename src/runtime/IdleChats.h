@@ -25,6 +25,10 @@ struct SessionFile {
 std::optional<SessionFile> parseSession(const QByteArray &bytes);
 std::optional<SessionFile> readSession(const QString &path);
 
+/// Whether the process runs the agent whose status files these are, as its executable or its arguments tell. A file
+/// may name any process, and only the agent's own may be offered to be ended.
+bool runsTheAgent(const Host &host, const ProcessRow &process);
+
 /// The chats that have called themselves idle for an hour and whose descendants are quiet.
 QList<IdleChat> idleChats(const Host &host, const ProcessForest &processes, const QDateTime &now);
 

@@ -36,13 +36,19 @@ MassActionStatus shutDown(const Host &host, const QString &udid, const QDateTime
     return MassActionStatus::failure(said.value(0, u"simctl exited %1"_s.arg(run->exitCode)));
 }
 
-std::optional<QString> chatBlocker(const LeftoverTarget::Process &chat)
+std::optional<QString> chatBlocker(const Host &host, const LeftoverTarget::Process &chat)
 {
     const auto session = LeftoverScanner::readSession(chat.chatSessionFile.value_or(QString()));
     if (!session || session->pid != chat.identity.pid)
         return u"The chat's status file is gone; it may have closed already."_s;
     if (!session->isIdle() || session->stamp() != chat.reviewedStatusAt)
         return u"The chat did something since you looked, so it was left alone."_s;
+    // The file only names a pid, and whatever else runs under it is not the chat. About a process that has gone, the
+    // quit's own check decides.
+    const int pid = chat.identity.pid;
+    const auto process = host.processes->inspect(pid);
+    if (process && !LeftoverScanner::runsTheAgent(host, {.pid = pid, .executablePath = process->executablePath}))
+        return u"That process is not the agent's chat, so it was left alone."_s;
     return std::nullopt;
 }
 
@@ -57,7 +63,8 @@ std::optional<QString> orphanBlocker(const Host &host, int pid)
 
 MassActionStatus quitAndWait(const Host &host, const LeftoverTarget::Process &target)
 {
-    if (const auto blocker = target.chatSessionFile ? chatBlocker(target) : orphanBlocker(host, target.identity.pid))
+    if (const auto blocker =
+            target.chatSessionFile ? chatBlocker(host, target) : orphanBlocker(host, target.identity.pid))
         return MassActionStatus::failure(*blocker);
     if (MassActionStatus quit = quitProcess(host, target.identity); quit.isFailure())
         return quit;

@@ -43,6 +43,8 @@ struct OrphanProcess {
     std::optional<QDateTime> startedAt;
     quint64 memoryBytes = 0;
     double cpuPercent = 0;
+    /// Why it runs on its own, in the words of the system that took it in.
+    QString whyAlone;
 
     QString id() const;
     LeftoverTarget target() const;

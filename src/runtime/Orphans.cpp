@@ -85,6 +85,7 @@ QList<OrphanProcess> orphans(const Host &host, const ProcessForest &processes, c
             .startedAt = startDate(row.startTime, Qt::LocalTime),
             .memoryBytes = footprints.value(row.pid),
             .cpuPercent = row.cpuPercent,
+            .whyAlone = host.supervision->orphanReason(),
         };
     });
     std::ranges::stable_sort(found, std::greater(), &OrphanProcess::memoryBytes);

@@ -17,3 +17,8 @@ std::optional<QString> agentAppName(const QString &path);
 
 /// Whether a process is one of `agentCLINames`, and not a desktop application of the same name.
 bool isAgentCLI(const QString &name, const QString &path);
+
+/// The agent's command-line tool that a process runs, in lower case, as its executable or its arguments tell: the
+/// executable's name, the program that the arguments start, or the script that an interpreter runs. The name that a
+/// process may give itself does not count.
+std::optional<QString> agentRunBy(const QString &executablePath, const QStringList &arguments);

@@ -32,6 +32,8 @@ struct Findings {
     QString chatFolder;
     std::optional<Owner> owner;
     bool isShownAsRow = false;
+    /// What the scan could not read, so that the filing is not taken for more than it is.
+    QStringList issues;
 
     bool wasStartedByChat() const { return origin && origin->kind == AgentOrigins::Kind::chat; }
     const QString &filingFolder() const { return chatFolder.isEmpty() ? ownFolder : chatFolder; }
@@ -78,6 +80,7 @@ Findings investigate(int pid, const ProcessRelationships &relationships, const P
     const SnapshotScanResult snapshot = probe.scan();
     found.owner = ownerOf(found.filingFolder(), snapshot.projects);
     found.isShownAsRow = mapped(snapshot.allListeners(), &ProcessListener::pid).contains(pid);
+    found.issues = mapped(snapshot.issues, &ScanIssue::message);
     return found;
 }
 
@@ -177,6 +180,7 @@ QJsonObject describe(const Findings &found)
         {u"filedUnder"_s, jsonOrNull(found.owner, describeOwner)},
         {u"shownAsRow"_s, found.isShownAsRow},
         {u"why"_s, why(found)},
+        {u"issues"_s, jsonArray(found.issues)},
     };
 }
 

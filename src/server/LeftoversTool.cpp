@@ -24,8 +24,7 @@ QJsonObject describeOrphan(const QDateTime &now, const OrphanProcess &orphan)
         {u"cpuPercent"_s, rounded(orphan.cpuPercent)},
         {u"memoryMB"_s, megabytes(orphan.memoryBytes)},
         {u"minutesRunningAlone"_s, minutesOrNull(now, orphan.startedAt)},
-        {u"why"_s,
-         u"Its parent is launchd: the chat or terminal that started it is gone, and no LaunchAgent manages it."_s},
+        {u"why"_s, orphan.whyAlone},
         {u"howToEnd"_s, u"kill %1"_s.arg(orphan.pid)},
     };
 }

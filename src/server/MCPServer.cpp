@@ -1,14 +1,16 @@
 #include "server/MCPServer.h"
 
 #include "base/Json.h"
+#include "platform/Words.h"
+#include "server/RequestLines.h"
 #include "server/ToolCatalogue.h"
 
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
-#include <iostream>
-#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,7 +21,7 @@ const QString appVersion = QStringLiteral(TESSARUNE_VERSION);
 
 namespace {
 
-enum class ErrorCode { parseError = -32700, methodNotFound = -32601, invalidParams = -32602 };
+enum class ErrorCode { parseError = -32700, invalidRequest = -32600, methodNotFound = -32601, invalidParams = -32602 };
 
 struct ProtocolError {
     ErrorCode code;
@@ -64,7 +66,7 @@ QJsonObject initialize(const QJsonObject &params)
         {u"protocolVersion"_s, protocolVersions.contains(asked) ? asked : protocolVersions.first()},
         {u"capabilities"_s, QJsonObject{{u"tools"_s, QJsonObject{{u"listChanged"_s, false}}}}},
         {u"serverInfo"_s, QJsonObject{{u"name"_s, u"tessarune"_s}, {u"version"_s, appVersion}}},
-        {u"instructions"_s, instructions},
+        {u"instructions"_s, platformWords(instructions)},
     };
 }
 
@@ -100,6 +102,30 @@ QByteArray envelope(const QJsonValue &id, const Answer &answer)
     return compactJson(message);
 }
 
+QByteArray parseError()
+{
+    return envelope(QJsonValue::Null, Failure{ProtocolError{ErrorCode::parseError, u"Parse error"_s}});
+}
+
+/// Blanks and tabs alone, Unicode's other spaces included, are no request.
+bool isBlank(const QByteArray &line)
+{
+    const bool hasOtherText =
+        std::ranges::any_of(line, [](char byte) { return uchar(byte) < 0x80 && !QChar::isSpace(uchar(byte)); });
+    return !hasOtherText && QString::fromUtf8(line).trimmed().isEmpty();
+}
+
+bool writeWhole(int descriptor, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), size_t(bytes.size()));
+        if (written < 0 && errno != EINTR)
+            return false;
+        bytes = bytes.sliced(std::max<ssize_t>(written, 0));
+    }
+    return true;
+}
+
 } // namespace
 
 QJsonObject toolResult(const ToolOutcome &outcome)
@@ -118,15 +144,20 @@ QJsonObject toolResult(const ToolOutcome &outcome)
 
 std::optional<QByteArray> reply(const QByteArray &line, const Probe &probe)
 {
-    if (QString::fromUtf8(line).trimmed().isEmpty())
+    if (isBlank(line))
         return std::nullopt;
     const auto request = parseJsonObject(line);
     if (!request)
-        return envelope(QJsonValue::Null, Failure{ProtocolError{ErrorCode::parseError, u"Parse error"_s}});
-    const QJsonValue method = request->value(u"method");
-    if (!method.isString() || !request->contains(u"id"))
+        return parseError();
+    // A notification gets no answer, whatever it holds.
+    if (!request->contains(u"id"))
         return std::nullopt;
-    return envelope(request->value(u"id"), answer(method.toString(), request->value(u"params").toObject(), probe));
+    const QJsonValue id = request->value(u"id");
+    // Without a method there is nothing to answer, but a client waits for its id.
+    const QJsonValue method = request->value(u"method");
+    if (!method.isString())
+        return envelope(id, Failure{ProtocolError{ErrorCode::invalidRequest, u"Invalid Request"_s}});
+    return envelope(id, answer(method.toString(), request->value(u"params").toObject(), probe));
 }
 
 void run(const Probe &probe)
@@ -136,11 +167,14 @@ void run(const Probe &probe)
         return;
     // A client that has gone shows as a failed write. Unlike SIG_IGN, a handler does not pass to the programs we start.
     std::signal(SIGPIPE, [](int) {});
-    std::ios::sync_with_stdio(false);
 
-    for (std::string line; std::cout && std::getline(std::cin, line);) {
-        if (const auto text = reply(QByteArray::fromStdString(line), probe))
-            std::cout << text->toStdString() + '\n' << std::flush;
+    RequestLines lines(STDIN_FILENO);
+    while (const auto line = lines.next()) {
+        if (line->isBlank)
+            continue;
+        const auto text = line->isTooLong ? parseError() : reply(line->bytes, probe);
+        if (text && !writeWhole(STDOUT_FILENO, *text + '\n'))
+            return;
     }
 }
 

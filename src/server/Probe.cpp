@@ -13,19 +13,34 @@ namespace MCPServer {
 
 namespace {
 
-AppSettings savedSettings(const Places &places)
+/// The saved settings, and when the file is there but could not be read whole, the sentence that says so.
+struct SavedSettings {
+    AppSettings settings;
+    std::optional<QString> problem;
+};
+
+SavedSettings savedSettings(const Places &places)
 {
-    const auto decoded =
-        AppSettings::decode(readFile(places.support + u'/' + AppSettings::fileName.toString()).value_or(""));
-    return decoded ? decoded->settings : AppSettings::fallback(places.home);
+    const QString path = places.support + u'/' + AppSettings::fileName.toString();
+    if (!entryExists(path))
+        return {AppSettings::fallback(places.home)};
+    const auto contents = readFile(path);
+    const auto decoded = contents ? AppSettings::decode(*contents) : std::nullopt;
+    if (decoded && decoded->isIntact)
+        return {decoded->settings};
+    return {decoded ? decoded->settings : AppSettings::fallback(places.home),
+            AppSettings::unreadableTitle.toString() + u". "_s + AppSettings::unreadableDetail(path)};
 }
 
 /// A fetch changes the repository, and an agent's question must change nothing.
-SnapshotScanResult scanWithoutFetching(const Host &host)
+SnapshotScanResult scanWithoutFetching(const Host &host, const SavedSettings &saved)
 {
-    AppSettings settings = savedSettings(host.places);
+    AppSettings settings = saved.settings;
     settings.fetchesRemotesForMergeDetection = false;
-    return SnapshotScanner(host).scanResult(settings);
+    SnapshotScanResult found = SnapshotScanner(host).scanResult(settings);
+    if (saved.problem)
+        found.issues.prepend({.source = ScanSource::settings, .message = *saved.problem});
+    return found;
 }
 
 /// A report from a clock that ran ahead is of no known age.
@@ -37,22 +52,32 @@ bool isFresh(const DiskInsightReport &report, std::chrono::seconds maxAge)
 
 Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono::seconds> maxAge)
 {
+    const SavedSettings settings = savedSettings(host.places);
+    const auto withProblem = [&](Probe::DiskInsight insight) {
+        if (settings.problem)
+            insight.report.notes.prepend(*settings.problem);
+        return insight;
+    };
     const auto saved = maxAge ? loadReport(host.places.support) : std::nullopt;
     if (saved && isFresh(*saved, *maxAge))
-        return {.report = *saved, .fromCache = true};
+        return withProblem({.report = *saved, .fromCache = true});
 
-    const AppSettings settings = savedSettings(host.places);
-    const SnapshotScanResult snapshot = scanWithoutFetching(host);
+    // Settings that could not be read allow nothing: no question to GitHub, no worktree that is safe to remove, for
+    // neither its ignore list nor its never-clean folders are known, and no report that the window would take for
+    // its own.
+    const SnapshotScanResult snapshot = scanWithoutFetching(host, settings);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const DiskInsightScanner::Request request{
         .projects = snapshot.projects,
-        .allowNetwork = settings.fetchesRemotesForMergeDetection,
+        .allowNetwork = settings.settings.fetchesRemotesForMergeDetection && !settings.problem,
         .now = now,
-        .trashRefusal = trashRefusals(host, workspaceRows(snapshot, settings, now)),
+        .trashRefusal =
+            settings.problem ? nullptr : trashRefusals(host, workspaceRows(snapshot, settings.settings, now)),
     };
     const DiskInsightReport report = DiskInsightScanner::scan(host, request);
-    saveReport(report, host.places.support);
-    return {.report = report};
+    if (!settings.problem)
+        saveReport(report, host.places.support);
+    return withProblem({.report = report});
 }
 
 } // namespace
@@ -60,7 +85,7 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
 Probe Probe::live(const Host &host)
 {
     return {
-        .scan = [host] { return scanWithoutFetching(host); },
+        .scan = [host] { return scanWithoutFetching(host, savedSettings(host.places)); },
         .relationships = [host] { return processRelationships(host); },
         .usage = [host] { return host.processes->usage().value_or(QHash<int, ProcessUsage>()); },
         .workingDirectory =

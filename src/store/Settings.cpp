@@ -1,6 +1,5 @@
 #include "base/Files.h"
 #include "base/Log.h"
-#include "model/Formatters.h"
 #include "model/Wording.h"
 #include "store/AppState.h"
 
@@ -63,10 +62,8 @@ void AppState::reportDamagedSettings(const std::optional<QByteArray> &contents)
     const QString kept = m_mustSetSettingsAside ? settingsURL() : copy;
 
     Log::error(u"settings could not be read; the file is kept at "_s + kept);
-    actionMessage.set(ActionMessage::failure(
-        u"Settings could not be read"_s,
-        u"Defaults stand in for what was damaged, so check your never-clean folders before you clean. "
-        u"The file is kept at %1."_s.arg(abbreviatedPath(kept))));
+    actionMessage.set(
+        ActionMessage::failure(AppSettings::unreadableTitle.toString(), AppSettings::unreadableDetail(kept)));
 }
 
 Result<> AppState::writeSettings()

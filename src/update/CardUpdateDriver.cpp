@@ -29,4 +29,5 @@ CardUpdateDriver::CardUpdateDriver(FeedClient &client, Updater &updater)
     });
     connect(&client, &FeedClient::verifying, this, [&] { updater.progressed(extracting, 0); });
     connect(&client, &FeedClient::readyToInstall, this, [&] { updater.progressed(installing); });
+    connect(&client, &FeedClient::waitingToInstall, this, [&] { updater.progressed(installing, {}, true); });
 }

@@ -2,6 +2,7 @@
 
 #include "base/Literals.h"
 #include "update/StagedUpdate.h"
+#include "update/StartCheck.h"
 #include "update/Transfer.h"
 
 #include <QNetworkAccessManager>
@@ -98,14 +99,23 @@ void FeedClient::verifyDownload()
     emit verifying();
     if (const auto verified = m_staged->verify(); !verified)
         return abandon({verified.error()});
-    emit readyToInstall();
-    installWhenAllowed();
+    // A copy that cannot even start must not take the place of one that runs.
+    checkThatItStarts(m_staged->path(), m_staged->version(), this, [this](const Result<> &started) {
+        if (!started)
+            return abandon({started.error()});
+        emit readyToInstall();
+        installWhenAllowed();
+    });
 }
 
 void FeedClient::installWhenAllowed()
 {
-    if (!m_mayInstall())
+    if (!m_mayInstall()) {
+        if (!std::exchange(m_isWaiting, true))
+            emit waitingToInstall();
         return QTimer::singleShot(installRetryDelay, this, &FeedClient::installWhenAllowed);
+    }
+    m_isWaiting = false;
     if (const auto replaced = m_staged->install(); !replaced)
         return abandon({replaced.error()});
     m_staged.reset();

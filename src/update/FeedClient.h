@@ -40,6 +40,8 @@ signals:
     void downloadAdvanced(qint64 bytes);
     void verifying();
     void readyToInstall();
+    /// The download is ready, and waits until an action in progress has ended.
+    void waitingToInstall();
     void installed();
 
 private:
@@ -54,4 +56,5 @@ private:
     std::unique_ptr<StagedUpdate> m_staged;
     std::unique_ptr<QNetworkAccessManager> m_network;
     bool m_isChecking = false;
+    bool m_isWaiting = false;
 };

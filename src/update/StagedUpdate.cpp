@@ -4,18 +4,33 @@
 #include "base/Literals.h"
 #include "base/Paths.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstdio>
 
 #include <unistd.h>
 
+namespace {
+
+const QString stagingPrefix = u".tessarune-update-"_s;
+const QString stagedName = u"tessarune"_s;
+
+int renamed(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+}
+
+} // namespace
+
 StagedUpdate::StagedUpdate(Release release, const QString &executable)
     : m_release(std::move(release)),
       m_executable(executable),
-      m_folder(parentPath(executable) + u"/.tessarune-update-XXXXXX"_s)
+      m_folder(parentPath(executable) + u'/' + stagingPrefix + u"XXXXXX"_s)
 {
     if (m_folder.isValid()) {
-        m_file.setFileName(m_folder.filePath(u"tessarune"_s));
+        m_file.setFileName(m_folder.filePath(stagedName));
         m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
 }
@@ -42,8 +57,18 @@ Result<> StagedUpdate::verify()
 
 Result<> StagedUpdate::install()
 {
-    if (std::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_executable).constData()) != 0)
+    // A hard link keeps the running copy without copying it, and the rename then leaves no moment without one.
+    const QByteArray previous = QFile::encodeName(previousCopyOf(m_executable));
+    if (::unlink(previous.constData()) != 0 && errno != ENOENT)
         return Failure{u"The update could not be installed: %1."_s.arg(errorText(errno))};
+    if (::link(QFile::encodeName(m_executable).constData(), previous.constData()) != 0)
+        return Failure{u"The update could not be installed, because the running copy could not be kept: %1."_s.arg(
+            errorText(errno))};
+    if (renamed(m_file.fileName(), m_executable) != 0) {
+        const int error = errno;
+        ::unlink(previous.constData());
+        return Failure{u"The update could not be installed: %1."_s.arg(errorText(error))};
+    }
     return {};
 }
 
@@ -51,4 +76,26 @@ Failure<QString> StagedUpdate::notSaved() const
 {
     return {u"The update could not be saved: %1."_s.arg(m_folder.isValid() ? m_file.errorString()
                                                                            : m_folder.errorString())};
+}
+
+QString previousCopyOf(const QString &executable)
+{
+    return parentPath(executable) + u"/."_s + lastPathComponent(executable) + u"-previous"_s;
+}
+
+bool putBackPreviousCopy(const QString &executable)
+{
+    return QFileInfo::exists(previousCopyOf(executable)) && renamed(previousCopyOf(executable), executable) == 0;
+}
+
+void removeUpdateLeftovers(const QString &executable)
+{
+    QFile::remove(previousCopyOf(executable));
+    // A staging folder holds nothing but the download; one that holds more is not ours, and stays.
+    const QDir folder(parentPath(executable));
+    for (const QString &name : folder.entryList({stagingPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+        QDir staging(folder.filePath(name));
+        staging.remove(stagedName);
+        folder.rmdir(name);
+    }
 }

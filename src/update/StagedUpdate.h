@@ -16,8 +16,10 @@ public:
     Result<> append(const QByteArray &bytes);
     /// Checks that the download is whole and is the release that the feed named, and makes it ready to run.
     Result<> verify();
-    /// Replaces the executable in one step.
+    /// Replaces the executable in one step. The one it replaced stays beside it, as `previousCopyOf` names it.
     Result<> install();
+    const QString &version() const { return m_release.version; }
+    QString path() const { return m_file.fileName(); }
 
 private:
     Failure<QString> notSaved() const;
@@ -28,3 +30,14 @@ private:
     QFile m_file;
     QCryptographicHash m_digest{QCryptographicHash::Sha256};
 };
+
+/// Where the executable that an update replaced waits until the new one has started.
+QString previousCopyOf(const QString &executable);
+
+/// Puts the executable that an update replaced back in its place, as when the new one could not be started. False
+/// when there was none, or it could not be moved.
+bool putBackPreviousCopy(const QString &executable);
+
+/// Removes what updates left beside this executable, once it has started: the copy it replaced, and the staging folder
+/// of a download that was cut short.
+void removeUpdateLeftovers(const QString &executable);

@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "update/CardUpdateDriver.h"
 #include "update/FeedClient.h"
+#include "update/StagedUpdate.h"
 
 #include <QFileInfo>
 
@@ -59,6 +60,9 @@ void Updater::setChecksAutomatically(bool isOn)
 
 void Updater::startAtLaunch()
 {
+    // Having come this far, this copy has started: the one it replaced is no longer needed.
+    if (canUpdate())
+        removeUpdateLeftovers(m_source.executable);
     if (start())
         checkInBackground();
 }
@@ -94,12 +98,13 @@ void Updater::offer(const Release &release, std::function<void()> install)
     emit changed();
 }
 
-void Updater::progressed(UpdatePrompt::Phase phase, std::optional<double> fraction)
+void Updater::progressed(UpdatePrompt::Phase phase, std::optional<double> fraction, bool isWaiting)
 {
     if (!m_prompt)
         return;
     m_prompt->phase = phase;
     m_prompt->fraction = fraction;
+    m_prompt->isWaiting = isWaiting;
     emit changed();
 }
 

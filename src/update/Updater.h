@@ -56,7 +56,7 @@ signals:
 private:
     friend class CardUpdateDriver;
     void offer(const Release &release, std::function<void()> install);
-    void progressed(UpdatePrompt::Phase phase, std::optional<double> fraction = std::nullopt);
+    void progressed(UpdatePrompt::Phase phase, std::optional<double> fraction = std::nullopt, bool isWaiting = false);
     void clearOffer();
 
     bool start();

@@ -2,6 +2,7 @@
 #include "app/menubar/MenuBarContentView.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Paths.h"
 #include "kit/DesktopSession.h"
 #include "kit/MadeUp.h"
 #include "kit/TestFiles.h"
@@ -78,7 +79,9 @@ class UpdateOffer : public AppFixture
 protected:
     UpdateOffer()
     {
-        site.publish(writeFile(Sandbox::root() + u"/release"_s, "new"), u"2.0"_s, u"<p>Scans &lt;b&gt; faster.</p>"_s);
+        // The update gives the new copy the old one's permissions, and starts it before it takes its place.
+        QFile::setPermissions(executable, QFile::permissions(executable) | QFile::ExeOwner);
+        site.publish(release, u"2.0"_s, u"<p>Scans &lt;b&gt; faster.</p>"_s);
         options.updateSource = site.source(executable, u"1.0"_s);
         show({.projects = {MadeUp::project(u"shop"_s)}});
         launch();
@@ -92,6 +95,7 @@ protected:
     }
 
     ReleaseSite site;
+    const QString release = releaseIntroducedAs(Sandbox::root() + u"/release"_s, "2.0");
     const QString executable = writeFile(Sandbox::root() + u"/bin/tessarune"_s, "old");
     std::optional<MenuBarContentView> panel;
 };
@@ -156,14 +160,33 @@ TEST_F(UpdateOffer, AFailedDownloadIsOfferedAgainAndSettingsSaysWhy)
     EXPECT_EQ(readFile(executable), "old");
 }
 
-TEST_F(UpdateOffer, TheCardSaysInstallingUntilTheCleanupHasEnded)
+TEST_F(UpdateOffer, TheCardSaysThatTheInstallWaitsUntilTheCleanupHasEnded)
 {
     {
         const MutationGuard cleanup = state().holdMutation(u"Cleaning"_s);
         click(sidebar(), u"Update"_s);
         EXPECT_FALSE(findButton(sidebar(), u"Later"_s));
-        EXPECT_TRUE(comesToShow(&*panel, u"Installing. Velk Zeduv will reopen in a moment."_s));
+        EXPECT_TRUE(
+            comesToShow(&*panel, u"Waiting for the cleanup to finish. Velk Zeduv will then install it and reopen."_s));
         EXPECT_EQ(readFile(executable), "old");
     }
-    EXPECT_TRUE(waitUntil([&] { return readFile(executable) == "new"; }));
+    EXPECT_TRUE(waitUntil([&] { return readFile(executable) == readFile(release); }));
+}
+
+TEST_F(UpdateOffer, ANewVersionThatCannotStartLeavesTheOldOneAndSettingsSaysWhy)
+{
+    site.publish(scriptedRelease(release, "exit 1"), u"2.0"_s);
+    state().updater().checkNow();
+    ASSERT_TRUE(waitUntil([&] { return state().updater().outcome().kind != Updater::Outcome::Kind::checking; }));
+    SettingsView settings(state());
+    showWindow(settings);
+
+    click(sidebar(), u"Update"_s);
+
+    EXPECT_TRUE(comesToShow(sidebar(), u"Update to 2.0"_s));
+    EXPECT_TRUE(showsText(&settings,
+                          u"The new version stopped before it answered (exit status 1), so it was not installed."_s));
+    EXPECT_EQ(readFile(executable), "old");
+    EXPECT_THAT(QDir(parentPath(executable)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                ElementsAre(u"tessarune"_s));
 }

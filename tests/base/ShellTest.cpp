@@ -32,6 +32,20 @@ TEST(Shell, DrainsBothPipes)
     EXPECT_EQ(result->standardError.size(), 3'000'000);
 }
 
+TEST(Shell, KeepsAsMuchOutputAsOneRunMayHoldAndEndsAProgramThatPrintsMore)
+{
+    const QByteArray half = QByteArray::number(Shell::longestOutput / 2);
+    const auto most =
+        Shell::run(script(u"most"_s, "head -c " + half + " /dev/zero >&2; head -c " + half + " /dev/zero"), {}, 60s);
+    ASSERT_TRUE(most);
+    EXPECT_EQ(most->standardOutput.size() + most->standardError.size(), Shell::longestOutput);
+
+    const auto endless = Shell::run(u"/usr/bin/yes"_s, {}, 60s);
+    ASSERT_FALSE(endless);
+    EXPECT_FALSE(endless.error().timeout);
+    EXPECT_THAT(endless.error().message, Says(u"printed more than 32 MiB, so its output was cut off and not used"_s));
+}
+
 TEST(Shell, DoesNotWaitForAGrandchildThatKeepsAPipeOpen)
 {
     EXPECT_EQ(Shell::outputOf(Shell::run(script(u"leave"_s, "sleep 100 & echo done"), {}, 60s)), "done\n");

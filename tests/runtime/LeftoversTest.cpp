@@ -65,6 +65,7 @@ TEST_F(Leftovers, ADoubleForkedServerIsFoundOnceItIsOldEnoughAndEnded)
     EXPECT_EQ(orphan.pid, server.pid());
     EXPECT_EQ(orphan.summary, u"node orphan listen"_s);
     EXPECT_EQ(orphan.workingDirectory, project);
+    EXPECT_THAT(orphan.whyAlone, testing::AllOf(Says(u"systemd --user"_s), testing::Not(Says(u"launchd"_s))));
     EXPECT_GT(report.totalBytes(), 0U);
     EXPECT_EQ(end(orphan.target()), MassActionStatus::success(u"quit"_s));
     EXPECT_FALSE(server.isAlive());
@@ -162,6 +163,32 @@ TEST_F(Leftovers, AChatThatDidSomethingAfterReviewIsLeftAlone)
     writeSession(chat);
     EXPECT_EQ(end(reviewed), MassActionStatus::success(u"quit"_s));
     EXPECT_FALSE(chat.isAlive());
+}
+
+TEST_F(Leftovers, AChatIsOnlyAProcessThatRunsTheAgentWhateverItsSessionFileNames)
+{
+    const Child impostors[] = {
+        {u"postgres"_s, project},
+        {u"node"_s, project, {project + u"/claude.js"_s}},
+        {u"claude-helper"_s, project},
+    };
+    for (const Child &impostor : impostors) {
+        writeSession(impostor);
+        EXPECT_THAT(scan(later).idleChats, IsEmpty());
+
+        const LeftoverTarget named{LeftoverTarget::Process{
+            .identity = host.processes->inspect(impostor.pid())->identity(),
+            .chatSessionFile = Sandbox::home() + u"/.claude/sessions/chat.json"_s,
+            .reviewedStatusAt = double(later.addSecs(-3600).toMSecsSinceEpoch()),
+        }};
+        EXPECT_EQ(end(named),
+                  MassActionStatus::failure(u"That process is not the agent's chat, so it was left alone."_s));
+        EXPECT_TRUE(impostor.isAlive());
+    }
+
+    const Child agent(u"node"_s, project, {u"/usr/lib/node_modules/@anthropic-ai/claude-code/cli.js"_s});
+    writeSession(agent);
+    EXPECT_THAT(mapped(scan(later).idleChats, &IdleChat::pid), ElementsAre(agent.pid()));
 }
 
 TEST(Summarize, KeepsWhatTellsOneProcessFromAnother)

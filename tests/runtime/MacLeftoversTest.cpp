@@ -80,6 +80,7 @@ TEST_F(MacLeftovers, OrphansAreListedOnlyWhenLaunchdSaysWhatItManages)
 
     EXPECT_THAT(mapped(scan().orphans, &OrphanProcess::commandLine),
                 ElementsAre(u"/opt/homebrew/bin/node  server.js"_s));
+    EXPECT_THAT(scan().orphans.value(0).whyAlone, Says(u"Its parent is launchd"_s));
 
     launchctl = "exit 1";
     EXPECT_THAT(scan().orphans, IsEmpty());

@@ -47,11 +47,15 @@ TEST(Executable, ServesTheProtocolsOwnClientFromARealWorkspace)
     const Child chat(u"codex"_s, shop.path,
                      {u"spawn"_s, Child::program(u"ffmpeg"_s), u"cd"_s, u"/"_s, u"hold"_s, u"510"_s, u"burn"_s});
     const Child idleChat(u"claude"_s, Sandbox::home());
-    writeFile(Sandbox::home() + u"/.claude/sessions/idle.json"_s,
-              compactJson({{u"pid"_s, idleChat.pid()},
-                           {u"status"_s, u"idle"_s},
-                           {u"statusUpdatedAt"_s, 1},
-                           {u"procStart"_s, host.processes->inspect(idleChat.pid()).value().startTime}}));
+    // A session file may name any process. Only the agent's own is a chat.
+    const Child impostor(u"postgres"_s, Sandbox::home());
+    for (const Child *named : {&idleChat, &impostor}) {
+        writeFile(Sandbox::home() + u"/.claude/sessions/%1.json"_s.arg(named->pid()),
+                  compactJson({{u"pid"_s, named->pid()},
+                               {u"status"_s, u"idle"_s},
+                               {u"statusUpdatedAt"_s, 1},
+                               {u"procStart"_s, host.processes->inspect(named->pid()).value().startTime}}));
+    }
 
     const QString calls = uR"({"tessarune_running":{}, "tessarune_explain_process":{"pid":%1},
         "tessarune_machine_load":{}, "tessarune_disk":{}, "tessarune_leftovers":{}})"_s.arg(chat.spawned().pid);
@@ -76,6 +80,12 @@ TEST(Executable, ServesTheProtocolsOwnClientFromARealWorkspace)
         "mergedWithChanges":{"worktrees":[{"branch":"dirty","untrackedFiles":1},
                                           {"branch":"used","inUseBy":[{"name":"node"}]}]}}})"));
 
+    QJsonObject answers = told;
+    answers.remove(u"tools");
+    const QString answered = QString::fromUtf8(compactJson(answers));
+    for (const QString &macWords : {u"launchd"_s, u"Mac"_s, u"Activity Monitor"_s})
+        EXPECT_THAT(answered, testing::Not(Says(macWords)));
+
     EXPECT_FALSE(entryExists(fetched));
     EXPECT_FALSE(entryExists(host.places.logs));
     EXPECT_THAT(QDir(host.places.support).entryList(QDir::Files | QDir::Hidden),
@@ -85,15 +95,61 @@ TEST(Executable, ServesTheProtocolsOwnClientFromARealWorkspace)
 
 TEST(Executable, GoesOnAfterHostileLinesAndEndsWithItsInput)
 {
-    const QByteArrayList lines{"\xff\xfe\x01", QByteArray(10 << 20, '['),
-                               R"({"id":1,"method":"ping","params":")" + QByteArray(10 << 20, 'x') + "\"}", "", ping};
+    const QByteArray tooLong(17 << 20, 'x');
+    const QByteArrayList lines{"\xff\xfe\x01",
+                               QByteArray(10 << 20, '['),
+                               R"({"id":1,"method":"ping","params":")" + QByteArray(10 << 20, 'x') + "\"}",
+                               "",
+                               R"({"id":7,"method":7})",
+                               R"({"method":7})",
+                               R"({"id":1,"method":"ping","params":")" + tooLong + "\"}",
+                               QByteArray(tooLong.size(), ' '),
+                               ping};
     const QString input = writeFile(Sandbox::root() + u"/input"_s, lines.join('\n'));
 
     const QByteArrayList replies = outputOf(uR"("$0" mcp ignored <"$1")"_s, input).split('\n');
 
+    const QByteArray parseError = R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})";
     const auto isParseError = testing::Truly([](const QByteArray &line) { return line.contains("-32700"); });
-    EXPECT_THAT(replies, testing::ElementsAre(isParseError, isParseError, pong, pong, ""));
+    const QByteArray invalid = R"({"error":{"code":-32600,"message":"Invalid Request"},"id":7,"jsonrpc":"2.0"})";
+    EXPECT_THAT(replies, testing::ElementsAre(isParseError, isParseError, pong, invalid, parseError, pong, ""));
     EXPECT_FALSE(entryExists(linuxHost().places.support));
+}
+
+TEST(Executable, SaysInEveryAnswerThatTheSettingsCouldNotBeReadAndWritesNothing)
+{
+    const Host host = linuxHost();
+    const Workspace workspace;
+    workspace.repository(u"shop"_s).mergedWorktree(u"done"_s);
+    const QByteArray intact = workspace.settings().encode().trimmed();
+    const QByteArray damaged[] = {intact.chopped(1), intact.chopped(1) + R"(,"diskProtectedPaths":7})"};
+    const QString input = writeFile(Sandbox::root() + u"/input"_s,
+                                    R"({"id":1,"method":"tools/call","params":{"name":"tessarune_running"}}
+{"id":2,"method":"tools/call","params":{"name":"tessarune_explain_process","arguments":{"pid":1}}}
+{"id":3,"method":"tools/call","params":{"name":"tessarune_disk","arguments":{"refresh":true}}}
+{"id":4,"method":"tools/call","params":{"name":"tessarune_disk"}})");
+    const QString sentence = u"Settings could not be read. Defaults stand in for what was damaged, so check your "
+                             "never-clean folders before you clean. The file is kept at ~/.local/share/Tessarune/"
+                             "settings.json."_s;
+
+    for (const QByteArray &contents : damaged) {
+        SCOPED_TRACE(contents.constData());
+        const QString settings = writeFile(host.places.support + u"/settings.json"_s, contents);
+
+        const QByteArrayList replies = outputOf(uR"("$0" mcp <"$1")"_s, input).split('\n');
+
+        ASSERT_EQ(replies.size(), 5);
+        for (const QByteArray &reply : replies.first(4)) {
+            const QJsonObject result = parseJsonObject(reply).value()[u"result"].toObject();
+            EXPECT_THAT(result, Has(R"({"isError":false})"));
+            const QJsonObject told =
+                parseJsonObject(result[u"content"][0][u"text"].toString().toUtf8()).value_or(QJsonObject());
+            EXPECT_EQ(told.contains(u"notes") ? told[u"notes"][0] : told[u"issues"][0], sentence);
+        }
+        EXPECT_EQ(readFile(settings), contents);
+        EXPECT_THAT(QDir(host.places.support).entryList(QDir::Files | QDir::Hidden),
+                    testing::ElementsAre(u"settings.json"_s));
+    }
 }
 
 TEST(Executable, EndsQuietlyWhenNobodyReadsItsReplies)

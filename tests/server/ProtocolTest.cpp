@@ -35,12 +35,17 @@ TEST(Protocol, AnswersEachLineAsJsonRpcAsks)
     const QByteArray silence;
     const QByteArray parseError = R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})";
     const QByteArray badPID = problem("pid must be a positive integer.");
+    const QByteArray invalid = R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request"}})";
     const std::pair<QByteArray, QByteArray> cases[] = {
         {"", silence},
         {" \t\r", silence},
         {"{}", silence},
-        {R"({"id":1,"method":7})", silence},
+        {R"({"method":7})", silence},
         {R"({"method":"ping"})", silence},
+        {R"({"id":1,"method":7})", R"({"id":1,"error":{"code":-32600,"message":"Invalid Request"}})"},
+        {R"({"id":"a","method":null,"params":{"name":"tessarune_running"}})", R"({"id":"a","error":{"code":-32600}})"},
+        {R"({"id":null})", invalid},
+        {R"({"id":[2],"method":{"name":"ping"}})", R"({"id":[2],"error":{"code":-32600}})"},
         {R"({"method":"tools/call","params":{"name":"tessarune_running"}})", silence},
         {"{", parseError},
         {"42", parseError},
@@ -83,6 +88,8 @@ TEST(Protocol, AnswersEachLineAsJsonRpcAsks)
         else
             EXPECT_THAT(replyTo(line, probe), Has(expected));
     }
+    EXPECT_THAT(replyTo(R"({"id":1,"method":"initialize"})", probe)[u"result"][u"instructions"].toString(),
+                Says(u"development work on this computer:"_s));
 }
 
 TEST(Protocol, WhatCouldNotBeReadIsAnErrorAndNotAnEmptyAnswer)

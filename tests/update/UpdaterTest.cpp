@@ -8,12 +8,22 @@
 #include "kit/update/ReleaseSite.h"
 #include "platform/Host.h"
 #include "update/Release.h"
+#include "update/StagedUpdate.h"
 
 #include <QDir>
 
 using testing::ElementsAre;
 using testing::Optional;
 using Kind = Updater::Outcome::Kind;
+
+namespace {
+
+QString release(const QString &name, const QByteArray &introduction)
+{
+    return scriptedRelease(Sandbox::root() + u'/' + name, introduction);
+}
+
+} // namespace
 
 class SelfUpdate : public testing::Test
 {
@@ -44,7 +54,7 @@ protected:
     }
 
     const QString executable = script(u"tessarune"_s, "echo old");
-    const QString newCopy = writeFile(Sandbox::root() + u"/new"_s, "#!/bin/sh\necho new\n");
+    const QString newCopy = releaseIntroducedAs(Sandbox::root() + u"/new"_s, "1.10");
     ReleaseSite site;
     std::optional<Updater> updater;
     bool isIdle = true;
@@ -71,6 +81,58 @@ TEST_F(SelfUpdate, InstallsOnlyWhenAskedAndOnceNoActionRuns)
     isIdle = true;
     ASSERT_TRUE(waitUntil([&] { return isInstalled; }));
     EXPECT_EQ(Shell::outputOf(Shell::run(executable, {}, 60s)), "new\n");
+    EXPECT_EQ(Shell::outputOf(Shell::run(previousCopyOf(executable), {}, 60s)), "old\n");
+}
+
+TEST_F(SelfUpdate, KeepsTheOldCopyWhenTheNewOneCannotStart)
+{
+    const std::pair<QString, QString> cases[] = {
+        {release(u"silent"_s, "exit 3"), u"stopped before it answered (exit status 3)"_s},
+        {release(u"crashing"_s, "kill -SEGV $$"), u"crashed before it answered"_s},
+        {release(u"stranger"_s, "echo hello"), u"did not answer as Velk Zeduv does"_s},
+        {releaseIntroducedAs(Sandbox::root() + u"/stale"_s, "1.9"), u"calls itself 1.9, not 1.10"_s},
+        {writeFile(Sandbox::root() + u"/garbage"_s,
+                   "\x7f"
+                   "ELF\x02\x01 not a program"),
+         u"could not be started"_s},
+    };
+    launch();
+    for (const auto &[copy, sentence] : cases) {
+        site.publish(copy, u"1.10"_s);
+        check();
+        updater->respond(UpdateChoice::update);
+        ASSERT_TRUE(waitUntil([&] { return !updater->prompt(); }));
+        EXPECT_THAT(updater->outcome().message, Optional(Says(u"The new version "_s + sentence))) << copy;
+        expectTheOldCopyAlone();
+    }
+}
+
+TEST_F(SelfUpdate, StartingClearsWhatAnEarlierUpdateLeft)
+{
+    const QString folder = parentPath(executable);
+    writeFile(previousCopyOf(executable), "#!/bin/sh\necho older\n");
+    writeFile(folder + u"/.tessarune-update-Ab12Cd/tessarune"_s, "half a download");
+    const QString notOurs = writeFile(folder + u"/.tessarune-update-Ef34Gh/notes.txt"_s);
+
+    launch().startAtLaunch();
+
+    EXPECT_THAT(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                ElementsAre(u".tessarune-update-Ef34Gh"_s, u"tessarune"_s));
+    EXPECT_TRUE(QFile::exists(notOurs));
+}
+
+TEST_F(SelfUpdate, PutsThePreviousCopyBackWhenTheNewOneDoesNotStart)
+{
+    launch();
+    check();
+    updater->respond(UpdateChoice::update);
+    ASSERT_TRUE(waitUntil([&] { return isInstalled; }));
+
+    EXPECT_TRUE(putBackPreviousCopy(executable));
+    EXPECT_EQ(Shell::outputOf(Shell::run(executable, {}, 60s)), "old\n");
+    EXPECT_THAT(QDir(parentPath(executable)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                ElementsAre(u"tessarune"_s));
+    EXPECT_FALSE(putBackPreviousCopy(executable));
 }
 
 TEST_F(SelfUpdate, OffersNothingFromAFeedItCannotTrustOrUse)
@@ -102,7 +164,7 @@ TEST_F(SelfUpdate, KeepsTheOldCopyWhenTheDownloadIsNotTheSignedOne)
     const std::pair<std::function<void()>, QString> cases[] = {
         {[&] { writeFile(download, "#!/bin/sh\necho bad\n"); }, u"not the update that was signed"_s},
         {[&] { writeFile(download, "#!/bin/sh\n"); }, u"not the update that was signed"_s},
-        {[&] { writeFile(download, "#!/bin/sh\necho new\necho more\n"); }, u"more than it should"_s},
+        {[&] { writeFile(download, *readFile(newCopy) + "echo more\n"); }, u"more than it should"_s},
         {[&] { site.cutDownloads(); }, u"cut off"_s},
     };
     launch();

@@ -75,6 +75,12 @@ bool LinuxSupervision::adoptsOrphans(int pid)
     return pid == initPID || isUserManager(m_processes->inspect(pid).value_or(ProcessRecord()));
 }
 
+QString LinuxSupervision::orphanReason() const
+{
+    return u"Its parent is init or your systemd --user: the chat or terminal that started it is gone, and no service "
+           u"unit manages it."_s;
+}
+
 QList<ProcessRow> LinuxSupervision::unmanaged(const QList<ProcessRow> &rows)
 {
     return filtered(rows, [this](const ProcessRow &row) { return isUnmanaged(row); });

@@ -14,6 +14,7 @@ public:
 
     std::optional<QList<ProcessRow>> rows() override;
     bool adoptsOrphans(int pid) override;
+    QString orphanReason() const override;
     QList<ProcessRow> unmanaged(const QList<ProcessRow> &rows) override;
     QHash<int, quint64> footprints(const QList<int> &pids) override;
 

@@ -38,6 +38,11 @@ bool MacSupervision::adoptsOrphans(int pid)
     return pid == launchdPID;
 }
 
+QString MacSupervision::orphanReason() const
+{
+    return u"Its parent is launchd: the chat or terminal that started it is gone, and no LaunchAgent manages it."_s;
+}
+
 QList<ProcessRow> MacSupervision::unmanaged(const QList<ProcessRow> &rows)
 {
     const auto listing = Shell::outputOf(m_programs.run(Tool::launchctl, {u"list"_s}, launchctlTimeout));

@@ -52,6 +52,8 @@ QString UpdateCard::detail(const UpdatePrompt &prompt)
     case UpdatePrompt::Phase::extracting:
         return u"Unpacking…"_s;
     case UpdatePrompt::Phase::installing:
+        if (prompt.isWaiting)
+            return u"Waiting for the cleanup to finish. Velk Zeduv will then install it and reopen."_s;
         return u"Installing. Velk Zeduv will reopen in a moment."_s;
     }
     return prompt.notes;

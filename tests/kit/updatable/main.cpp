@@ -1,5 +1,6 @@
 // The real application, for the test of its self-update. Unlike the one that is shipped, it takes its feed and key from
 // TEST_FEED and TEST_KEY, and its version from the last line of its own file, so that one link serves as any version.
+// Started with "mcp", as an update checks the new copy, it answers "initialize" with that version and ends.
 // The file that TEST_SCREEN names always tells what its windows show: "x y text" for the middle of each label and
 // button.
 
@@ -13,7 +14,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
+
+#include <iostream>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -47,10 +54,26 @@ void describeScreen()
         qFatal("%s", qPrintable(written.error()));
 }
 
+int introduceItself(const QString &program)
+{
+    std::string request;
+    std::getline(std::cin, request);
+    const QJsonObject answer{
+        {u"jsonrpc"_s, u"2.0"_s},
+        {u"id"_s, QJsonDocument::fromJson(QByteArray::fromStdString(request)).object()[u"id"]},
+        {u"result"_s,
+         QJsonObject{{u"serverInfo"_s, QJsonObject{{u"name"_s, u"tessarune"_s}, {u"version"_s, lastLineOf(program)}}}}},
+    };
+    std::cout << QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString() << std::endl;
+    return 0;
+}
+
 } // namespace
 
-int main(int, char **argv)
+int main(int argc, char **argv)
 {
+    if (argc > 1 && std::string_view(argv[1]) == "mcp")
+        return introduceItself(QFile::decodeName(argv[0]));
     return runDesktop(argv[0], [](Host &host, StoreOptions &options) {
         // The machine's own containers are not ours to see.
         host.programs.candidates[Tool::docker] = {};

@@ -3,9 +3,22 @@
 #include "base/Files.h"
 #include "base/Shell.h"
 #include "kit/Sandbox.h"
+#include "kit/TestFiles.h"
 
 #include <QDir>
 #include <QTcpSocket>
+
+QString scriptedRelease(const QString &path, const QByteArray &introduction)
+{
+    return writeFile(
+        path, "#!/bin/sh\nif [ \"$1\" = mcp ]; then\nread -r request\n" + introduction + "\nexit 0\nfi\necho new\n");
+}
+
+QString releaseIntroducedAs(const QString &path, const QByteArray &version)
+{
+    return scriptedRelease(
+        path, R"(echo '{"jsonrpc":"2.0","id":1,"result":{"serverInfo":{"version":")" + version + R"("}}}')");
+}
 
 ReleaseSite::ReleaseSite()
 {

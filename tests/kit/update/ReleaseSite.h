@@ -4,6 +4,12 @@
 
 #include <QTcpServer>
 
+/// A release that prints "new". Started as the query server, as the update checks it, it reads the request and runs
+/// the shell line `introduction`.
+QString scriptedRelease(const QString &path, const QByteArray &introduction);
+/// A scripted release that introduces itself as this version.
+QString releaseIntroducedAs(const QString &path, const QByteArray &version);
+
 /// A download site on loopback, with a signing key of its own. It answers while the event loop runs.
 class ReleaseSite
 {

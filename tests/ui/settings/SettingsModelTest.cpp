@@ -62,4 +62,6 @@ TEST(UpdateCard, ItsDetailFollowsThePhase)
     EXPECT_THAT((QStringList{detail(available, {}), detail(downloading, {}), detail(downloading, 0.125),
                              detail(extracting, 0.5)}),
                 ElementsAre("Notes", "Downloading…", "Downloading… 13%", "Unpacking…"));
+    EXPECT_EQ(UpdateCard::detail({u"2.0"_s, u"Notes"_s, installing, {}, true}),
+              u"Waiting for the cleanup to finish. Velk Zeduv will then install it and reopen."_s);
 }
