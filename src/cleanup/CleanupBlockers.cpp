@@ -86,7 +86,14 @@ std::optional<QString> cleanupIgnoreReason(const MassActionKind &kind, const Sna
     using namespace MassAction;
     if (const auto *const archive = std::get_if<ArchiveProject>(&kind))
         return archiveIgnoreReason(*archive, snapshot, settings);
-    if (isAnyOf<RemoveWorktree, TrashWorktree, PruneRecord>(kind) && settings.isCleanupTargetIgnored(phaseKey(kind)))
+    if (isAnyOf<RemoveWorktree, TrashWorktree, PruneRecord>(kind))
+        return worktreeIgnoreReason(phaseKey(kind), settings);
+    return std::nullopt;
+}
+
+std::optional<QString> worktreeIgnoreReason(const QString &path, const AppSettings &settings)
+{
+    if (settings.isCleanupTargetIgnored(path))
         return u"This worktree's cleanup suggestion is ignored. Restore it before retrying; nothing was moved."_s;
     return std::nullopt;
 }

@@ -11,3 +11,6 @@ std::optional<QString> stopAndRemoveBlocker(const SnapshotScanResult &snapshot, 
 /// The refusal for a step whose target the user put on an ignore list, or nothing.
 std::optional<QString> cleanupIgnoreReason(const MassActionKind &kind, const SnapshotScanResult &snapshot,
                                            const AppSettings &settings);
+
+/// The refusal for a worktree that the user put on the ignore list, or nothing.
+std::optional<QString> worktreeIgnoreReason(const QString &path, const AppSettings &settings);

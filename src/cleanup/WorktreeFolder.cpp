@@ -42,12 +42,12 @@ std::optional<QString> contentsBlocker(const QString &path, const WorktreeRecord
         const auto status = tree.status();
         if (!top || !status)
             return unreadable;
-        if (!status->identity.isFolder())
-            continue;
-        // A mount moves with the folder above it, and emptying the Trash would then empty that volume.
+        // A mount moves with the folder above it, and emptying the Trash would then empty that volume. A file can be
+        // mounted too, and what it shows lies elsewhere.
         if (!status->isOnSameVolumeAs(*top))
             return u"Another volume is mounted inside it (%1), so it was left alone."_s.arg(tree.path());
-        tree.enter();
+        if (status->identity.isFolder())
+            tree.enter();
     }
     return tree.isComplete() ? std::nullopt : std::optional(unreadable);
 }

@@ -161,9 +161,10 @@ std::optional<QString> WorktreeRecord::dropBlocker(const Programs &programs) con
             return blocker;
     }
 
+    // A submodule's HEAD is detached, so a commit made there and then left is held by its reflog alone.
     for (const QString &submodule : submoduleRepositories(m_folder + u"/modules"_s)) {
         if (auto blocker = commitsBlocker(
-                programs, submodule, {u"--all"_s, u"--not"_s, u"--remotes"_s},
+                programs, submodule, {u"--all"_s, u"--reflog"_s, u"--not"_s, u"--remotes"_s},
                 u"Its submodule %1 has unpushed commits, so it was left alone."_s.arg(lastPathComponent(submodule))))
             return blocker;
     }

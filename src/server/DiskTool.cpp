@@ -48,6 +48,8 @@ QJsonObject describeWorktree(const QDateTime &now, const WorktreeStorage &worktr
     };
     if (worktree.isInUse())
         entry.insert(u"inUseBy", jsonArray(worktree.inUseSummary(), describeUsers));
+    if (worktree.keptBecause)
+        entry.insert(u"keptBecause", *worktree.keptBecause);
     return entry;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "cleanup/TrashVerdict.h"
 #include "disk/insight/DiskInsightScanner.h"
 #include "disk/insight/ReportFile.h"
 #include "runtime/LeftoverScanner.h"
@@ -42,6 +43,13 @@ SnapshotScanResult scanWithoutFetching(const Host &host, const SavedSettings &sa
     return found;
 }
 
+/// A report from a clock that ran ahead is of no known age.
+bool isFresh(const DiskInsightReport &report, std::chrono::seconds maxAge)
+{
+    const std::chrono::milliseconds age(report.scannedAt.msecsTo(QDateTime::currentDateTimeUtc()));
+    return age >= 0ms && age < maxAge;
+}
+
 Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono::seconds> maxAge)
 {
     const SavedSettings settings = savedSettings(host.places);
@@ -51,15 +59,20 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
         return insight;
     };
     const auto saved = maxAge ? loadReport(host.places.support) : std::nullopt;
-    if (saved && std::chrono::milliseconds(saved->scannedAt.msecsTo(QDateTime::currentDateTimeUtc())) < *maxAge)
+    if (saved && isFresh(*saved, *maxAge))
         return withProblem({.report = *saved, .fromCache = true});
 
-    // Settings that could not be read allow nothing: no question to GitHub, and no report that the window would take
-    // for its own.
+    // Settings that could not be read allow nothing: no question to GitHub, no worktree that is safe to remove, for
+    // neither its ignore list nor its never-clean folders are known, and no report that the window would take for
+    // its own.
+    const SnapshotScanResult snapshot = scanWithoutFetching(host, settings);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     const DiskInsightScanner::Request request{
-        .projects = scanWithoutFetching(host, settings).projects,
+        .projects = snapshot.projects,
         .allowNetwork = settings.settings.fetchesRemotesForMergeDetection && !settings.problem,
-        .now = QDateTime::currentDateTimeUtc(),
+        .now = now,
+        .trashRefusal =
+            settings.problem ? nullptr : trashRefusals(host, workspaceRows(snapshot, settings.settings, now)),
     };
     const DiskInsightReport report = DiskInsightScanner::scan(host, request);
     if (!settings.problem)

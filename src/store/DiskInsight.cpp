@@ -1,3 +1,4 @@
+#include "cleanup/TrashVerdict.h"
 #include "disk/insight/ReportFile.h"
 #include "store/AppState.h"
 
@@ -16,6 +17,7 @@ QCoro::Task<> AppState::scanDiskInsight()
             .knownMounts = diskScan()->skippedMounts,
             .allowNetwork = settings().fetchesRemotesForMergeDetection,
             .now = now(),
+            .trashRefusal = trashRefusals(m_host, rows()),
         };
         const DiskInsightReport report = co_await background(m_operations.diskInsightOperation, request);
         diskInsight.set(report);

@@ -184,6 +184,14 @@ TEST_F(WorktreeRemoval, KeepsAFolderWithAVolumeMountedInside)
 
     EXPECT_THAT(run(removal(tree), reviewed), FailsWith("Another volume is mounted inside it"));
     expectKept(tree);
+
+    // A file shows what lies elsewhere just as well, also where Git does not look.
+    const auto bound = shop.mergedWorktree(u"bound"_s);
+    ignore("/.env.local");
+    const QString outside = writeFile(Sandbox::home() + u"/secrets"_s, "only copy");
+    const Volume file(bound.write(u".env.local"_s, ""), outside);
+    EXPECT_THAT(run(removal(bound), scan()), FailsWith("Another volume is mounted inside it (" + bound.path));
+    expectKept(bound);
 }
 
 TEST_F(WorktreeRemoval, TrashesUnfinishedWorkAndSaysWhatStays)
@@ -245,7 +253,16 @@ TEST_F(WorktreeRemoval, ASubmoduleStopsItOnlyWhileItHasUnpushedCommits)
     EXPECT_THAT(run(removal(tree), scan()), FailsWith("Its submodule library has unpushed commits"));
     expectKept(tree);
 
+    // A commit made on the submodule's detached HEAD and then left behind is held by its reflog alone.
     inner.git({u"push"_s, u"origin"_s, u"fix"_s});
+    const QString recorded = inner.head();
+    inner.commit(u"left.txt"_s);
+    const QString left = inner.head();
+    inner.git({u"checkout"_s, recorded});
+    EXPECT_THAT(run(removal(tree), scan()), FailsWith("Its submodule library has unpushed commits"));
+    expectKept(tree);
+
+    inner.git({u"push"_s, u"origin"_s, left + u":refs/heads/left"_s});
     EXPECT_THAT(run(removal(tree), scan()), SucceedsWith("worktree moved to the Trash. The branch stays on origin."));
 }
 

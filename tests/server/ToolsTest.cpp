@@ -147,7 +147,8 @@ TEST_F(Tools, DiskGroupsWorktreesAndSaysHowToReclaim)
                                .mergedInto = u"origin/main"_s,
                                .modifiedCount = 0,
                                .untrackedCount = 0,
-                               .unpushedCount = 0};
+                               .unpushedCount = 0,
+                               .passedTrashChecks = true};
     auto &worktrees = machine.report.worktrees = {safe, safe, safe};
     worktrees[1].inUseBy = {{12, u"node"_s}, {3, u"esbuild"_s}, {10, u"node"_s}};
     worktrees[2].useIsKnown = false;
@@ -184,4 +185,10 @@ TEST_F(Tools, DiskUsesTheSavedReportForSixHours)
     saveReport({.scannedAt = now.addSecs(-6 * 3600)}, host.places.support);
     EXPECT_THAT(ask(false), Has(R"({"fromCache":false})"));
     EXPECT_THAT(ask(false), Has(R"({"fromCache":true,"ageMinutes":0})"));
+
+    // Saved by a clock that ran ahead, it is of no known age.
+    for (const qint64 ahead : {60, 5 * 3600, 30 * 86400}) {
+        saveReport({.scannedAt = QDateTime::currentDateTimeUtc().addSecs(ahead)}, host.places.support);
+        EXPECT_THAT(ask(false), Has(R"({"fromCache":false,"ageMinutes":0})")) << ahead;
+    }
 }

@@ -4,6 +4,7 @@
 #include "base/Literals.h"
 #include "base/Parallel.h"
 #include "base/Paths.h"
+#include "disk/insight/HardLinks.h"
 #include "disk/insight/LaunchAgentInspector.h"
 #include "disk/insight/ToolingScan.h"
 #include "scan/ProcessFootprint.h"
@@ -11,6 +12,9 @@
 #include <QStorageInfo>
 
 namespace {
+
+/// Each check walks a tree and asks Git, as the sizes do meanwhile.
+constexpr int parallelChecks = 4;
 
 WorktreeStorage storageOf(const ProjectSnapshot &project, const WorktreeSnapshot &worktree)
 {
@@ -44,13 +48,35 @@ QList<WorktreeStorage> worktreeStorage(const QList<ProjectSnapshot> &projects, F
     // Its walk would measure the folder whose name is the repaired text.
     const auto exact = filtered(mapped(worktrees, &WorktreeStorage::path), isExactPath);
     const auto measured = sizes.of(exact);
+    // A size that somebody else measured says nothing of links, so each tree is looked at for them.
+    const auto shared = sharedFiles(exact);
     for (WorktreeStorage &worktree : worktrees) {
-        if (const qsizetype index = exact.indexOf(worktree.path); index >= 0)
+        if (const qsizetype index = exact.indexOf(worktree.path); index >= 0) {
             worktree.bytes = measured[index];
+            worktree.sharedFiles = shared[index];
+        }
     }
     std::ranges::stable_sort(worktrees, std::greater(),
                              [](const WorktreeStorage &worktree) { return worktree.bytes.value_or(0); });
     return worktrees;
+}
+
+/// Only what the program would itself move to the Trash counts as safe, so it asks the same checks. A worktree that
+/// cannot be safe for the report's own reasons is not asked.
+void addTrashChecks(QList<WorktreeStorage> &worktrees, const DiskInsightScanner::Request &request)
+{
+    if (!request.trashRefusal)
+        return;
+    const auto isCandidate = [](const WorktreeStorage &worktree) {
+        return !worktree.isMainCheckout && worktree.isVerifiedClean();
+    };
+    const QStringList paths = mapped(filtered(worktrees, isCandidate), &WorktreeStorage::path);
+    const auto refusals = Parallel::map(paths, parallelChecks, request.trashRefusal);
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        WorktreeStorage &worktree = *std::ranges::find(worktrees, paths[index], &WorktreeStorage::path);
+        worktree.keptBecause = refusals[index];
+        worktree.passedTrashChecks = !refusals[index];
+    }
 }
 
 /// A process counts for the innermost worktree that holds its working folder.
@@ -102,7 +128,10 @@ DiskInsightReport DiskInsightScanner::scan(const Host &host, const Request &requ
     PullRequestStates pullRequests;
     QStringList unreadPaths;
     Parallel::run({
-        [&] { report.worktrees = worktreeStorage(request.projects, sizes, unreadPaths); },
+        [&] {
+            report.worktrees = worktreeStorage(request.projects, sizes, unreadPaths);
+            addTrashChecks(report.worktrees, request);
+        },
         [&] { pullRequests = PullRequestStates::of(host, request.projects, request.allowNetwork); },
         [&] { report.docker = DockerDiskUsage::read(host, DockerDiskUsage::DataFolder::measure); },
         [&] { report.tooling = toolingHolders(host.places, sizes); },

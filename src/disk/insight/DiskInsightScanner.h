@@ -3,6 +3,8 @@
 #include "disk/insight/DiskInsightReport.h"
 #include "disk/insight/PullRequestStates.h"
 
+#include <functional>
+
 namespace DiskInsightScanner {
 
 struct Request {
@@ -13,6 +15,9 @@ struct Request {
     /// Whether GitHub may be asked about pull requests. Whoever lets us fetch from remotes lets us ask GitHub.
     bool allowNetwork = false;
     QDateTime now;
+    /// Why the program itself would not move the worktree at this path to the Trash, or nothing when it would. It is
+    /// asked from several threads at once. Without it, no worktree is safe to remove.
+    std::function<std::optional<QString>(const QString &path)> trashRefusal;
 };
 
 /// Blocks, and writes nothing but the cache of pull requests. What it cannot establish stays open or becomes a note.

@@ -22,6 +22,20 @@ ProcessRef decodeProcess(JsonReader &reader)
     return {reader.required<int>(u"pid"), reader.required<QString>(u"name")};
 }
 
+QJsonObject encodeShared(const SharedFiles &shared)
+{
+    return {{u"group"_s, shared.group},
+            {u"links"_s, shared.links},
+            {u"allLinks"_s, shared.allLinks},
+            {u"bytes"_s, jsonBytes(shared.bytes)}};
+}
+
+SharedFiles decodeShared(JsonReader &reader)
+{
+    return {reader.required<qint64>(u"group"), reader.required<qint64>(u"links"), reader.required<qint64>(u"allLinks"),
+            reader.required<quint64>(u"bytes")};
+}
+
 QJsonObject encodeWorktree(const WorktreeStorage &worktree)
 {
     return {
@@ -37,7 +51,12 @@ QJsonObject encodeWorktree(const WorktreeStorage &worktree)
         {u"unpushedCount"_s, jsonOrLeftOut(worktree.unpushedCount)},
         {u"lastCommitAt"_s, jsonOrLeftOut(worktree.lastCommitAt, isoText)},
         {u"inUseBy"_s, jsonArray(worktree.inUseBy, encodeProcess)},
+        {u"sharedFiles"_s,
+         worktree.sharedFiles.isEmpty() ? QJsonValue(QJsonValue::Undefined)
+                                        : jsonArray(worktree.sharedFiles, encodeShared)},
         {u"useIsKnown"_s, worktree.useIsKnown ? QJsonValue(QJsonValue::Undefined) : QJsonValue(false)},
+        {u"passedTrashChecks"_s, worktree.passedTrashChecks ? QJsonValue(true) : QJsonValue(QJsonValue::Undefined)},
+        {u"keptBecause"_s, jsonOrLeftOut(worktree.keptBecause)},
     };
 }
 
@@ -56,7 +75,12 @@ WorktreeStorage decodeWorktree(JsonReader &reader)
         .unpushedCount = reader.optional<qint64>(u"unpushedCount"),
         .lastCommitAt = reader.optional<QDateTime>(u"lastCommitAt"),
         .inUseBy = reader.requiredList(u"inUseBy", decodeProcess),
+        .sharedFiles = reader.optional<QJsonArray>(u"sharedFiles") ? reader.requiredList(u"sharedFiles", decodeShared)
+                                                                   : QList<SharedFiles>(),
         .useIsKnown = reader.optional<bool>(u"useIsKnown").value_or(true),
+        // A report saved before these checks existed has not been through them.
+        .passedTrashChecks = reader.optional<bool>(u"passedTrashChecks").value_or(false),
+        .keptBecause = reader.optional<QString>(u"keptBecause"),
     };
 }
 

@@ -2,7 +2,9 @@
 
 #include "base/Lists.h"
 #include "base/Literals.h"
+#include "base/Paths.h"
 
+#include <QHash>
 #include <QMap>
 
 std::optional<QString> WorktreeStorage::mergeEvidence() const
@@ -36,5 +38,32 @@ QList<WorktreeStorage::Users> WorktreeStorage::inUseSummary() const
 
 quint64 totalBytes(const QList<WorktreeStorage> &worktrees)
 {
-    return summed(worktrees, [](const WorktreeStorage &worktree) { return worktree.bytes.value_or(0); });
+    // Each worktree counted a shared file once in its own size.
+    struct Group {
+        quint64 bytes = 0;
+        qint64 holders = 0;
+        qint64 links = 0;
+        qint64 allLinks = 0;
+    };
+    // One inside another is measured with it already.
+    const auto isOutermost = [&](const WorktreeStorage &worktree) {
+        return worktree.bytes && std::ranges::none_of(worktrees, [&](const WorktreeStorage &other) {
+                   return other.path != worktree.path && other.bytes && isAtOrUnder(worktree.path, other.path);
+               });
+    };
+    QHash<qint64, Group> groups;
+    quint64 total = 0;
+    for (const WorktreeStorage &worktree : filtered(worktrees, isOutermost)) {
+        total += *worktree.bytes;
+        for (const SharedFiles &shared : worktree.sharedFiles) {
+            Group &group = groups[shared.group];
+            group = {shared.bytes, group.holders + 1, group.links + shared.links, shared.allLinks};
+        }
+    }
+    for (const Group &group : std::as_const(groups)) {
+        const quint64 counted = group.bytes * quint64(group.holders);
+        const quint64 freed = group.links >= group.allLinks ? group.bytes : 0;
+        total = total - std::min(total, counted) + freed;
+    }
+    return total;
 }

@@ -12,6 +12,20 @@ struct ProcessRef {
     bool operator==(const ProcessRef &) const = default;
 };
 
+/// Files of a worktree that have links elsewhere too, all alike: each has the same number of links in the same
+/// worktrees of the report, and as many in all.
+struct SharedFiles {
+    /// The same number in each worktree that holds these files.
+    qint64 group = 0;
+    /// Links of each file inside this worktree, and in all.
+    qint64 links = 0;
+    qint64 allLinks = 0;
+    /// On disk, each file once.
+    quint64 bytes = 0;
+
+    bool operator==(const SharedFiles &) const = default;
+};
+
 /// What one worktree takes on disk, and what speaks for and against removing it.
 struct WorktreeStorage {
     /// The processes of one name.
@@ -36,8 +50,15 @@ struct WorktreeStorage {
     std::optional<QDateTime> lastCommitAt;
     /// The processes whose working folder lies in it.
     QList<ProcessRef> inUseBy;
+    /// Of its `bytes`, what it shares through hard links.
+    QList<SharedFiles> sharedFiles;
     /// False when the processes could not be read, so that an empty `inUseBy` proves nothing.
     bool useIsKnown = true;
+    /// The checks that the program runs before it moves a worktree to the Trash found nothing against it. False also
+    /// when they did not run.
+    bool passedTrashChecks = false;
+    /// Why those checks would keep it, when they did.
+    std::optional<QString> keptBecause;
 
     const QString &id() const { return path; }
 
@@ -46,7 +67,11 @@ struct WorktreeStorage {
     bool isMergedLinkedWorktree() const { return !isMainCheckout && mergeEvidence(); }
     bool isVerifiedClean() const { return modifiedCount == 0 && untrackedCount == 0 && unpushedCount == 0; }
     bool isInUse() const { return !inUseBy.isEmpty(); }
-    bool isSafeToRemove() const { return isMergedLinkedWorktree() && isVerifiedClean() && useIsKnown && !isInUse(); }
+    /// Only where the program itself would move it to the Trash.
+    bool isSafeToRemove() const
+    {
+        return isMergedLinkedWorktree() && isVerifiedClean() && useIsKnown && !isInUse() && passedTrashChecks;
+    }
     bool isClosedWithoutMerge() const;
 
     /// The most numerous first.
@@ -55,5 +80,6 @@ struct WorktreeStorage {
     bool operator==(const WorktreeStorage &) const = default;
 };
 
-/// A size that is not known counts as 0.
+/// What removing all of them would free: a file counts once, and not at all while a link outside them keeps it. A
+/// size that is not known counts as 0.
 quint64 totalBytes(const QList<WorktreeStorage> &worktrees);

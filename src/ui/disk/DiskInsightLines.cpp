@@ -36,7 +36,7 @@ std::optional<DiskInsightLine> worktreesLine(const DiskInsightReport &report)
                          .title = u"No merged %1 is fully clean"_s.arg(Wording::worktree()),
                          .leadsToWorktrees = true};
     if (!busy.isEmpty())
-        line.detail = u"%1 more merged with changes or in use, "_s.arg(busy.size()) + formattedMemory(totalBytes(busy));
+        line.detail = u"%1 more merged but not safe to remove, "_s.arg(busy.size()) + formattedMemory(totalBytes(busy));
     if (!safe.isEmpty()) {
         line.title = u"%1 merged, clean "_s.arg(safe.size())
             + (safe.size() == 1 ? Wording::worktree() : Wording::pick(u"worktrees"_s, u"project copies"_s));

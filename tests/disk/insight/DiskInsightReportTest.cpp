@@ -19,7 +19,8 @@ WorktreeStorage mergedAndClean()
             .mergedInto = u"origin/main"_s,
             .modifiedCount = 0,
             .untrackedCount = 0,
-            .unpushedCount = 0};
+            .unpushedCount = 0,
+            .passedTrashChecks = true};
 }
 
 DiskInsightReport fullReport()
@@ -27,6 +28,10 @@ DiskInsightReport fullReport()
     const QDateTime time = QDateTime::fromSecsSinceEpoch(1'767'605'400, Qt::UTC);
     WorktreeStorage changed = mergedAndClean();
     changed.unpushedCount.reset();
+    changed.passedTrashChecks = false;
+    changed.keptBecause = u"It is locked in Git."_s;
+    // Half a megabyte of it is linked from elsewhere too, and stays.
+    changed.sharedFiles = {{.group = 4, .links = 1, .allLinks = 2, .bytes = 500'000}};
     const WorktreeStorage closed{.path = u"/w/closed"_s,
                                  .projectName = u"shop"_s,
                                  .branch = u"try"_s,
@@ -66,6 +71,7 @@ TEST(DiskInsightReport, OnlyAMergedCleanAndProvablyUnusedLinkedWorktreeIsSafe)
         [](auto &worktree) { worktree.unpushedCount = 2; },
         [](auto &worktree) { worktree.inUseBy = {{7, u"node"_s}}; },
         [](auto &worktree) { worktree.useIsKnown = false; },
+        [](auto &worktree) { worktree.passedTrashChecks = false; },
     };
     EXPECT_TRUE(mergedAndClean().isSafeToRemove());
     for (const auto &doubt : doubts) {
@@ -75,12 +81,23 @@ TEST(DiskInsightReport, OnlyAMergedCleanAndProvablyUnusedLinkedWorktreeIsSafe)
     }
 }
 
+TEST(DiskInsightReport, ATotalCountsAWorktreeInsideAnotherWithIt)
+{
+    const WorktreeStorage shop{.path = u"/w/shop"_s, .bytes = 10'000};
+    const WorktreeStorage inside{.path = u"/w/shop/.worktrees/fix"_s, .bytes = 4'000};
+    const WorktreeStorage beside{.path = u"/w/shop-fix"_s, .bytes = 2'000};
+    const WorktreeStorage unmeasured{.path = u"/w"_s};
+
+    EXPECT_EQ(totalBytes({inside, shop, beside, unmeasured}), 12'000);
+    EXPECT_EQ(totalBytes({inside, beside}), 6'000);
+}
+
 TEST(DiskInsightReport, HeadlinesSayWhatCouldGo)
 {
     EXPECT_THAT(DiskInsightReport{.docker = DockerDiskUsage()}.headlines(), IsEmpty());
     EXPECT_THAT(fullReport().headlines(),
                 ElementsAre(u"2 worktrees are merged and fully clean: 3 MB."_s,
-                            u"1 more merged worktree has uncommitted or untracked files: 1.5 MB."_s,
+                            u"1 more merged worktree has uncommitted or untracked files: 1 MB."_s,
                             u"1 worktree's PR was closed without merging."_s,
                             u"Docker can reclaim 1.25 GB; its disk image uses 8 GB on disk (64 GB apparent)."_s,
                             u"Agent tooling holds 1 GB, most in ~/.codex (1 GB)."_s,
@@ -114,4 +131,8 @@ TEST(DiskInsightReport, SurvivesItsFileButNoDamageToIt)
         writeFile(file, QByteArray(saved).replace(intact, damaged));
         EXPECT_FALSE(loadReport(folder)) << damaged;
     }
+
+    // A report from before the checks that the program runs before a move has not been through them.
+    writeFile(file, QByteArray(saved).replace(R"("passedTrashChecks":true)", R"("other":true)"));
+    EXPECT_THAT(loadReport(folder).value().safeToRemove(), IsEmpty());
 }

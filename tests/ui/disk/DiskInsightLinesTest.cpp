@@ -27,19 +27,25 @@ QStringList textsOf(const DiskInsightReport &report)
 
 TEST(DiskInsightLines, CountsOnlyWorktreesKnownToBeCleanAsSafe)
 {
-    const WorktreeStorage merged{
-        .bytes = gigabyte, .mergedInto = u"origin/main"_s, .modifiedCount = 0, .untrackedCount = 0, .unpushedCount = 0};
+    const WorktreeStorage merged{.bytes = gigabyte,
+                                 .mergedInto = u"origin/main"_s,
+                                 .modifiedCount = 0,
+                                 .untrackedCount = 0,
+                                 .unpushedCount = 0,
+                                 .passedTrashChecks = true};
     WorktreeStorage squashed = merged;
     squashed.mergedInto.reset();
     squashed.pullRequest = {.state = PullRequestRef::State::merged};
     WorktreeStorage unread = merged;
     unread.modifiedCount.reset();
+    WorktreeStorage locked = merged;
+    locked.passedTrashChecks = false;
 
     EXPECT_THAT(textsOf({.worktrees = {merged, squashed, unread}}),
                 ElementsAre(u"2 merged, clean worktrees | 1 merged on GitHub only (squash or rebase) · 1 more merged "
-                            u"with changes or in use, 1.0 GB | 2.0 GB"_s));
-    EXPECT_THAT(textsOf({.worktrees = {unread}}),
-                ElementsAre(u"No merged worktree is fully clean | 1 more merged with changes or in use, 1.0 GB"_s));
+                            u"but not safe to remove, 1.0 GB | 2.0 GB"_s));
+    EXPECT_THAT(textsOf({.worktrees = {unread, locked}}),
+                ElementsAre(u"No merged worktree is fully clean | 2 more merged but not safe to remove, 2.0 GB"_s));
     EXPECT_THAT(textsOf({.worktrees = {{.bytes = gigabyte}}}), IsEmpty());
 }
 

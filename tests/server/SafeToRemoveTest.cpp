@@ -1,0 +1,231 @@
+#include "JsonMatchers.h"
+#include "base/Files.h"
+#include "base/Lists.h"
+#include "base/Paths.h"
+#include "cleanup/CleanupBlockers.h"
+#include "cleanup/CleanupExecutor.h"
+#include "cleanup/CleanupTriage.h"
+#include "kit/DockerEngine.h"
+#include "kit/TestFiles.h"
+#include "kit/Volume.h"
+#include "kit/Workspace.h"
+#include "scan/SnapshotScanner.h"
+#include "server/Tools.h"
+
+#include <QDir>
+
+#include <memory>
+
+namespace {
+
+/// One way in which a merged worktree that Git calls clean still holds something that its removal would lose.
+struct Hazard {
+    QString branch;
+    /// Makes the worktree and the danger in it, and gives what has to last while it is looked at.
+    std::function<std::shared_ptr<void>(const Checkout &tree, AppSettings &settings)> make;
+    /// Part of the sentence with which the window keeps it.
+    QString refusal;
+    /// Where the worktree lies, when not beside the repository.
+    QString folder;
+};
+
+/// The agent's disk tool and the window, asked about the same real worktrees.
+class SafeToRemove : public testing::Test
+{
+protected:
+    void ignoreInEveryWorktree(const QByteArray &pattern) const
+    {
+        const QString exclude = shop.path + u"/.git/info/exclude"_s;
+        writeFile(exclude, readFile(exclude).value_or("") + pattern + '\n');
+    }
+
+    /// Makes the worktrees, then asks the tool with a fresh scan. Gives each worktree's entry by branch.
+    QHash<QString, QJsonObject> toolSays(const QList<Hazard> &hazards)
+    {
+        for (const Hazard &hazard : hazards) {
+            const auto tree = shop.mergedWorktree(hazard.branch, hazard.folder);
+            trees.insert(hazard.branch, tree);
+            keepAlive << hazard.make(tree, settings);
+        }
+        trees.insert(u"done"_s, shop.mergedWorktree(u"done"_s));
+        writeFile(host.places.support + u"/settings.json"_s, settings.encode());
+
+        told = MCPServer::disk({.includeAll = true, .refresh = true}, MCPServer::Probe::live(host),
+                               QDateTime::currentDateTimeUtc());
+        QHash<QString, QJsonObject> entries;
+        for (const QJsonValue &entry : told[u"worktrees"][u"all"].toArray())
+            entries.insert(entry[u"branch"].toString(), entry.toObject());
+        return entries;
+    }
+
+    /// What the window does: it offers the move only for what its verdict calls safe, and the move checks again.
+    MassActionStatus windowRemoves(const QString &branch) const
+    {
+        const auto snapshot = SnapshotScanner(host).scanResult(settings);
+        const auto triage =
+            CleanupTriage::make(workspaceRows(snapshot, settings, QDateTime::currentDateTimeUtc()), settings);
+        const Checkout &tree = trees[branch];
+        const WorkspaceRow *const row = findBy(triage.safe, &WorkspaceRow::path, tree.path);
+        if (!row) {
+            const auto rows = workspaceRows(snapshot, settings, QDateTime::currentDateTimeUtc());
+            const WorkspaceRow &unsafe = *findBy(rows, &WorkspaceRow::path, tree.path);
+            const auto failed =
+                filtered(unsafe.cleanup().checks, [](const CleanupCheck &check) { return check.ok != true; });
+            const auto ignored = worktreeIgnoreReason(tree.path, settings);
+            return MassActionStatus::failure(ignored ? *ignored : mapped(failed, &CleanupCheck::text).join(u" · "));
+        }
+        const MassAction::RemoveWorktree removal{row->project.id(), tree.path, tree.head()};
+        return execute(host, MassActionItem::single(removal, u"Remove"_s), snapshot, settings.diskProtectedPaths);
+    }
+
+    void expectBothKeep(const QHash<QString, QJsonObject> &entries, const QList<Hazard> &hazards)
+    {
+        EXPECT_THAT(told, Has(R"({"worktrees":{"safeToRemove":{"count":1,"worktrees":[{"branch":"done"}]}}})"));
+        for (const Hazard &hazard : hazards) {
+            SCOPED_TRACE(hazard.branch.toStdString());
+            EXPECT_THAT(entries[hazard.branch], Has(R"({"safeToRemove":false,"modifiedFiles":0,"untrackedFiles":0,
+                "unpushedCommits":0,"merged":"merged into origin/main"})"));
+            EXPECT_THAT(entries[hazard.branch][u"keptBecause"].toString(), Says(hazard.refusal));
+            const MassActionStatus removed = windowRemoves(hazard.branch);
+            EXPECT_TRUE(removed.isFailure());
+            EXPECT_THAT(removed.text, Says(hazard.refusal));
+            EXPECT_TRUE(trees[hazard.branch].exists());
+        }
+        EXPECT_THAT(entries[u"done"_s], Has(R"({"safeToRemove":true})"));
+        EXPECT_TRUE(windowRemoves(u"done"_s).isSuccess());
+    }
+
+    const Host host = linuxHost();
+    const Workspace workspace;
+    const Repository shop = workspace.repository(u"shop"_s);
+    AppSettings settings = workspace.settings();
+    QHash<QString, Checkout> trees;
+    QList<std::shared_ptr<void>> keepAlive;
+    QJsonObject told;
+};
+
+} // namespace
+
+TEST_F(SafeToRemove, OnlyWhatTheWindowWouldMoveToTheTrash)
+{
+    ignoreInEveryWorktree("/.tessarune-keep");
+    ignoreInEveryWorktree("/ignored/");
+    const auto library = workspace.repository(u"library"_s);
+    const QStringList submodule{u"-c"_s, u"protocol.file.allow=always"_s, u"submodule"_s};
+    shop.git(submodule + QStringList{u"add"_s, library.path, u"third/library"_s});
+    shop.commit(u"README.md"_s, "with a library");
+    shop.git({u"push"_s, u"origin"_s, u"main"_s});
+
+    const QList<Hazard> hazards{
+        {u"locked"_s,
+         [&](const Checkout &tree, AppSettings &) {
+             shop.git({u"worktree"_s, u"lock"_s, tree.path});
+             return nullptr;
+         },
+         u"locked in Git"_s},
+        {u"marked"_s,
+         [](const Checkout &tree, AppSettings &) {
+             tree.write(u".tessarune-keep"_s, "");
+             return nullptr;
+         },
+         u".tessarune-keep"_s},
+        {u"below-a-marker"_s,
+         [](const Checkout &, AppSettings &) {
+             writeFile(Sandbox::home() + u"/kept/.tessarune-keep"_s, "");
+             return nullptr;
+         },
+         u".tessarune-keep"_s, Sandbox::home() + u"/kept/tree"_s},
+        {u"never-clean"_s,
+         [](const Checkout &tree, AppSettings &settings) {
+             settings.diskProtectedPaths << tree.path;
+             return nullptr;
+         },
+         u"never be cleaned"_s},
+        {u"ignored-suggestion"_s,
+         [](const Checkout &tree, AppSettings &settings) {
+             settings.ignoredCleanupTargets << tree.path;
+             return nullptr;
+         },
+         u"suggestion is ignored"_s},
+        {u"reflog-only"_s,
+         [](const Checkout &tree, AppSettings &) {
+             tree.git({u"checkout"_s, u"--detach"_s});
+             tree.commit(u"experiment.txt"_s);
+             tree.git({u"checkout"_s, u"reflog-only"_s});
+             return nullptr;
+         },
+         u"on no branch"_s},
+        {u"unpushed-submodule"_s,
+         [&](const Checkout &tree, AppSettings &) {
+             tree.git(submodule + QStringList{u"update"_s, u"--init"_s});
+             // A commit made on the detached HEAD that submodules have, then left: only the reflog holds it.
+             const Checkout inner{tree.path + u"/third/library"_s};
+             inner.commit(u"fix.txt"_s);
+             inner.git({u"checkout"_s, u"-"_s});
+             return nullptr;
+         },
+         u"submodule library has unpushed commits"_s},
+        {u"holds-a-worktree"_s,
+         [&](const Checkout &tree, AppSettings &) {
+             shop.worktree(u"inner"_s, tree.path + u"/ignored/inner"_s).commit(u"draft.txt"_s);
+             return nullptr;
+         },
+         u"is inside it"_s},
+        {u"holds-a-project"_s,
+         [](const Checkout &tree, AppSettings &) {
+             const Checkout project{tree.path + u"/ignored/scratch"_s};
+             QDir().mkpath(project.path);
+             project.git({u"init"_s, u"--template="_s});
+             project.commit(u"only-copy.txt"_s);
+             return nullptr;
+         },
+         u"is inside it"_s},
+    };
+
+    expectBothKeep(toolSays(hazards), hazards);
+}
+
+TEST_F(SafeToRemove, NotWithAVolumeMountedInside)
+{
+    REQUIRE_OWN_PROCESSES();
+    ignoreInEveryWorktree("/ignored/");
+    const auto mountAt = [](const QString &relativePath) {
+        return [relativePath](const Checkout &tree, AppSettings &) {
+            return std::shared_ptr<void>(std::make_shared<Volume>(tree.path + u'/' + relativePath));
+        };
+    };
+    const QList<Hazard> hazards{
+        {u"mounted"_s, mountAt(u"data"_s), u"Another volume is mounted inside it"_s},
+        {u"mounted-under-ignored"_s, mountAt(u"ignored/cache/data"_s), u"Another volume is mounted inside it"_s},
+        {u"bound-over-a-file"_s,
+         [](const Checkout &tree, AppSettings &) {
+             const QString file = tree.write(u"ignored/settings.local"_s, "");
+             const QString outside = writeFile(Sandbox::home() + u"/only-copy.txt"_s, "mine");
+             return std::shared_ptr<void>(std::make_shared<Volume>(file, outside));
+         },
+         u"Another volume is mounted inside it"_s},
+    };
+
+    expectBothKeep(toolSays(hazards), hazards);
+}
+
+TEST_F(SafeToRemove, NotWhileAContainerRunsOrPausesWithItMounted)
+{
+    REQUIRE_OWN_PROCESSES();
+    const DockerEngine engine;
+    REQUIRE_DOCKER(engine);
+    const auto mountedBy = [&](bool paused) {
+        return [&engine, paused](const Checkout &tree, AppSettings &) {
+            const QString id = engine.run({.name = lastPathComponent(tree.path), .mounts = {tree.path}});
+            if (paused)
+                engine.docker({u"pause"_s, id});
+            return nullptr;
+        };
+    };
+    const QList<Hazard> hazards{
+        {u"served"_s, mountedBy(false), u"running there"_s},
+        {u"paused"_s, mountedBy(true), u"paused there"_s},
+    };
+
+    expectBothKeep(toolSays(hazards), hazards);
+}
