@@ -157,9 +157,12 @@ Sandbox::Sandbox(int &argc, char **argv)
 
 Sandbox::~Sandbox()
 {
-    // Qt cannot name a file whose name is not valid UTF-8, and would leave it behind.
+    if (!machineProcesses.isEmpty())
+        umount2(QFile::encodeName(machineProcesses).constData(), MNT_DETACH);
+    // Qt cannot name a file whose name is not valid UTF-8, and would leave it behind. Whatever is still mounted in
+    // the folder stays untouched.
     if (m_folder && m_folder->isValid())
-        std::ignore = Shell::run(u"/bin/rm"_s, {u"-rf"_s, m_folder->path()}, 120s);
+        std::ignore = Shell::run(u"/bin/rm"_s, {u"-rf"_s, u"--one-file-system"_s, m_folder->path()}, 120s);
 }
 
 QString Sandbox::root()
@@ -172,11 +175,6 @@ bool Sandbox::hasOwnProcesses()
     return ownsProcesses;
 }
 
-Sandbox::~Sandbox()
-{
-    if (!machineProcesses.isEmpty())
-        umount2(QFile::encodeName(machineProcesses).constData(), MNT_DETACH);
-}
 
 QString Sandbox::machineProcessList()
 {
