@@ -35,7 +35,9 @@ QCoro::Task<> AppState::scheduleDiskScans()
 {
     co_await sleep(m_options.firstDiskScanCheckDelay);
     while (true) {
-        if (!diskScan() || diskScan()->scannedAt.secsTo(now()) > longestDiskScanAge.count())
+        // A scan dated after now was made before the clock was set back, and is renewed too.
+        const qint64 age = diskScan() ? diskScan()->scannedAt.secsTo(now()) : -1;
+        if (age < 0 || age > longestDiskScanAge.count())
             runDiskScan();
         co_await sleep(m_options.diskScanCheckInterval);
     }

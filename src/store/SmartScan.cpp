@@ -8,9 +8,11 @@ namespace {
 constexpr std::chrono::milliseconds diskScanMaxAge = 30min;
 constexpr std::chrono::milliseconds resultsMaxAge = 60s;
 
+/// A date after now, from a clock that ran ahead and was set back, is as old as can be.
 bool isOlderThan(const QDateTime &date, std::chrono::milliseconds age, const QDateTime &now)
 {
-    return date.msecsTo(now) > age.count();
+    const qint64 elapsed = date.msecsTo(now);
+    return elapsed < 0 || elapsed > age.count();
 }
 
 } // namespace

@@ -108,6 +108,18 @@ TEST_F(DiskScan, TheSchedulerScansWhenThereIsNoResultOrAnOldOne)
     EXPECT_TRUE(waitUntil([&] { return diskScans.arrivals() > 1; }));
 }
 
+TEST_F(DiskScan, TheSchedulerTakesAResultDatedAfterNowForAnOldOne)
+{
+    // The scan dates its result by the system clock, which is an hour ahead of the store's from here on, as after a
+    // clock that ran ahead was set back.
+    advance(-1h);
+    options.firstDiskScanCheckDelay = 1ms;
+    options.diskScanCheckInterval = 1ms;
+    state().startDiskScanSchedulerIfNeeded();
+    ASSERT_TRUE(waitUntil([&] { return state().diskScan().has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return diskScans.arrivals() > 1; }));
+}
+
 TEST_F(DiskScan, ATrashedItemIsLoggedLeavesTheListAndCanBeRestored)
 {
     const QString modules = modulesOf(u"shop"_s);
