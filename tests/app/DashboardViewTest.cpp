@@ -69,7 +69,7 @@ TEST_F(MainWindow, APageIsMadeOnceAndBroughtUpToDateWhenItShowsAgain)
     EXPECT_FALSE(running);
 }
 
-TEST_F(MainWindow, NoKeyStartsACleanUnderAConfirmationOrThePalette)
+TEST_F(MainWindow, NoKeyStartsACleanUnderAConfirmationOrThePaletteOrFromAHiddenPage)
 {
     options.operations.cleanupOperation = [](const auto &...) { return MassActionStatus(); };
     options.operations.diskScanOperation = [](const auto &) { return DiskScanResult(); };
@@ -92,6 +92,10 @@ TEST_F(MainWindow, NoKeyStartsACleanUnderAConfirmationOrThePalette)
     EXPECT_EQ(confirmedCount, 0);
 
     press(Qt::Key_Escape);
+    click(sidebar(), u"Running"_s);
+    press(Qt::CTRL | Qt::Key_Return);
+    EXPECT_FALSE(state().massCleanupRun()) << "A hidden page takes no keys.";
+    click(sidebar(), u"Smart Scan"_s);
     press(Qt::CTRL | Qt::Key_Return);
     EXPECT_TRUE(state().massCleanupRun());
 }
