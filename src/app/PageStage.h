@@ -21,7 +21,6 @@ class PageStage : public QWidget
 public:
     /// `make` is called only when the section has no page yet.
     void showPage(AppSection section, const std::function<QWidget *()> &make);
-    QWidget *page() const { return m_page; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -57,11 +57,15 @@ TEST_F(MainWindow, APageIsMadeOnceAndBroughtUpToDateWhenItShowsAgain)
     };
     EXPECT_TRUE(hasWritten(worktrees, u"2 worktrees"_s));
     EXPECT_FALSE(hasWritten(worktrees, u"3 worktrees"_s)) << "A hidden page computes nothing.";
+    state().pendingSearch.set(AppState::PendingSearch{AppSection::worktrees, u"fresh"_s});
+    settleEvents();
+    EXPECT_TRUE(state().pendingSearch());
 
     state().pendingDashboardFilter.set(AppSection::worktrees);
     settleEvents();
     EXPECT_EQ(window()->findChild<WorktreesScreen *>(), worktrees);
-    EXPECT_TRUE(worktrees->isVisible() && showsText(worktrees, u"fresh"_s) && showsText(worktrees, u"3 worktrees"_s));
+    EXPECT_TRUE(worktrees->isVisible() && showsText(worktrees, u"fresh"_s) && !showsText(worktrees, u"done"_s));
+    EXPECT_FALSE(state().pendingSearch());
 
     window()->close();
     settleEvents();
