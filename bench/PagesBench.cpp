@@ -165,24 +165,51 @@ TEST(Pages, TheSmartScanResultsCostAboutTheSameHoweverManyWorktreesThereAre)
                                  [](AppState &state) { state.showSmartScanResults(); });
 }
 
+/// From the click on a page in the sidebar to the first painting of the window, through the crossing's picture of the
+/// leaving page. A page is made the first time it shows, and brought up to date each time after.
 TEST(Pages, TheMainWindowPaintsTheNextPageWithinAFrame)
 {
     constexpr double frameMilliseconds = 16;
-    StoreRig rig(200, 10);
-    DashboardView window(rig.state(), {}, AppSection::smartScan);
-    showWindow(window, DashboardView::defaultSize);
-    const QList sections = {AppSection::monitor, AppSection::worktrees, AppSection::disk, AppSection::smartScan};
-    QList<std::function<void()>> steps;
-    for (const AppSection section : sections) {
-        steps << [&window, section] {
-            window.showSection(section);
-            QCoreApplication::sendPostedEvents();
+    for (const int worktreeCount : {200, 400}) {
+        StoreRig rig(worktreeCount, 10);
+        const auto showSection = [](DashboardView &window, AppSection section) {
+            return [&window, section] {
+                window.showSection(section);
+                QCoreApplication::sendPostedEvents();
+            };
         };
-        steps << [&rig] { rig.rest(); };
-    }
-    const QList<double> times = medianMilliseconds(steps);
-    for (qsizetype index = 0; index < sections.size(); ++index) {
-        const QString what = sectionTitle(rig.state(), sections[index]) + u": from the click to the first paint"_s;
-        reportRatio(qPrintable(what), times[2 * index], frameMilliseconds, 1);
+        const auto report = [&](const QList<AppSection> &sections, const QList<double> &times, const QString &when) {
+            for (qsizetype index = 0; index < sections.size(); ++index) {
+                const QString what = u"%1, %2 worktrees, %3"_s.arg(sectionTitle(rig.state(), sections[index]))
+                                         .arg(worktreeCount)
+                                         .arg(when);
+                reportRatio(qPrintable(what), times[2 * index + 1], frameMilliseconds, 1);
+            }
+        };
+
+        // A new window for each round, so that each page is made.
+        const QList firstSections = {AppSection::monitor, AppSection::worktrees, AppSection::disk};
+        std::optional<DashboardView> fresh;
+        QList<std::function<void()>> steps;
+        for (const AppSection section : firstSections) {
+            steps << [&, section] {
+                rig.rest();
+                if (section == firstSections.first()) {
+                    fresh.emplace(rig.state(), AppCommands{}, AppSection::smartScan);
+                    showWindow(*fresh, DashboardView::defaultSize);
+                }
+            };
+            steps << [&, section] { showSection(*fresh, section)(); };
+        }
+        report(firstSections, medianMilliseconds(steps), u"made"_s);
+        fresh.reset();
+
+        DashboardView window(rig.state(), {}, AppSection::smartScan);
+        showWindow(window, DashboardView::defaultSize);
+        const QList sections = {AppSection::monitor, AppSection::worktrees, AppSection::disk, AppSection::smartScan};
+        steps.clear();
+        for (const AppSection section : sections)
+            steps << [&rig] { rig.rest(); } << showSection(window, section);
+        report(sections, medianMilliseconds(steps), u"kept"_s);
     }
 }

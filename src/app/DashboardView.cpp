@@ -65,7 +65,7 @@ void DashboardView::rebuild()
     m_workingLayout->setVisible(!isFirstRun(state()));
     m_firstRun->setVisible(isFirstRun(state()));
     if (std::exchange(m_stagedSection, m_section) != m_section)
-        m_stage->setPage([this] { return makePage(); });
+        m_stage->showPage(m_section, [this] { return makePage(); });
     m_sidebar->setSection(m_section);
     m_title->setText(sectionTitle(state(), m_section));
     m_banner->setNotice(scanningNotice(state(), m_section));

@@ -22,7 +22,7 @@ public:
     DashboardView(AppState &state, const AppCommands &commands, AppSection section);
 
     AppSection section() const { return m_section; }
-    /// Another section gets a fresh page. The one that shows keeps its own.
+    /// Brings up the section's page, made the first time and kept from then on.
     void showSection(AppSection section) override;
 
 protected:

@@ -87,8 +87,11 @@ private:
 
 } // namespace
 
-void PageStage::setPage(const std::function<QWidget *()> &make)
+void PageStage::showPage(AppSection section, const std::function<QWidget *()> &make)
 {
+    QWidget *&entering = m_pages[section];
+    if (entering && entering == m_page)
+        return;
     QImage leaving = m_page && isVisible() ? pictureOf(this, leavingSharpness) : QImage();
     delete m_crossing;
     if (m_page) {
@@ -96,10 +99,12 @@ void PageStage::setPage(const std::function<QWidget *()> &make)
         if (m_page->isAncestorOf(window()->focusWidget()))
             setFocus();
         m_page->hide();
-        m_page->deleteLater();
     }
-    m_page = make();
-    m_page->setParent(this);
+    if (!entering) {
+        entering = make();
+        entering->setParent(this);
+    }
+    m_page = entering;
     m_page->setGeometry(rect());
     m_page->show();
     if (!leaving.isNull())

@@ -3,6 +3,7 @@
 #include "kit/TestFiles.h"
 #include "kit/Workspace.h"
 #include "ui/common/KeyboardFocusAppearance.h"
+#include "ui/common/Label.h"
 #include "ui/monitor/MonitorScreen.h"
 #include "ui/worktrees/WorktreesScreen.h"
 
@@ -31,31 +32,48 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindow, APageLivesUntilAnotherIsChosenOrTheWindowCloses)
+TEST_F(MainWindow, APageIsMadeOnceAndBroughtUpToDateWhenItShowsAgain)
 {
-    state().pendingDashboardFilter.set(AppSection::monitor);
+    state().pendingDashboardFilter.set(AppSection::worktrees);
     launchWithFinishedWork();
     EXPECT_FALSE(state().pendingDashboardFilter());
-    const QPointer<QWidget> running = window()->findChild<MonitorScreen *>();
+    const QPointer<QWidget> worktrees = window()->findChild<WorktreesScreen *>();
+    ASSERT_TRUE(worktrees && worktrees->isVisible());
+
     click(sidebar(), u"Running"_s);
-    ASSERT_TRUE(running && running->isVisible());
+    const QPointer<QWidget> running = window()->findChild<MonitorScreen *>();
+    ASSERT_TRUE(running && running->isVisible() && worktrees && !worktrees->isVisible());
+    EXPECT_TRUE(waitUntil([&] {
+        settleEvents();
+        const QWidgetList shown =
+            filtered(running->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly), &QWidget::isVisible);
+        return shown == QWidgetList{running};
+    })) << "The crossing ends.";
+
+    show({.projects = {MadeUp::project(u"shop"_s, {MadeUp::mergedWorktree(u"done"_s), MadeUp::worktree(u"fresh"_s)})}});
+    settleEvents();
+    const auto hasWritten = [](QWidget *page, const QString &part) {
+        return std::ranges::any_of(page->findChildren<Label *>(), [&](Label *label) { return label->text() == part; });
+    };
+    EXPECT_TRUE(hasWritten(worktrees, u"2 worktrees"_s));
+    EXPECT_FALSE(hasWritten(worktrees, u"3 worktrees"_s)) << "A hidden page computes nothing.";
+    state().pendingSearch.set(AppState::PendingSearch{AppSection::worktrees, u"fresh"_s});
+    settleEvents();
+    EXPECT_TRUE(state().pendingSearch());
 
     state().pendingDashboardFilter.set(AppSection::worktrees);
     settleEvents();
-    EXPECT_FALSE(running);
-    const QPointer<QWidget> worktrees = window()->findChild<WorktreesScreen *>();
-    ASSERT_TRUE(worktrees);
-    EXPECT_TRUE(waitUntil([&] {
-        settleEvents();
-        return worktrees->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size() == 1;
-    })) << "The crossing ends.";
+    EXPECT_EQ(window()->findChild<WorktreesScreen *>(), worktrees);
+    EXPECT_TRUE(worktrees->isVisible() && showsText(worktrees, u"fresh"_s) && !showsText(worktrees, u"done"_s));
+    EXPECT_FALSE(state().pendingSearch());
 
     window()->close();
     settleEvents();
     EXPECT_FALSE(worktrees);
+    EXPECT_FALSE(running);
 }
 
-TEST_F(MainWindow, NoKeyStartsACleanUnderAConfirmationOrThePalette)
+TEST_F(MainWindow, NoKeyStartsACleanUnderAConfirmationOrThePaletteOrFromAHiddenPage)
 {
     options.operations.cleanupOperation = [](const auto &...) { return MassActionStatus(); };
     options.operations.diskScanOperation = [](const auto &) { return DiskScanResult(); };
@@ -78,6 +96,10 @@ TEST_F(MainWindow, NoKeyStartsACleanUnderAConfirmationOrThePalette)
     EXPECT_EQ(confirmedCount, 0);
 
     press(Qt::Key_Escape);
+    click(sidebar(), u"Running"_s);
+    press(Qt::CTRL | Qt::Key_Return);
+    EXPECT_FALSE(state().massCleanupRun()) << "A hidden page takes no keys.";
+    click(sidebar(), u"Smart Scan"_s);
     press(Qt::CTRL | Qt::Key_Return);
     EXPECT_TRUE(state().massCleanupRun());
 }

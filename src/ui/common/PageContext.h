@@ -33,6 +33,6 @@ struct PageContext {
     AppState &state;
     ProjectFilter &projectFilter;
     PresentConfirm presentConfirm;
-    /// Shows another page. The one that asks is deleted later, from the event loop.
+    /// Shows another page. The one that asks is hidden, and kept for its next showing.
     std::function<void(AppSection)> onNavigate;
 };

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStaticText>
 #include <QtMath>
 
 #include <map>
@@ -49,6 +50,35 @@ qreal forEachPiece(const QString &text, const TextStyle &style, Visit visit)
         x += isDigit ? cell : advance;
     }
     return x;
+}
+
+/// Draws one piece with its baseline at `origin`. Shaping is the slow part of drawing text, and pages paint the same
+/// pieces again on every frame of an animation and on every page they bring back, so the laid-out line is kept, for
+/// each transform that it was drawn with. Qt draws the underline of a kept line a little apart, so an underlined piece
+/// is shaped anew.
+void drawPiece(QPainter &painter, const QPointF &origin, const QString &piece, const TextStyle &style,
+               const QFont &font)
+{
+    if (style.isUnderlined)
+        return painter.drawText(origin, piece);
+    constexpr size_t mostRemembered = 4096;
+    using Key = std::tuple<qreal, QFont::Weight, TextStyle::Design, qreal, qreal, qreal, qreal, qreal, QString>;
+    static std::map<Key, std::pair<QStaticText, qreal>> lines;
+    if (lines.size() >= mostRemembered)
+        lines.clear();
+    const QTransform &transform = painter.deviceTransform();
+    const auto [entry, isNew] =
+        lines.try_emplace({style.size, style.weight, style.design, style.tracking, transform.m11(), transform.m12(),
+                           transform.m21(), transform.m22(), piece});
+    auto &[line, ascent] = entry->second;
+    if (isNew) {
+        line.setTextFormat(Qt::PlainText);
+        line.setText(piece);
+        line.prepare(QTransform(transform.m11(), transform.m12(), transform.m21(), transform.m22(), 0, 0), font);
+        const QFontMetricsF metrics(font);
+        ascent = metrics.ascent() + std::max(0.0, metrics.leading());
+    }
+    painter.drawStaticText(origin - QPointF(0, ascent), line);
 }
 
 qreal advanceOf(const QString &text, const TextStyle &style)
@@ -153,6 +183,6 @@ void drawText(QPainter &painter, const QRectF &box, const QString &text, const T
     painter.scale(scale, scale);
     painter.setFont(font);
     painter.setPen(style.color);
-    forEachPiece(shown, style, [&](const QString &piece, qreal x) { painter.drawText(QPointF(x, 0), piece); });
+    forEachPiece(shown, style, [&](const QString &piece, qreal x) { drawPiece(painter, {x, 0}, piece, style, font); });
     painter.restore();
 }

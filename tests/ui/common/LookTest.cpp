@@ -4,6 +4,8 @@
 #include "ui/common/PlainText.h"
 #include "ui/common/Symbols.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,11 +35,47 @@ TEST(Look, AProjectKeepsItsColour)
 
 TEST(Look, SizesMayBeFractionsAndTabularFiguresKeepTheirWidth)
 {
-    const QString text = u"The quick brown fox jumps over the lazy dog"_s;
+    const QString text = u"Move shop/fix-login to Trash -> 2 files → café"_s;
     EXPECT_LT(textWidth(text, Font::regular(11)), textWidth(text, Font::regular(11.5)));
     EXPECT_LT(textWidth(text, Font::regular(11.5)), textWidth(text, Font::regular(12)));
     EXPECT_EQ(textWidth(u"111.1 MB"_s, Font::regular(12).tabular()),
               textWidth(u"480.9 MB"_s, Font::regular(12).tabular()));
+}
+
+/// A line drawn where `drawText` puts the baseline, shaped anew, or through `drawText` itself.
+QImage drawnLine(const QString &text, const TextStyle &style, qreal scale, QPointF at, bool isShapedAnew)
+{
+    QImage image(QSize(480, 60) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    const QRectF box(at, QSizeF(420, 20));
+    if (isShapedAnew) {
+        painter.translate(box.left(), qRound(box.top()) + style.baselineIn(box.height()));
+        painter.scale(style.fontScale(), style.fontScale());
+        painter.setFont(style.font());
+        painter.setPen(style.color);
+        painter.drawText(QPointF(), text);
+    } else {
+        drawText(painter, box, text, style);
+    }
+    return image;
+}
+
+TEST(Look, ALineLaidOutOnceDrawsAsIfShapedAnewWhereverItGoes)
+{
+    const QString text = u"Move shop/fix-login to Trash -> 2 files → café"_s;
+    const TextStyle link{.size = 12, .color = DS::accent, .isUnderlined = true};
+    for (const TextStyle &style :
+         {Font::regular(13), Font::semibold(11.5).tracked(0.4), Font::regular(12).mono(), link}) {
+        for (const qreal scale : {1.0, 2.0}) {
+            for (const QPointF at : {QPointF(4, 10), QPointF(30.5, 20), QPointF(4, 10)}) {
+                EXPECT_EQ(drawnLine(text, style, scale, at, false), drawnLine(text, style, scale, at, true))
+                    << style.size << (style.isUnderlined ? " underlined" : "") << " at scale " << scale << ", "
+                    << at.x() << ", " << at.y();
+            }
+        }
+    }
 }
 
 TEST(Look, ATooltipShowsMarkupAsItIs)
