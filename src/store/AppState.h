@@ -211,6 +211,8 @@ public:
     /// Read anew in the background after each scan and each disk scan. Nothing until then, and while the processes
     /// cannot be read.
     Published<std::optional<MachineUse>> machineUse{this};
+    /// While a reading of `machineUse` is under way; the first one, after the first scan, takes a moment.
+    Published<bool> isReadingMachineUse{this};
     CleanupTriage triage() const;
     /// A grader as of now. Its verdicts can change when `verdictVersion` does.
     DiskGrader diskGrader() const;
@@ -430,7 +432,6 @@ private:
     CachedWithFigures<CleanupTriage> m_triage;
     CachedWithFigures<CleanupPlan, PlanKey> m_planCache;
     Cached<QSet<QString>, ProtectionKey> m_protectedWorktrees;
-    bool m_isReadingMachineUse = false;
 
     // SmartScan.cpp
     QCoro::Task<> runSmartScan(quint64 number);

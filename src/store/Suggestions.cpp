@@ -51,10 +51,11 @@ QSet<QString> AppState::protectedSafeWorktrees() const
 
 QCoro::Task<> AppState::renewMachineUse()
 {
-    if (std::exchange(m_isReadingMachineUse, true))
+    if (isReadingMachineUse())
         co_return;
+    isReadingMachineUse.set(true);
     const std::optional<MachineUse> use = co_await background(m_operations.machineUseOperation);
-    m_isReadingMachineUse = false;
+    isReadingMachineUse.set(false);
     if (use == machineUse())
         co_return;
     machineUse.set(use);
