@@ -5,6 +5,7 @@
 #include "kit/Workspace.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFileDialog>
 
 using testing::ElementsAre;
@@ -74,4 +75,27 @@ TEST_F(FirstRun, CancelChangesNothingAndTwoChosenFoldersSurviveARestart)
     launch();
     ASSERT_TRUE(settle());
     EXPECT_TRUE(showsText(sidebar(), u"blog"_s) && showsText(sidebar(), u"shop"_s));
+}
+
+TEST_F(FirstRun, TheChooserKeepsEveryWindowWaitingUntilItCloses)
+{
+    launch();
+    ASSERT_TRUE(settle());
+    QFileDialog *chooser = openChooser();
+    EXPECT_EQ(chooser->windowModality(), Qt::ApplicationModal);
+    const auto settingsAreOpen = [] {
+        return std::ranges::any_of(QApplication::topLevelWidgets(), [](const QWidget *window) {
+            return window->isVisible() && window->windowTitle() == u"Velk Zeduv Settings"_s;
+        });
+    };
+
+    app->showSettings();
+    settleEvents();
+    EXPECT_FALSE(settingsAreOpen());
+    EXPECT_TRUE(chooser->isVisible());
+
+    click(chooser, u"Cancel"_s);
+    app->showSettings();
+    settleEvents();
+    EXPECT_TRUE(settingsAreOpen());
 }
