@@ -71,8 +71,10 @@ QSize Button::minimumSizeHint() const
 
 void Button::paint(QPainter &painter)
 {
-    if (m_isBusy && isEnabled())
-        painter.setOpacity(m_look.busyOpacity);
+    // A busy look dims on top of what an exclusive action elsewhere dims the whole button by, but never below the
+    // look of a button that is disabled in itself.
+    if (m_isBusy)
+        painter.setOpacity(std::min(painter.opacity(), m_look.busyOpacity));
     fillRounded(painter, rect(), m_look.radius, current(m_look.fill, DS::clear));
     strokeRounded(painter, rect(), m_look.radius, m_look.stroke);
 
@@ -106,7 +108,13 @@ void Button::paint(QPainter &painter)
 
 bool Button::hitButton(const QPoint &position) const
 {
-    return !m_isBusy && Control::hitButton(position);
+    if (m_isBusy)
+        return false;
+    // What has a shape of its own is hit inside that shape only, as a pill is not hit beside its round ends.
+    if (!m_look.fill.rest.isValid())
+        return Control::hitButton(position);
+    // A pixel is hit when its middle lies in the shape.
+    return isInsideRounded(rect(), m_look.radius, QPointF(position) + QPointF(0.5, 0.5));
 }
 
 void Button::keyPressEvent(QKeyEvent *event)

@@ -1,6 +1,7 @@
 #include "kit/store/StoreFixture.h"
 #include "kit/ui/Widgets.h"
 #include "ui/common/Buttons.h"
+#include "ui/common/DangerButton.h"
 #include "ui/common/DegradedScanBanner.h"
 #include "ui/common/FolderChooser.h"
 #include "ui/common/HoverRow.h"
@@ -11,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -69,6 +71,37 @@ TEST_F(Controls, ABusyOrDisabledButtonActsNeitherItselfNorThroughItsRow)
     press(Qt::Key_Space);
     press(Qt::Key_Return);
     EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(Controls, APillTakesClicksInsideItsCapsuleOnly)
+{
+    auto *pill = new DSButton(u"Open the report"_s, counting());
+    auto *text = plainButton(u"Details"_s, Font::regular(12), counting());
+    showAll({pill, text});
+    for (QWidget *button : {static_cast<QWidget *>(pill), static_cast<QWidget *>(text)}) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    EXPECT_EQ(clicks, 3) << "The pill's corner lies outside its round end; a text button has no shape but its box.";
+}
+
+TEST_F(Controls, ABusyDangerButtonDimsFurtherWhileAnotherActionRuns)
+{
+    QPalette black;
+    black.setColor(QPalette::Window, Qt::black);
+    window.setPalette(black);
+    window.setAutoFillBackground(true);
+    auto *danger = new DangerButton(state(), u"Stop"_s, counting(), 13);
+    showAll({danger});
+    const auto redBeside = [&] {
+        settleEvents();
+        const QPoint end = danger->geometry().topLeft() + QPoint(5, danger->height() / 2);
+        return window.grab().toImage().pixelColor(end).redF();
+    };
+    danger->setBusy(true);
+    EXPECT_NEAR(redBeside(), 0.85, 0.02);
+    const MutationGuard guard = state().holdMutation(u"Cleanup run"_s);
+    EXPECT_NEAR(redBeside(), 0.85 * 0.45, 0.02);
 }
 
 TEST_F(Controls, AnExclusiveActionDisablesAControlWithoutForgettingItsOwnState)
