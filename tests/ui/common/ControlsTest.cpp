@@ -6,6 +6,7 @@
 #include "ui/common/FolderChooser.h"
 #include "ui/common/HoverRow.h"
 #include "ui/common/KeyboardFocusAppearance.h"
+#include "ui/common/Label.h"
 #include "ui/common/PortLink.h"
 #include "ui/common/SegmentedFilter.h"
 
@@ -170,6 +171,12 @@ TEST_F(Controls, TheBannerSaysWhatIsDegradedAndWhetherCleanupIsPaused)
     EXPECT_TRUE(showsText(&window, u"Some data sources are degraded. No figures. Some resource details may be"_s));
     show({.issues = {usage, {ScanSource::docker, u"Refused."_s}}});
     EXPECT_TRUE(showsText(&window, u"Docker daemon unreachable. No figures. Refused. Cleanup and stop actions"_s));
+    window.resize(320, window.height());
+    settleEvents();
+    const QWidget *retry = findButton(&window, u"Retry"_s);
+    const auto *text = window.findChild<Label *>();
+    ASSERT_GT(text->height(), 3 * retry->height() / 2) << "The text wraps.";
+    EXPECT_EQ(retry->mapTo(&window, QPoint()).y(), text->mapTo(&window, QPoint()).y()) << "Retry stands at the top.";
 
     setMachine({});
     click(&window, u"Retry"_s);
