@@ -9,6 +9,7 @@
 #include "ui/common/Label.h"
 #include "ui/common/PortLink.h"
 #include "ui/common/SegmentedFilter.h"
+#include "ui/common/Toggles.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>
@@ -103,6 +104,17 @@ TEST_F(Controls, ABusyDangerButtonDimsFurtherWhileAnotherActionRuns)
     EXPECT_NEAR(redBeside(), 0.85, 0.02);
     const MutationGuard guard = state().holdMutation(u"Cleanup run"_s);
     EXPECT_NEAR(redBeside(), 0.85 * 0.45, 0.02);
+}
+
+TEST_F(Controls, ACheckboxLooksTheSameUnderThePointer)
+{
+    auto *box = new StudioCheckbox(counting(), 16);
+    showAll({box});
+    const QImage resting = box->grab().toImage();
+    QTest::mouseMove(box, box->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return box->isHovered(); }));
+    QTest::qWait(200);
+    EXPECT_EQ(box->grab().toImage(), resting);
 }
 
 TEST_F(Controls, AnExclusiveActionDisablesAControlWithoutForgettingItsOwnState)
