@@ -47,12 +47,19 @@ UsageBar::UsageBar(const QColor &color, int height, const QColor &track) : Gauge
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+void UsageBar::setStubWidth(qreal width)
+{
+    m_stubWidth = width;
+    update();
+}
+
 void UsageBar::paintEvent(QPaintEvent *)
 {
     Painter painter(this);
     fillRounded(painter, rect(), capsule, m_track);
-    if (shownFraction() > 0)
-        fillRounded(painter, {0, 0, std::max<qreal>(height(), shownFraction() * width()), qreal(height())}, capsule,
+    const qreal leastWidth = m_stubWidth.value_or(height());
+    if (m_stubWidth || shownFraction() > 0)
+        fillRounded(painter, {0, 0, std::max(leastWidth, shownFraction() * width()), qreal(height())}, capsule,
                     color());
 }
 
