@@ -143,7 +143,8 @@ void Button::lookChanged()
 {
     setFeel({.cornerRadius = m_look.fill.rest.isValid() ? m_look.radius : std::min(m_look.radius, 4.),
              .shrinksWhenPressed = m_look.shrinksWhenPressed,
-             .hoverFades = m_look.hoverFades});
+             .hoverFades = m_look.hoverFades,
+             .disabledOpacity = m_look.disabledOpacity});
     setSizePolicy(m_look.fillsWidth ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Fixed);
     contentChanged();
 }

@@ -37,6 +37,7 @@ struct ButtonLook {
     bool hoverFades = true;
     bool underlinesWhenHovered = false;
     qreal busyOpacity = 0.4;
+    qreal disabledOpacity = 0.4;
 
     bool operator==(const ButtonLook &) const = default;
 };
