@@ -1,8 +1,10 @@
 #include "kit/store/StoreFixture.h"
 #include "kit/ui/Widgets.h"
+#include "ui/common/ActionPhase.h"
 #include "ui/common/Buttons.h"
 #include "ui/common/DangerButton.h"
 #include "ui/common/DegradedScanBanner.h"
+#include "ui/common/FadingPicture.h"
 #include "ui/common/FolderChooser.h"
 #include "ui/common/HoverRow.h"
 #include "ui/common/KeyboardFocusAppearance.h"
@@ -115,6 +117,27 @@ TEST_F(Controls, ACheckboxLooksTheSameUnderThePointer)
     ASSERT_TRUE(waitUntil([&] { return box->isHovered(); }));
     QTest::qWait(200);
     EXPECT_EQ(box->grab().toImage(), resting);
+}
+
+TEST_F(Controls, APhaseFadesOutAsItFadesInAndItsTextCrossFades)
+{
+    auto *indicator = new ActionPhaseIndicator;
+    showAll({indicator});
+    const auto fadingPictures = [&] {
+        return std::ranges::count_if(window.findChildren<QWidget *>(),
+                                     [](QWidget *widget) { return dynamic_cast<FadingPicture *>(widget); });
+    };
+    indicator->setPhase(u"Stopping…"_s);
+    settleEvents();
+    EXPECT_EQ(fadingPictures(), 0) << "What appears from nothing has no former look.";
+
+    indicator->setPhase(u"Stopped"_s);
+    EXPECT_TRUE(showsText(&window, u"Stopped"_s));
+    EXPECT_EQ(fadingPictures(), 2) << "The spinner and the former text fade away.";
+    indicator->setPhase(std::nullopt);
+    EXPECT_TRUE(indicator->isHidden()) << "Its room is free at once.";
+    EXPECT_EQ(fadingPictures(), 3);
+    EXPECT_TRUE(waitUntil([&] { return fadingPictures() == 0; }));
 }
 
 TEST_F(Controls, AnExclusiveActionDisablesAControlWithoutForgettingItsOwnState)
