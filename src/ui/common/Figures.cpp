@@ -1,6 +1,7 @@
 #include "ui/common/Figures.h"
 
 #include "ui/common/Label.h"
+#include "ui/common/RollingFigure.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ constexpr LabelOptions shrinking{.minimumScale = 0.6};
 } // namespace
 
 BigFigure::BigFigure(const QString &label, qreal size, const StackItem &chip)
-    : m_value(new Label(Font::semibold(size).tabular().tracked(-0.02 * size), shrinking))
+    : m_value(new RollingFigure(Font::semibold(size).tabular().tracked(-0.02 * size), shrinking))
 {
     vStack(4, {new Label(label, Font::medium(12, DS::gray)), hStack(10, {m_value, chip}).aligned(Qt::AlignBaseline)})
         .into(this);
@@ -17,7 +18,7 @@ BigFigure::BigFigure(const QString &label, qreal size, const StackItem &chip)
 
 void BigFigure::setValue(const QString &value)
 {
-    m_value->setText(value);
+    m_value->rollTo(value);
 }
 
 StatTile::StatTile(const QString &label)

@@ -8,7 +8,7 @@
 #include "ui/common/HoverRow.h"
 #include "ui/common/Icon.h"
 #include "ui/common/Label.h"
-#include "ui/monitor/RollingFigure.h"
+#include "ui/common/RollingFigure.h"
 #include "ui/monitor/RowTags.h"
 #include "ui/monitor/RuntimeActionsButton.h"
 #include "ui/monitor/RuntimeDetail.h"

@@ -5,7 +5,7 @@
 #include "ui/common/Gauges.h"
 #include "ui/common/Layout.h"
 #include "ui/common/PlainText.h"
-#include "ui/monitor/RollingFigure.h"
+#include "ui/common/RollingFigure.h"
 
 namespace {
 
