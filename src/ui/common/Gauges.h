@@ -18,7 +18,7 @@ public:
     void setColor(const QColor &color);
 
 protected:
-    explicit Gauge(const QColor &color);
+    Gauge(const QColor &color, std::chrono::milliseconds glide);
 
     qreal shownFraction() const { return m_fraction.value(); }
     const QColor &color() const { return m_color; }
