@@ -7,6 +7,8 @@
 #include "ui/common/PlainText.h"
 #include "ui/common/RollingFigure.h"
 
+#include <QLayout>
+
 namespace {
 
 constexpr LabelOptions shrinking{.minimumScale = 0.8};
