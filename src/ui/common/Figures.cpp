@@ -25,7 +25,7 @@ StatTile::StatTile(const QString &label)
     : Surface(rCardLook(14)),
       m_label(new Label(label, Font::regular(12, DS::gray))),
       m_dot(swatch(7, DS::green)),
-      m_value(new Label(Font::semibold(20).tabular(), shrinking)),
+      m_value(new RollingFigure(Font::semibold(20).tabular(), shrinking)),
       m_under(new Label(Font::regular(12, DS::white(0.42))))
 {
     vStack(4, {m_label, hStack(7, {m_dot, m_value}), m_under}).padded(16).into(this);
@@ -40,7 +40,7 @@ void StatTile::setLabel(const QString &label)
 
 void StatTile::setValue(const QString &value, const QString &under, std::optional<bool> ok)
 {
-    m_value->setText(value);
+    m_value->rollTo(value);
     m_under->setTextOrHide(under);
     m_dot->setVisible(ok.has_value());
     m_dot->setFill(ok == true ? DS::green : DS::needsYou);

@@ -33,6 +33,6 @@ public:
 private:
     Label *m_label;
     Surface *m_dot;
-    Label *m_value;
+    RollingFigure *m_value;
     Label *m_under;
 };
