@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
+#include <QMenu>
+#include <QSystemTrayIcon>
 
 using testing::ElementsAre;
 
@@ -90,8 +92,10 @@ TEST_F(FirstRun, TheChooserKeepsEveryWindowWaitingUntilItCloses)
     };
 
     app->showSettings();
+    app->findChild<QSystemTrayIcon *>()->contextMenu()->actions().first()->trigger();
     settleEvents();
     EXPECT_FALSE(settingsAreOpen());
+    EXPECT_FALSE(QApplication::activePopupWidget()) << "The tray's panel waits too.";
     EXPECT_TRUE(chooser->isVisible());
 
     click(chooser, u"Cancel"_s);
