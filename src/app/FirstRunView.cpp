@@ -36,7 +36,10 @@ FirstRunView::FirstRunView(AppState &state)
 {
     const QString title = u"Choose folders to scan"_s;
     const auto choose = [this, &state, title] {
-        chooseFolders(this, title, u"Scan"_s, [&state](const QStringList &folders) { scanFolders(state, folders); });
+        // Nothing else can be set up before the first folders are known, so every window waits for them.
+        chooseFolders(
+            this, title, u"Scan"_s, [&state](const QStringList &folders) { scanFolders(state, folders); },
+            ChooserWaits::wholeApplication);
     };
     auto *explanation = new Label(
         u"Velk Zeduv watches the Git worktrees in your project folders. It shows what is still running and "

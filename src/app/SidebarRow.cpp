@@ -34,7 +34,8 @@ QRectF textBox(const QWidget *row, qreal right)
 } // namespace
 
 SidebarRow::SidebarRow(const Metrics &metrics, const Select &select)
-    : Control([this, select] { select(SidebarRowModel(m_model)); }, {.cornerRadius = cornerRadius}),
+    : Control([this, select] { select(SidebarRowModel(m_model)); },
+              {.cornerRadius = cornerRadius, .pressSprings = true}),
       m_titleSize(metrics.titleSize),
       m_roll(this, 260ms, 1),
       m_bounce(this, 380ms, 1, QEasingCurve::Linear)
@@ -119,7 +120,9 @@ qreal SidebarRow::paintTrailing(QPainter &painter) const
 }
 
 FooterRow::FooterRow(const QString &symbol, const QString &title, const QString &hint, Action action)
-    : Control(std::move(action), {.cornerRadius = SidebarRow::cornerRadius}), m_symbol(symbol), m_hint(hint)
+    : Control(std::move(action), {.cornerRadius = SidebarRow::cornerRadius, .pressSprings = true}),
+      m_symbol(symbol),
+      m_hint(hint)
 {
     fillColumn(this, SidebarRow::regular.height);
     setText(title);

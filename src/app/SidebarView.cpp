@@ -111,7 +111,7 @@ Stack SidebarView::footer(const Action &showSettings)
     return vStack(2,
                   {new FooterRow(u"magnifyingglass"_s, u"Search"_s, platformWords(u"⌘K"_s), search),
                    new FooterRow(u"gearshape"_s, u"Settings"_s, platformWords(u"⌘,"_s), showSettings),
-                   hStack(4, {m_version, m_spinner, m_scanAge}).padded(inset, 8, 0, 0)})
+                   hStack(6, {m_version, m_spinner, m_scanAge}).padded(inset, 8, inset, 0)})
         .padded(inset, 0, inset, 16);
 }
 

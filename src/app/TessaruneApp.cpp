@@ -7,6 +7,7 @@
 #include "base/Literals.h"
 #include "base/Log.h"
 #include "store/AppState.h"
+#include "ui/common/FolderChooser.h"
 #include "ui/settings/SettingsView.h"
 #include "update/Updater.h"
 
@@ -115,6 +116,8 @@ void TessaruneApp::showMainWindow()
 
 void TessaruneApp::showSettings()
 {
+    if (raiseChooserThatHoldsTheApplication())
+        return;
     if (!isOpen(m_settingsWindow)) {
         m_settingsWindow = new SettingsView(m_state);
         m_settingsWindow->setWindowTitle(u"Velk Zeduv Settings"_s);

@@ -210,8 +210,10 @@ ShellOutcome Shell::run(const QString &executable, const QStringList &arguments,
         return Failure{ShellError{u"%1 printed more than %2 MiB, so its output was cut off and not used"_s.arg(
             executable, QString::number(Shell::longestOutput >> 20))}};
     const QString seconds = QString::number(double(timeout.count()) / 1000);
-    return Failure{ShellError{u"%1 did not finish within %2 s"_s.arg(executable, seconds),
-                              ShellTimeout{executable, arguments, timeout}}};
+    const QString complaint = u"%1 did not finish within %2 s"_s.arg(executable, seconds);
+    // A program that hangs says something about the machine, so the log keeps every one, not just the stubborn.
+    Log::warn(complaint + u", so it was ended"_s);
+    return Failure{ShellError{complaint, ShellTimeout{executable, arguments, timeout}}};
 }
 
 std::optional<QByteArray> Shell::outputOf(const ShellOutcome &outcome)

@@ -215,6 +215,8 @@ public:
     /// an old one while nothing scans. Those of now keep the one at hand; a new one that differs raises
     /// `verdictVersion`. Whatever shows grades calls it each time it is brought up to date.
     void keepMachineUseRecent() const;
+    /// While a reading of `machineUse` is under way; the first one, after the first scan, takes a moment.
+    Published<bool> isReadingMachineUse{this};
     CleanupTriage triage() const;
     /// A grader as of now, with `keepMachineUseRecent`. Its verdicts can change when `verdictVersion` does.
     DiskGrader diskGrader() const;
@@ -434,7 +436,6 @@ private:
     CachedWithFigures<CleanupTriage> m_triage;
     CachedWithFigures<CleanupPlan, PlanKey> m_planCache;
     Cached<QSet<QString>, ProtectionKey> m_protectedWorktrees;
-    bool m_isReadingMachineUse = false;
     /// When the latest reading began. Nothing before the first.
     std::optional<QDateTime> m_machineUseReadAt;
     mutable QTimer m_machineUseRenewal;

@@ -5,24 +5,35 @@
 
 namespace {
 
-/// Whether the row shows the target as it was before the step.
-bool predates(const WorkspaceRow &row, const MassActionKind &kind)
+/// Whether the rows still show the target as it was before the step.
+bool predates(const QList<WorkspaceRow> &rows, const MassActionKind &kind)
 {
+    const auto any = [&](const auto &shows) { return std::ranges::any_of(rows, shows); };
     const auto runsStack = [&](const MassAction::StopStack &stop) {
-        return std::ranges::any_of(row.runtime.composeStacks(), [&](const ComposeStackSnapshot &stack) {
-            return stack.id == stop.stackID && stack.isRunning();
+        return any([&](const WorkspaceRow &row) {
+            return std::ranges::any_of(row.runtime.composeStacks(), [&](const ComposeStackSnapshot &stack) {
+                return stack.id == stop.stackID && stack.isRunning();
+            });
         });
     };
     return std::visit(
         Overloaded{
+            // A main checkout and the project's runtime outside its worktrees share a key: the checkout, listed
+            // first, is the one that was stopped.
             [&](const MassAction::StopRuntime &stop) {
-                return row.path() == stop.worktreePath && row.runtime.activeRuntimeCount() > 0;
+                const auto first = std::ranges::find_if(
+                    rows, [&](const WorkspaceRow &row) { return row.path() == stop.worktreePath; });
+                return first != rows.end() && first->runtime.activeRuntimeCount() > 0;
             },
             runsStack,
-            [&](const MassAction::ArchiveProject &archive) { return row.project.rootPath == archive.rootPath; },
+            [&](const MassAction::ArchiveProject &archive) {
+                return any([&](const WorkspaceRow &row) { return row.project.rootPath == archive.rootPath; });
+            },
             [](const MassAction::TrashDiskItem &) { return false; },
             [](const MassAction::EndLeftover &) { return false; },
-            [&](const auto &removal) { return row.worktree && row.worktree->path == removal.path; },
+            [&](const auto &removal) {
+                return any([&](const WorkspaceRow &row) { return row.worktree && row.worktree->path == removal.path; });
+            },
         },
         kind);
 }
@@ -41,8 +52,11 @@ QCoro::Task<> AppState::showSettledPhase(MassActionKind kind, QString label)
 
 void AppState::clearSettledPhases()
 {
+    if (m_settledPhases.isEmpty())
+        return;
+    const QList<WorkspaceRow> current = rows();
     for (const MassActionKind &kind : m_settledPhases.values()) {
-        if (std::ranges::none_of(rows(), [&](const WorkspaceRow &row) { return predates(row, kind); }))
+        if (!predates(current, kind))
             clearPhase(phaseKey(kind));
     }
 }

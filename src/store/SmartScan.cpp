@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::chrono::milliseconds diskScanMaxAge = 30min;
 constexpr std::chrono::milliseconds resultsMaxAge = 60s;
+/// How often the flow looks whether the store's scan has ended; it follows that scan and never awaits it.
+constexpr std::chrono::milliseconds scanCheckInterval = 150ms;
 
 /// A date after now, from a clock that ran ahead and was set back, is as old as can be.
 bool isOlderThan(const QDateTime &date, std::chrono::milliseconds age, const QDateTime &now)
@@ -31,14 +33,14 @@ void AppState::startSmartScan()
 
 QCoro::Task<> AppState::runSmartScan(quint64 number)
 {
-    const auto isAtRest = [this] { return !isRefreshing() && !m_isReadingMachineUse; };
+    const auto isAtRest = [this] { return !isRefreshing() && !isReadingMachineUse(); };
     const auto isWanted = [&] { return number == m_smartScanNumber && smartScanStage() == SmartScanStage::scanning; };
 
-    co_await until(isAtRest);
+    co_await until(isAtRest, std::nullopt, scanCheckInterval);
     if (!isWanted())
         co_return;
     refresh();
-    co_await until(isAtRest);
+    co_await until(isAtRest, std::nullopt, scanCheckInterval);
     if (!isWanted())
         co_return;
 

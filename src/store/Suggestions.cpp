@@ -12,7 +12,7 @@ constexpr std::chrono::seconds machineUseLifetime = 30s;
 
 void AppState::keepMachineUseRecent() const
 {
-    if (!m_machineUseReadAt || m_isReadingMachineUse)
+    if (!m_machineUseReadAt || isReadingMachineUse())
         return;
     // The age is negative after the clock was set back.
     const qint64 age = m_machineUseReadAt->secsTo(now());
@@ -70,11 +70,12 @@ QSet<QString> AppState::protectedSafeWorktrees() const
 
 QCoro::Task<> AppState::renewMachineUse()
 {
-    if (std::exchange(m_isReadingMachineUse, true))
+    if (isReadingMachineUse())
         co_return;
     m_machineUseReadAt = now();
+    isReadingMachineUse.set(true);
     const std::optional<MachineUse> use = co_await background(m_operations.machineUseOperation);
-    m_isReadingMachineUse = false;
+    isReadingMachineUse.set(false);
     if (use == machineUse())
         co_return;
     machineUse.set(use);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr auto conditionCheckInterval = 20ms;
 /// How long the end of a scope waits for work that may be abandoned.
 constexpr auto gracePeriod = 2s;
 
@@ -63,13 +62,14 @@ QCoro::Task<> TaskScope::sleep(std::chrono::milliseconds duration)
     co_await Suspension{this, startTimer};
 }
 
-QCoro::Task<bool> TaskScope::until(std::function<bool()> condition, std::optional<std::chrono::milliseconds> limit)
+QCoro::Task<bool> TaskScope::until(std::function<bool()> condition, std::optional<std::chrono::milliseconds> limit,
+                                   std::chrono::milliseconds interval)
 {
     const auto deadline = limit ? QDeadlineTimer(*limit) : QDeadlineTimer(QDeadlineTimer::Forever);
     while (!condition()) {
         if (deadline.hasExpired())
             co_return false;
-        co_await sleep(conditionCheckInterval);
+        co_await sleep(interval);
     }
     co_return true;
 }

@@ -43,9 +43,10 @@ protected:
 
     QCoro::Task<> sleep(std::chrono::milliseconds duration);
 
-    /// Waits until the condition holds. False when the limit passed first.
+    /// Waits until the condition holds, looking again after each `interval`. False when the limit passed first.
     QCoro::Task<bool> until(std::function<bool()> condition,
-                            std::optional<std::chrono::milliseconds> limit = std::nullopt);
+                            std::optional<std::chrono::milliseconds> limit = std::nullopt,
+                            std::chrono::milliseconds interval = std::chrono::milliseconds(20));
 
     /// Unwinds every coroutine and waits for the workers. The destructor of the derived class calls it first, while
     /// the members that the coroutines' locals refer to still exist.

@@ -3,6 +3,8 @@
 #include "update/FeedClient.h"
 #include "update/Updater.h"
 
+#include <algorithm>
+
 CardUpdateDriver::CardUpdateDriver(FeedClient &client, Updater &updater)
 {
     using enum UpdatePrompt::Phase;
@@ -19,13 +21,16 @@ CardUpdateDriver::CardUpdateDriver(FeedClient &client, Updater &updater)
     connect(&client, &FeedClient::foundNothing, this, withdraw);
     connect(&client, &FeedClient::aborted, this, withdraw);
 
+    // The bar starts at 0 once the length is known; without one it only shows that something happens.
     connect(&client, &FeedClient::downloadStarted, this, [&](qint64 length) {
         m_expected = length;
         m_received = 0;
+        updater.progressed(downloading, length > 0 ? std::optional(0.) : std::nullopt);
     });
     connect(&client, &FeedClient::downloadAdvanced, this, [&](qint64 bytes) {
         m_received += bytes;
-        updater.progressed(downloading, double(m_received) / double(m_expected));
+        if (m_expected > 0)
+            updater.progressed(downloading, std::min(1., double(m_received) / double(m_expected)));
     });
     connect(&client, &FeedClient::verifying, this, [&] { updater.progressed(extracting, 0); });
     connect(&client, &FeedClient::readyToInstall, this, [&] { updater.progressed(installing); });

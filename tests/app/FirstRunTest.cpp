@@ -5,7 +5,10 @@
 #include "kit/Workspace.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFileDialog>
+#include <QMenu>
+#include <QSystemTrayIcon>
 
 using testing::ElementsAre;
 
@@ -74,4 +77,29 @@ TEST_F(FirstRun, CancelChangesNothingAndTwoChosenFoldersSurviveARestart)
     launch();
     ASSERT_TRUE(settle());
     EXPECT_TRUE(showsText(sidebar(), u"blog"_s) && showsText(sidebar(), u"shop"_s));
+}
+
+TEST_F(FirstRun, TheChooserKeepsEveryWindowWaitingUntilItCloses)
+{
+    launch();
+    ASSERT_TRUE(settle());
+    QFileDialog *chooser = openChooser();
+    EXPECT_EQ(chooser->windowModality(), Qt::ApplicationModal);
+    const auto settingsAreOpen = [] {
+        return std::ranges::any_of(QApplication::topLevelWidgets(), [](const QWidget *window) {
+            return window->isVisible() && window->windowTitle() == u"Velk Zeduv Settings"_s;
+        });
+    };
+
+    app->showSettings();
+    app->findChild<QSystemTrayIcon *>()->contextMenu()->actions().first()->trigger();
+    settleEvents();
+    EXPECT_FALSE(settingsAreOpen());
+    EXPECT_FALSE(QApplication::activePopupWidget()) << "The tray's panel waits too.";
+    EXPECT_TRUE(chooser->isVisible());
+
+    click(chooser, u"Cancel"_s);
+    app->showSettings();
+    settleEvents();
+    EXPECT_TRUE(settingsAreOpen());
 }

@@ -1,6 +1,7 @@
 #include "base/Shell.h"
 
 #include "base/Files.h"
+#include "base/Log.h"
 #include "kit/Child.h"
 #include "kit/Sandbox.h"
 #include "kit/TestFiles.h"
@@ -59,6 +60,21 @@ TEST(Shell, KillsAProgramThatOutlivesItsTimeAndIgnoresTermination)
     EXPECT_TRUE(result.error().timeout);
     const Child::Running grandchild{readFile(u"pid"_s).value_or("").trimmed().toInt()};
     EXPECT_TRUE(waitUntil([&] { return !grandchild.isAlive(); }));
+}
+
+TEST(Shell, LogsEveryTimeOutWhetherTheProgramEndsAtOnceOrMustBeKilled)
+{
+    const QString logs = Sandbox::root() + u"/logs"_s;
+    Log::start(logs);
+    const QString yielding = script(u"slow"_s, "sleep 100");
+    const QString stubborn = script(u"deaf"_s, "trap '' TERM; while :; do sleep 0.1; done");
+    for (const QString &program : {yielding, stubborn})
+        EXPECT_FALSE(Shell::run(program, {}, 300ms)) << program.toStdString();
+    Log::shutdownCleanly();
+
+    const QString log = QString::fromUtf8(readFile(Log::fileURL(logs)).value_or(""));
+    for (const QString &program : {yielding, stubborn})
+        EXPECT_EQ(log.count(u"WARN: %1 did not finish within 0.3 s"_s.arg(program)), 1) << log.toStdString();
 }
 
 TEST(Shell, ReportsAProgramThatCannotStart)

@@ -78,6 +78,22 @@ TEST_F(GuardedAction, LabelsItsTargetUntilAScanShowsTheResult)
     EXPECT_EQ(label(), QString());
 }
 
+TEST_F(GuardedAction, AStoppedMainCheckoutIsConfirmedByItsOwnRowNotByTheProjectsRuntimeOutside)
+{
+    options.settledLabelLifetime = 1h;
+    const MassActionKind stopMain = MassAction::StopRuntime{shop.id(), shop.rootPath};
+    const auto runningIn = [&](const QString &folder) {
+        ProjectSnapshot busy = shop;
+        busy.containers = {MadeUp::container(u"db"_s, u"db"_s, folder)};
+        return SnapshotScanResult{.projects = {busy}};
+    };
+    show(runningIn(shop.rootPath));
+    setMachine(runningIn(Sandbox::home() + u"/elsewhere"_s));
+    EXPECT_EQ(outcomeOf(stopMain).title, u"Step: done"_s);
+    EXPECT_EQ(state().guardedActionPhases().value(shop.rootPath), QString())
+        << "The checkout runs nothing; the project's own runtime shares its key but is another row.";
+}
+
 TEST_F(GuardedAction, ASettledLabelThatNoScanConfirmsExpires)
 {
     options.settledLabelLifetime = 5ms;

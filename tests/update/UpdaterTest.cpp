@@ -74,8 +74,16 @@ TEST_F(SelfUpdate, InstallsOnlyWhenAskedAndOnceNoActionRuns)
 
     check();
     isIdle = false;
+    std::optional<double> firstFraction;
+    const QObject watching;
+    QObject::connect(&*updater, &Updater::changed, &watching, [&] {
+        const auto &prompt = updater->prompt();
+        if (!firstFraction && prompt && prompt->phase == UpdatePrompt::Phase::downloading)
+            firstFraction = prompt->fraction;
+    });
     updater->respond(UpdateChoice::update);
     ASSERT_TRUE(waitUntil([&] { return updater->prompt()->phase == UpdatePrompt::Phase::installing; }));
+    EXPECT_THAT(firstFraction, Optional(0.)) << "The bar shows 0 as soon as the length is known.";
     EXPECT_EQ(Shell::outputOf(Shell::run(executable, {}, 60s)), "old\n");
 
     isIdle = true;

@@ -3,6 +3,7 @@
 #include "app/menubar/MenuBarIcon.h"
 #include "app/menubar/MenuBarPanel.h"
 #include "store/AppState.h"
+#include "ui/common/FolderChooser.h"
 
 #include <QGuiApplication>
 
@@ -63,6 +64,8 @@ void MenuBarItem::togglePanel()
         m_panel->close();
         return;
     }
+    if (raiseChooserThatHoldsTheApplication())
+        return;
     emit panelOpening();
     // A tray on the session bus does not say where the item lies, but the pointer is there.
     const QRect item = m_tray.geometry().isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : m_tray.geometry();

@@ -41,8 +41,12 @@ QString placeholder()
 CommandPalette::CommandPalette(AppState &state, const PaletteHost &host)
     : Overlay({.width = 640,
                .top = 110,
-               .fill = DS::srgb(31 / 255., 31 / 255., 38 / 255.),
+               // The floating colour stands for the desktop's material that the front layer lets show through.
+               .fill = DS::floating,
+               .wash = DS::srgb(31 / 255., 31 / 255., 38 / 255., 0.9),
                .stroke = DS::white(0.12),
+               .topHighlight = faintFill,
+               .shadow = {.opacity = 0.5, .blur = 30, .drop = 20},
                .backdrop = DS::black(0.35),
                .fades = true}),
       m_state(state),

@@ -1,6 +1,7 @@
 #include "ui/common/ActionPhase.h"
 
 #include "base/Literals.h"
+#include "ui/common/Animation.h"
 #include "ui/common/Icon.h"
 #include "ui/common/Label.h"
 #include "ui/common/Layout.h"
@@ -23,11 +24,21 @@ ActionPhaseGlyph::ActionPhaseGlyph(QSize frame, qreal checkSize)
 void ActionPhaseGlyph::setPhase(const std::optional<QString> &phase)
 {
     if (phase) {
-        m_spinner->setVisible(isRunningPhase(*phase));
-        m_check->setVisible(!isRunningPhase(*phase));
+        const bool isRunning = isRunningPhase(*phase);
+        // A spinner that turns into a check mark fades out as the mark fades in.
+        if (isVisible() && m_spinner->isHidden() == isRunning) {
+            fadeOut(isRunning ? static_cast<QWidget *>(m_check) : m_spinner);
+            fadeIn(isRunning ? static_cast<QWidget *>(m_spinner) : m_check);
+        } else {
+            m_spinner->setVisible(isRunning);
+            m_check->setVisible(!isRunning);
+        }
         setPlainToolTip(this, *phase);
     }
-    setShownFading(this, phase.has_value());
+    if (phase)
+        fadeIn(this);
+    else
+        fadeOut(this);
 }
 
 ActionPhaseIndicator::ActionPhaseIndicator()
@@ -41,8 +52,17 @@ void ActionPhaseIndicator::setPhase(const std::optional<QString> &phase)
 {
     if (phase) {
         m_glyph->setPhase(phase);
-        m_label->setText(*phase);
-        m_label->setColor(isRunningPhase(*phase) ? DS::gray : DS::ink);
+        const auto showText = [&] {
+            m_label->setText(*phase);
+            m_label->setColor(isRunningPhase(*phase) ? DS::gray : DS::ink);
+        };
+        if (m_label->text() != *phase)
+            crossFade(m_label, showText);
+        else
+            showText();
     }
-    setShownFading(this, phase.has_value());
+    if (phase)
+        fadeIn(this);
+    else
+        fadeOut(this);
 }

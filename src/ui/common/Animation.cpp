@@ -1,6 +1,7 @@
 #include "ui/common/Animation.h"
 
 #include "base/Literals.h"
+#include "ui/common/FadingPicture.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
@@ -42,6 +43,12 @@ void Animated::animateTo(qreal target)
     QObject::connect(m_animation.get(), &QVariantAnimation::valueChanged, m_owner,
                      [this](const QVariant &value) { setValue(value.toReal()); });
     m_animation->start();
+}
+
+void Animated::setTiming(std::chrono::milliseconds duration, QEasingCurve::Type curve)
+{
+    m_duration = duration;
+    m_curve = curve;
 }
 
 void Animated::jumpTo(qreal target)
@@ -92,13 +99,11 @@ void setOpacity(QWidget *widget, qreal opacity)
     effect->setOpacity(opacity);
 }
 
-void fadeIn(QWidget *widget, std::chrono::milliseconds duration)
+namespace {
+
+/// Brings a shown widget up from nothing.
+void fadeFromNothing(QWidget *widget, std::chrono::milliseconds duration)
 {
-    if (!widget->isHidden())
-        return;
-    widget->show();
-    if (!widget->isVisible())
-        return;
     auto *fade = new QVariantAnimation(widget);
     fade->setDuration(int(duration.count()));
     fade->setEasingCurve(QEasingCurve::OutQuad);
@@ -108,6 +113,33 @@ void fadeIn(QWidget *widget, std::chrono::milliseconds duration)
                      [widget](const QVariant &opacity) { setOpacity(widget, opacity.toReal()); });
     setOpacity(widget, 0);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace
+
+void fadeIn(QWidget *widget, std::chrono::milliseconds duration)
+{
+    if (!widget->isHidden())
+        return;
+    widget->show();
+    if (widget->isVisible())
+        fadeFromNothing(widget, duration);
+}
+
+void fadeOut(QWidget *widget, std::chrono::milliseconds duration)
+{
+    if (widget->isVisible())
+        FadingPicture::beneath(widget, duration)->raise();
+    widget->hide();
+}
+
+void crossFade(QWidget *widget, const std::function<void()> &change, std::chrono::milliseconds duration)
+{
+    if (!widget->isVisible())
+        return change();
+    FadingPicture::beneath(widget, duration);
+    change();
+    fadeFromNothing(widget, duration);
 }
 
 void setShownFading(QWidget *widget, bool isShown)

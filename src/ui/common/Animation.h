@@ -22,6 +22,8 @@ public:
     qreal target() const { return m_target; }
     void animateTo(qreal target);
     void jumpTo(qreal target);
+    /// For the next glide.
+    void setTiming(std::chrono::milliseconds duration, QEasingCurve::Type curve);
 
     /// Called with every new value.
     std::function<void(qreal)> onChange;
@@ -59,6 +61,14 @@ void setOpacity(QWidget *widget, qreal opacity);
 
 /// Shows the widget with a fade, unless it shows already.
 void fadeIn(QWidget *widget, std::chrono::milliseconds duration = std::chrono::milliseconds(180));
+
+/// Hides the widget at once, so that its room is free for what takes its place, and leaves a picture of it that fades
+/// away where it was.
+void fadeOut(QWidget *widget, std::chrono::milliseconds duration = std::chrono::milliseconds(180));
+
+/// Makes a change to a shown widget, whose former look fades away as the new one fades in.
+void crossFade(QWidget *widget, const std::function<void()> &change,
+               std::chrono::milliseconds duration = std::chrono::milliseconds(180));
 
 /// Fades the widget in, or hides it at once so that its room is free for what takes its place.
 void setShownFading(QWidget *widget, bool isShown);

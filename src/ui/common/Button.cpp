@@ -1,5 +1,6 @@
 #include "ui/common/Button.h"
 
+#include "base/Literals.h"
 #include "ui/common/PlainText.h"
 #include "ui/common/Spinner.h"
 #include "ui/common/Symbols.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int keycapHeight = 16;
+constexpr auto titleFadeTime = 200ms;
 constexpr int keycapPadding = 5;
 
 TextStyle keycapStyle()
@@ -22,7 +24,7 @@ TextStyle keycapStyle()
 } // namespace
 
 Button::Button(const QString &title, const ButtonLook &look, Action action)
-    : Control(std::move(action), {}), m_look(look), m_title(title)
+    : Control(std::move(action), {}), m_look(look), m_title(title), m_titleFade(this, titleFadeTime, 1)
 {
     lookChanged();
 }
@@ -71,8 +73,10 @@ QSize Button::minimumSizeHint() const
 
 void Button::paint(QPainter &painter)
 {
-    if (m_isBusy && isEnabled())
-        painter.setOpacity(m_look.busyOpacity);
+    // A busy look dims on top of what an exclusive action elsewhere dims the whole button by, but never below the
+    // look of a button that is disabled in itself.
+    if (m_isBusy)
+        painter.setOpacity(std::min(painter.opacity(), m_look.busyOpacity));
     fillRounded(painter, rect(), m_look.radius, current(m_look.fill, DS::clear));
     strokeRounded(painter, rect(), m_look.radius, m_look.stroke);
 
@@ -94,7 +98,16 @@ void Button::paint(QPainter &painter)
         drawSpinner(painter, centeredSquare(leading, Spinner::mini), text.color, m_spin->phase());
     else
         drawSymbol(painter, leading, m_symbol, symbol);
-    drawText(painter, take(m_titleWidth + std::min(spare, 0.)), title(), text);
+    const QRectF titleBox = take(m_titleWidth + std::min(spare, 0.));
+    if (const qreal fade = m_titleFade.value(); fade < 1) {
+        const qreal formerWidth = textWidth(m_formerTitle, text);
+        const qreal formerLeft = isCentered ? titleBox.center().x() - formerWidth / 2 : titleBox.left();
+        drawText(painter, {formerLeft, 0, formerWidth, qreal(height())}, m_formerTitle,
+                 text.colored(DS::faded(text.color, 1 - fade)));
+        drawText(painter, titleBox, title(), text.colored(DS::faded(text.color, fade)));
+    } else {
+        drawText(painter, titleBox, title(), text);
+    }
 
     const QRectF trailing = take(trailingWidth());
     if (m_keycap.isEmpty())
@@ -106,7 +119,13 @@ void Button::paint(QPainter &painter)
 
 bool Button::hitButton(const QPoint &position) const
 {
-    return !m_isBusy && Control::hitButton(position);
+    if (m_isBusy)
+        return false;
+    // What has a shape of its own is hit inside that shape only, as a pill is not hit beside its round ends.
+    if (!m_look.fill.rest.isValid())
+        return Control::hitButton(position);
+    // A pixel is hit when its middle lies in the shape.
+    return isInsideRounded(rect(), m_look.radius, QPointF(position) + QPointF(0.5, 0.5));
 }
 
 void Button::keyPressEvent(QKeyEvent *event)
@@ -135,13 +154,23 @@ void Button::lookChanged()
 {
     setFeel({.cornerRadius = m_look.fill.rest.isValid() ? m_look.radius : std::min(m_look.radius, 4.),
              .shrinksWhenPressed = m_look.shrinksWhenPressed,
-             .hoverFades = m_look.hoverFades});
+             .pressSprings = m_look.pressSprings,
+             .hoverFades = m_look.hoverFades,
+             .disabledOpacity = m_look.disabledOpacity});
     setSizePolicy(m_look.fillsWidth ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Fixed);
     contentChanged();
 }
 
 void Button::contentChanged()
 {
+    if (title() != m_shownTitle) {
+        m_formerTitle = std::exchange(m_shownTitle, title());
+        // The first title, and one of a button nobody sees, simply appear.
+        if (!m_formerTitle.isEmpty() && isVisible()) {
+            m_titleFade.jumpTo(0);
+            m_titleFade.animateTo(1);
+        }
+    }
     m_titleWidth = textWidth(title(), m_look.text);
     setText(menuText(title()));
     updateGeometry();

@@ -34,9 +34,11 @@ struct ButtonLook {
     /// Where the symbols are set apart from the text.
     std::optional<TextStyle> symbol;
     bool shrinksWhenPressed = false;
+    bool pressSprings = false;
     bool hoverFades = true;
     bool underlinesWhenHovered = false;
     qreal busyOpacity = 0.4;
+    qreal disabledOpacity = 0.4;
 
     bool operator==(const ButtonLook &) const = default;
 };
@@ -91,6 +93,10 @@ private:
     QString m_trailingSymbol;
     QString m_keycap;
     int m_titleWidth = 0;
+    /// The title that fades out while the one shown now fades in.
+    QString m_shownTitle;
+    QString m_formerTitle;
+    Animated m_titleFade;
     bool m_isBusy = false;
     bool m_isOpen = false;
     std::optional<Loop> m_spin;

@@ -25,7 +25,14 @@ Control::Control(Action action, const Feel &feel)
 
 void Control::setFeel(const Feel &feel)
 {
+    // A spring that settles in about 0.3 s and overshoots by a tenth, as a firm, lively press does.
+    constexpr auto springTime = 300ms;
+    constexpr auto easeTime = 100ms;
     m_feel = feel;
+    if (feel.pressSprings)
+        m_press.setTiming(springTime, QEasingCurve::OutBack);
+    else
+        m_press.setTiming(easeTime, QEasingCurve::OutCubic);
     setFocusRing(this, feel.cornerRadius);
 }
 
@@ -54,7 +61,8 @@ void Control::paintEvent(QPaintEvent *)
     Painter painter(this);
     if (looksDisabled())
         painter.setOpacity(m_feel.disabledOpacity);
-    if (m_feel.shrinksWhenPressed && press() > 0) {
+    // A spring's release swings a hair past the rest size, and back.
+    if (m_feel.shrinksWhenPressed && press() != 0) {
         const qreal shrink = pressedShrink * press();
         painter.translate(QRectF(rect()).center() * shrink);
         painter.scale(1 - shrink, 1 - shrink);

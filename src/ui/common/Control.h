@@ -27,6 +27,8 @@ protected:
         /// Of the focus ring.
         qreal cornerRadius = 0;
         bool shrinksWhenPressed = true;
+        /// The press springs, a little past its mark and back, instead of easing out.
+        bool pressSprings = false;
         bool hoverFades = true;
         qreal disabledOpacity = 0.4;
     };

@@ -9,6 +9,7 @@ DangerButton::DangerButton(AppState &state, const QString &title, Action action,
               .horizontalPadding = 14,
               .verticalPadding = 5,
               .shrinksWhenPressed = true,
+              .pressSprings = true,
               .hoverFades = false,
               .busyOpacity = 0.85},
              std::move(action))

@@ -14,7 +14,8 @@ DegradedScanBanner::DegradedScanBanner(AppState &state)
 {
     auto *dot = new StatusDot({.fill = DS::faded(DS::rAmber, 0.18), .dashedBorder = DS::rAmber}, 9);
     const Stack message = hStack(10, {padded(dot, 0, 3, 0, 0), stretched(m_text)}).aligned(Qt::AlignTop);
-    vStack(0, {glassCard(hStack(10, {message, m_retry}).padded(14, 10), 10, DS::amber)}).into(this);
+    vStack(0, {glassCard(hStack(10, {message, m_retry}).aligned(Qt::AlignTop).padded(14, 10), 10, DS::amber)})
+        .into(this);
 }
 
 QString DegradedScanBanner::headline(const QList<ScanIssue> &issues)

@@ -2,6 +2,8 @@
 
 #include "ui/common/Surface.h"
 
+class RollingFigure;
+
 /// A large figure under its label, with room for a badge after it.
 class BigFigure : public QWidget
 {
@@ -13,7 +15,7 @@ public:
     void setValue(const QString &value);
 
 private:
-    Label *m_value;
+    RollingFigure *m_value;
 };
 
 /// A figure on a card of its own.
@@ -31,6 +33,6 @@ public:
 private:
     Label *m_label;
     Surface *m_dot;
-    Label *m_value;
+    RollingFigure *m_value;
     Label *m_under;
 };

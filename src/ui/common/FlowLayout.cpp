@@ -15,7 +15,10 @@ void FlowLayout::addItem(QLayoutItem *item)
 
 QSize FlowLayout::sizeHint() const
 {
-    return extentIn(QLAYOUTSIZE_MAX);
+    // On one line, with the gap after the last child too, as the children's own spacing would have it.
+    const QSize line = extentIn(QLAYOUTSIZE_MAX);
+    const auto shown = std::ranges::count_if(m_items, [](const QLayoutItem *item) { return !item->isEmpty(); });
+    return {line.width() + (shown > 0 ? m_spacing : 0), line.height()};
 }
 
 void FlowLayout::setGeometry(const QRect &rect)

@@ -5,6 +5,7 @@
 
 #include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -56,7 +57,7 @@ public:
 } // namespace
 
 QFileDialog *chooseFolders(QWidget *parent, const QString &title, const QString &acceptTitle,
-                           std::function<void(const QStringList &)> onChosen)
+                           std::function<void(const QStringList &)> onChosen, ChooserWaits waits)
 {
     QFileDialog *dialog = new FolderDialog(parent->window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -65,6 +66,21 @@ QFileDialog *chooseFolders(QWidget *parent, const QString &title, const QString 
     dialog->setDirectory(QDir::homePath());
     dialog->resize(720, 460);
     QObject::connect(dialog, &QFileDialog::filesSelected, parent, std::move(onChosen));
-    dialog->open();
+    if (waits == ChooserWaits::wholeApplication) {
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+    } else {
+        dialog->open();
+    }
     return dialog;
+}
+
+bool raiseChooserThatHoldsTheApplication()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal->windowModality() != Qt::ApplicationModal)
+        return false;
+    modal->raise();
+    modal->activateWindow();
+    return true;
 }

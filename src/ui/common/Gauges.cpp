@@ -6,7 +6,14 @@
 
 #include <algorithm>
 
-Gauge::Gauge(const QColor &color) : m_color(color), m_fraction(this, 350ms) {}
+namespace {
+
+constexpr auto ringGlide = 350ms;
+constexpr auto barGlide = 400ms;
+
+} // namespace
+
+Gauge::Gauge(const QColor &color, std::chrono::milliseconds glide) : m_color(color), m_fraction(this, glide) {}
 
 void Gauge::setFraction(qreal fraction)
 {
@@ -23,7 +30,7 @@ void Gauge::setColor(const QColor &color)
 }
 
 UsageRing::UsageRing(int side, const QColor &color, qreal lineWidth, const QString &glyph)
-    : Gauge(color), m_lineWidth(lineWidth), m_glyph(glyph)
+    : Gauge(color, ringGlide), m_lineWidth(lineWidth), m_glyph(glyph)
 {
     setFixedSize(side, side);
 }
@@ -41,18 +48,25 @@ void UsageRing::paintEvent(QPaintEvent *)
     drawSymbol(painter, rect(), m_glyph, Font::semibold(14, DS::white()));
 }
 
-UsageBar::UsageBar(const QColor &color, int height, const QColor &track) : Gauge(color), m_track(track)
+UsageBar::UsageBar(const QColor &color, int height, const QColor &track) : Gauge(color, barGlide), m_track(track)
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void UsageBar::setStubWidth(qreal width)
+{
+    m_stubWidth = width;
+    update();
 }
 
 void UsageBar::paintEvent(QPaintEvent *)
 {
     Painter painter(this);
     fillRounded(painter, rect(), capsule, m_track);
-    if (shownFraction() > 0)
-        fillRounded(painter, {0, 0, std::max<qreal>(height(), shownFraction() * width()), qreal(height())}, capsule,
+    const qreal leastWidth = m_stubWidth.value_or(height());
+    if (m_stubWidth || shownFraction() > 0)
+        fillRounded(painter, {0, 0, std::max(leastWidth, shownFraction() * width()), qreal(height())}, capsule,
                     color());
 }
 

@@ -18,7 +18,7 @@ public:
     void setColor(const QColor &color);
 
 protected:
-    explicit Gauge(const QColor &color);
+    Gauge(const QColor &color, std::chrono::milliseconds glide);
 
     qreal shownFraction() const { return m_fraction.value(); }
     const QColor &color() const { return m_color; }
@@ -47,11 +47,16 @@ class UsageBar : public Gauge
 public:
     explicit UsageBar(const QColor &color, int height = 6, const QColor &track = DS::white(0.176));
 
+    /// Keeps a stub of the fill this wide, even at nothing. Without it a fill shows only for a fraction, and then at
+    /// least as wide as the bar is high.
+    void setStubWidth(qreal width);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QColor m_track;
+    std::optional<qreal> m_stubWidth;
 };
 
 /// How far some work is. While that is unknown, a short stretch travels to and fro.

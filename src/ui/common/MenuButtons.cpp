@@ -46,7 +46,8 @@ void ActionsButton::setAvailable(bool isAvailable)
 ActionsButton *ellipsisButton(MenuSource source, qreal iconSize, int minimumWidth)
 {
     const ButtonLook look{.text = Font::semibold(iconSize),
-                          .ink = {DS::white(0.4), DS::inkSecondary, DS::ink},
+                          // Only the open popover brings the symbol forward; the pointer brings the fill.
+                          .ink = {DS::white(0.4), DS::white(0.4), DS::ink},
                           .fill = {DS::clear, DS::white(0.1), DS::white(0.12)},
                           .radius = 6,
                           .width = 28,

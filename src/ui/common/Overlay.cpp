@@ -35,9 +35,14 @@ Overlay::Overlay(const OverlayOptions &options) : m_options(options)
 
 void Overlay::setContent(const StackItem &content)
 {
-    m_card = new Surface({.fill = m_options.fill, .radius = m_options.radius, .stroke = m_options.stroke}, content);
+    m_card = new Surface({.fill = m_options.fill,
+                          .radius = m_options.radius,
+                          .stroke = m_options.stroke,
+                          .wash = m_options.wash,
+                          .topHighlight = m_options.topHighlight},
+                         content);
     m_card->setParent(this);
-    addShadow(m_card, m_options.radius, 0.35, 30, 24);
+    addShadow(m_card, m_options.radius, m_options.shadow.opacity, m_options.shadow.blur, m_options.shadow.drop);
 }
 
 void Overlay::present(QWidget *within)

@@ -17,7 +17,15 @@ struct OverlayOptions {
     std::optional<int> top;
     qreal radius = 14;
     QBrush fill = DS::floating;
+    /// Laid over the fill.
+    QBrush wash;
     QBrush stroke = verticalGradient(DS::white(0.35), DS::white(0.05));
+    QBrush topHighlight;
+    struct Shadow {
+        qreal opacity = 0.35;
+        int blur = 30;
+        int drop = 24;
+    } shadow;
     QColor backdrop = DS::black(0.45);
     bool fades = false;
     bool cancelsOnEscape = true;

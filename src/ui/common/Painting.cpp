@@ -35,6 +35,11 @@ void fillRounded(QPainter &painter, const QRectF &rect, qreal radius, const QBru
         painter.fillPath(roundedPath(rect, radius), fill);
 }
 
+bool isInsideRounded(const QRectF &rect, qreal radius, const QPointF &point)
+{
+    return roundedPath(rect, radius).contains(point);
+}
+
 void strokeRounded(QPainter &painter, const QRectF &rect, qreal radius, const QBrush &stroke, qreal width)
 {
     if (isInvisible(stroke))

@@ -13,6 +13,8 @@ public:
 };
 
 void fillRounded(QPainter &painter, const QRectF &rect, qreal radius, const QBrush &fill);
+/// Whether the point lies in the shape that `fillRounded` fills.
+bool isInsideRounded(const QRectF &rect, qreal radius, const QPointF &point);
 
 /// The line lies inside the shape's edge.
 void strokeRounded(QPainter &painter, const QRectF &rect, qreal radius, const QBrush &stroke, qreal width = 1);

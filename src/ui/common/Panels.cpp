@@ -3,6 +3,7 @@
 #include "ui/common/Buttons.h"
 #include "ui/common/Icon.h"
 #include "ui/common/Label.h"
+#include "ui/common/RollingFigure.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr QColor note = DS::white(0.42);
 } // namespace
 
 PageHeader::PageHeader(const StackItem &trailing)
-    : m_title(new Label(Font::semibold(19).tabular())),
+    : m_title(new RollingFigure(Font::semibold(19).tabular(), {})),
       m_suffix(new Label(Font::regular(13, DS::gray))),
       m_subtitle(new Label(Font::regular(12, DS::gray), {.lines = 2}))
 {
@@ -23,7 +24,8 @@ PageHeader::PageHeader(const StackItem &trailing)
 
 void PageHeader::setTexts(const QString &title, const QString &subtitle, const QString &suffix)
 {
-    m_title->setText(title);
+    // Its figures count to the new ones.
+    m_title->rollTo(title);
     m_subtitle->setTextOrHide(subtitle);
     m_suffix->setTextOrHide(suffix);
 }

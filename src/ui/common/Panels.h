@@ -5,6 +5,7 @@
 
 class Button;
 class Icon;
+class RollingFigure;
 
 /// The title block of a page, with controls at its right end. It brings its own page column.
 class PageHeader : public QWidget
@@ -18,7 +19,7 @@ public:
     void setTexts(const QString &title, const QString &subtitle = {}, const QString &suffix = {});
 
 private:
-    Label *m_title;
+    RollingFigure *m_title;
     Label *m_suffix;
     Label *m_subtitle;
 };

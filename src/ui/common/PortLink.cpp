@@ -33,6 +33,7 @@ PortLink::PortLink(AppState &state, int port)
               .spacing = 3,
               .symbol = Font::semibold(8, DS::blueDeep),
               .shrinksWhenPressed = true,
+              .pressSprings = true,
               .hoverFades = false,
               .underlinesWhenHovered = true},
              [this] { openURLConfirm(this, m_state.desktop(), m_state.webURL(m_port)); }),

@@ -17,7 +17,8 @@ constexpr int countGap = 5;
 class SegmentChip : public Control
 {
 public:
-    explicit SegmentChip(Action action) : Control(std::move(action), {.cornerRadius = capsule}), m_on(this, 150ms)
+    explicit SegmentChip(Action action)
+        : Control(std::move(action), {.cornerRadius = capsule, .pressSprings = true}), m_on(this, 150ms)
     {
         setCheckable(true);
     }

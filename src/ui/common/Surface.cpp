@@ -47,6 +47,11 @@ void Surface::paintEvent(QPaintEvent *)
     fillWithinCard(painter, this, m_look.radius, m_look.fill);
     fillRounded(painter, rect(), m_look.radius, m_look.wash);
     strokeRounded(painter, rect(), m_look.radius, m_look.stroke, m_look.strokeWidth);
+    if (m_look.topHighlight.style() != Qt::NoBrush) {
+        // Within the rounded corners, where a straight line would stick out.
+        painter.setClipRect(QRectF(1, 1, width() - 2, 1));
+        fillRounded(painter, rect(), m_look.radius, m_look.topHighlight);
+    }
 }
 
 Tag::Tag(const QString &text, const TextStyle &style, const SurfaceLook &look, int horizontalPadding, int height)

@@ -17,6 +17,8 @@ struct SurfaceLook {
     qreal strokeWidth = 1;
     /// Laid over the fill.
     QBrush wash;
+    /// A line along the top, just inside the outline, that catches the light.
+    QBrush topHighlight;
 
     bool operator==(const SurfaceLook &) const = default;
 };

@@ -35,10 +35,10 @@ void StudioCheckbox::paint(QPainter &painter)
 {
     const qreal radius = checkboxRounding * width();
     fillRounded(painter, rect(), radius, DS::mixed(DS::white(0.04), DS::white(0.96), m_fill.value()));
-    strokeRounded(painter, rect(), radius, DS::white((0.25 + 0.15 * hover()) * (1 - m_fill.value())));
+    strokeRounded(painter, rect(), radius, DS::white(0.25 * (1 - m_fill.value())));
     if (m_state != Qt::Unchecked)
         drawSymbol(painter, rect(), isChecked() ? u"checkmark"_s : u"minus"_s,
-                   {0.56 * width(), QFont::Black, DS::black()});
+                   {0.56 * width(), QFont::Bold, DS::black()});
 }
 
 Switch::Switch(const QString &name, std::function<void(bool)> onToggle)

@@ -47,6 +47,10 @@ DiskReviewSheet::DiskReviewSheet(AppState &state, const Action &onCancel, Action
       m_cancel(new DSButton(u"Cancel"_s, [this] { cancel(); })),
       m_trash(new DangerButton(state, {}, std::move(onTrash)))
 {
+    // Half there, while all that is picked is in use.
+    ButtonLook look = m_trash->look();
+    look.disabledOpacity = 0.5;
+    m_trash->setLook(look);
     auto *note = new Label(u"Everything goes to the Trash. Put anything back from there if you change your mind. "
                            u"Nothing is deleted, and you get the space back when you empty the Trash."_s,
                            Font::regular(11.5, DS::gray), Label::wrapping);

@@ -22,7 +22,7 @@ constexpr QColor barFill{42, 42, 49};
 } // namespace
 
 DiskSelectionBar::DiskSelectionBar(QWidget *page, AppState &state, Action onDeselect, Action onReview)
-    : Surface({.fill = barFill, .radius = cornerRadius, .stroke = DS::white(0.12)}),
+    : Surface({.fill = barFill, .radius = cornerRadius, .stroke = DS::white(0.12), .topHighlight = DS::white(0.08)}),
       m_size(new Label(Font::semibold(14, DS::textPrimary).tabular(), Label::rigid)),
       m_summary(new Label(Font::regular(12.5))),
       m_presence(page, 350ms)
@@ -65,12 +65,6 @@ bool DiskSelectionBar::eventFilter(QObject *, QEvent *event)
     if (event->type() == QEvent::Resize)
         place();
     return false;
-}
-
-void DiskSelectionBar::paintEvent(QPaintEvent *event)
-{
-    Surface::paintEvent(event);
-    QPainter(this).fillRect(cornerRadius, 1, width() - 2 * cornerRadius, 1, DS::white(0.08));
 }
 
 void DiskSelectionBar::place()

@@ -8,7 +8,7 @@
 #include "ui/common/HoverRow.h"
 #include "ui/common/Icon.h"
 #include "ui/common/Label.h"
-#include "ui/monitor/RollingFigure.h"
+#include "ui/common/RollingFigure.h"
 #include "ui/monitor/RowTags.h"
 #include "ui/monitor/RuntimeActionsButton.h"
 #include "ui/monitor/RuntimeDetail.h"
@@ -18,8 +18,9 @@ namespace {
 
 /// Most servers idle at a percent or two, so the bar is full long before a core is.
 constexpr double barFractionPerPercent = 0.12;
-/// An idle row keeps a stub of its bar.
-constexpr double leastBarFraction = 0.03;
+/// An idle row keeps a stub of its bar, this wide.
+constexpr qreal barStubWidth = 3;
+constexpr int cpuColumnWidth = 130;
 constexpr double noticeableCPUPercent = 3;
 
 constexpr int leastNameWidth = 90;
@@ -47,11 +48,11 @@ MonitorRowView::MonitorRowView(AppState &state, const RuntimeMenuRequests &reque
       m_column(vStack(0, {m_line}))
 {
     m_cpu->setMinimumWidth(36);
+    m_loadBar->setStubWidth(barStubWidth);
     m_memory->setFixedWidth(82);
     m_chevron->setFixedWidth(chevronWidth);
-    // On a crowded line the bar and the port tags give way, so that the name stays readable and nothing is pushed off
-    // the end.
-    QWidget *load = maximumWidthOf(130, hStack(8, {stretched(m_loadBar), m_cpu}));
+    // On a crowded line the port tags give way, so that the name stays readable and nothing is pushed off the end.
+    QWidget *load = fixedWidth(cpuColumnWidth, hStack(8, {stretched(m_loadBar), m_cpu}));
     hStack(columnGap,
            {centeredIn(28, lineHeight, m_dot), hStack(10, {m_name, m_meta, m_lowPriority}), spacer(),
             hStack(6, {m_ports, m_morePorts}), load, m_memory, m_phase, m_actions, m_chevron})
@@ -89,7 +90,7 @@ void MonitorRowView::updateLoad()
     const double cpu = m_row.runtime.totalCPUPercent();
     const bool isCPUHigh = cpu >= m_row.settings.highCPUThreshold;
     const QColor usualColor = cpu >= noticeableCPUPercent ? DS::rAmber : DS::rBlue;
-    m_loadBar->setFraction(std::clamp(cpu * barFractionPerPercent, leastBarFraction, 1.));
+    m_loadBar->setFraction(cpu * barFractionPerPercent);
     m_loadBar->setColor(isCPUHigh ? DS::rRed : usualColor);
     m_cpu->rollTo(formattedCPU(cpu));
     m_cpu->setColor(isCPUHigh ? DS::rRedText : DS::white(0.75));

@@ -68,7 +68,7 @@ RuntimeDetail::RuntimeDetail(AppState &state, const RuntimeMenuRequests &request
 {
     hStack(16, {stretched(vStack(lineSpacing, {m_nothingRuns, m_tree, gap(4), m_gitStatus})), m_phase, m_controls})
         .aligned(Qt::AlignBottom)
-        .padded(54, 10, 14, 14)
+        .padded(54, 4, 14, 14)
         .into(this);
 }
 

@@ -33,6 +33,6 @@ void PulsingDot::paintDot(QPainter &painter, const QRectF &frame)
 {
     const QRectF dot = centeredSquare(frame, pulsingSide);
     painter.setOpacity(std::lerp(1., 0.45, m_pulse.swing()));
-    drawShadow(painter, dot, capsule, DS::faded(DS::rAmber, 0.6), pulsingGlow);
+    drawShadow(painter, dot, capsule, DS::faded(DS::rAmber, 0.8), pulsingGlow);
     fillRounded(painter, dot, capsule, DS::rAmber);
 }

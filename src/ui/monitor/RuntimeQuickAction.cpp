@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/Overloaded.h"
 #include "base/Text.h"
+#include "model/Wording.h"
 #include "runtime/QuitProcess.h"
 #include "store/AppState.h"
 
@@ -31,11 +32,11 @@ RuntimeQuickAction::Texts textsOf(const RuntimeQuickAction::StopAndRemoveWorktre
 {
     return {.confirmTitle = u"Stop what’s running and remove “%1”?"_s.arg(removal.branch),
             .confirmMessage =
-                u"Stops this worktree’s owned containers and development processes, then moves its folder to the Trash "
+                u"Stops this %1’s owned containers and development processes, then moves its folder to the Trash "
                 "and removes its Git registration. Container volumes, the branch and pushed commits are kept. Velk "
                 "Zeduv rechecks that the checkout is clean, merged and pushed before stopping, then checks again "
                 "before removal. If stopping fails, or an agent chat or shared container still uses the folder, "
-                "removal does not run."_s,
+                "removal does not run."_s.arg(Wording::worktree()),
             .targetLabel = removal.path,
             .buttonTitle = u"Stop + Remove"_s};
 }

@@ -128,10 +128,10 @@ std::optional<ConfirmSpec> trashConfirmSpec(const WorkspaceRow &row, AppState &s
         .title = u"Move “%1” to the Trash?"_s.arg(worktree.branch),
         .message = isMerged
             ? u"The branch is merged and on origin. The whole folder goes to the Trash, uncommitted leftovers too, so "
-              "you can put it back. Git's record of the worktree is removed. Nothing is deleted."_s
+              "you can put it back. Git's record of the %1 is removed. Nothing is deleted."_s.arg(Wording::worktree())
             : u"This branch is not merged. The folder goes to the Trash, uncommitted files too, so you can put it "
-              "back. Git's record of the worktree is removed. The branch and all its commits stay in the repository. "
-              "Nothing is deleted."_s,
+              "back. Git's record of the %1 is removed. The branch and all its commits stay in the repository. "
+              "Nothing is deleted."_s.arg(Wording::worktree()),
         .checks = {isMerged ? CleanupCheck{true, u"Branch merged into "_s + *worktree.mergedInto}
                             : notMergedCheck(row.project),
                    unpushedCheck(worktree.unpushedCommitCount), worktreeRuntimeCheck(row),
@@ -162,9 +162,10 @@ ConfirmSpec archiveConfirmSpec(const ProjectSnapshot &project, const QList<Works
     const int idleDays = projectIdleDays(rows).value_or(0);
     return {.title = u"Archive “%1”?"_s.arg(project.name),
             .message =
-                u"Moves the project and its worktree folders into %1. Nothing is deleted. Uncommitted and "
-                "unpushed work moves along untouched. To restore, move it back and run git worktree repair."_s.arg(
-                    abbreviatedPath(archiveFolderOf(project.rootPath))),
+                // The command keeps its name whatever the wording.
+            u"Moves the project and its %1 folders into %2. Nothing is deleted. Uncommitted and "
+            "unpushed work moves along untouched. To restore, move it back and run git worktree repair."_s.arg(
+                Wording::worktree(), abbreviatedPath(archiveFolderOf(project.rootPath))),
             .checks = {{idleDays >= leastIdleDaysToArchive, u"No Git activity for "_s + counted(idleDays, u"day"_s)},
                        projectRuntimeCheck(project, rows),
                        projectWorkCheck(rows),

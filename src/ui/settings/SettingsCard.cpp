@@ -63,7 +63,7 @@ Button *valueMenu(const QString &name, const TextStyle &style, const MenuItems &
                           .radius = 4,
                           .height = 18,
                           .spacing = 4,
-                          .symbol = Font::semibold(9, DS::gray)};
+                          .symbol = Font::semibold(7, DS::grayFaint)};
     auto *menu = new PillMenu({}, look, [items] { return items; });
     menu->setTrailingSymbol(u"chevron.up.chevron.down"_s);
     menu->setAccessibleName(name);

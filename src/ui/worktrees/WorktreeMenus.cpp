@@ -74,7 +74,8 @@ MenuItems idleProjectItems(AppState &state, const ProjectSnapshot &project, cons
     } else if (isArchiveCandidate) {
         items << MenuItem{.title = u"Not abandoned"_s,
                           .action = [&state, root] { state.ignoreAbandonedProject(root); },
-                          .toolTip = u"Stop suggesting this project for archiving. Its worktrees are still checked."_s};
+                          .toolTip = u"Stop suggesting this project for archiving. Its %1 are still checked."_s.arg(
+                              Wording::pick(u"worktrees"_s, u"project copies"_s))};
     }
     if (isArchiveCandidate) {
         const auto archive = [=, &state] {

@@ -1,16 +1,22 @@
 #include "kit/store/StoreFixture.h"
 #include "kit/ui/Widgets.h"
+#include "ui/common/ActionPhase.h"
 #include "ui/common/Buttons.h"
+#include "ui/common/DangerButton.h"
 #include "ui/common/DegradedScanBanner.h"
+#include "ui/common/FadingPicture.h"
 #include "ui/common/FolderChooser.h"
 #include "ui/common/HoverRow.h"
 #include "ui/common/KeyboardFocusAppearance.h"
+#include "ui/common/Label.h"
 #include "ui/common/PortLink.h"
 #include "ui/common/SegmentedFilter.h"
+#include "ui/common/Toggles.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -69,6 +75,69 @@ TEST_F(Controls, ABusyOrDisabledButtonActsNeitherItselfNorThroughItsRow)
     press(Qt::Key_Space);
     press(Qt::Key_Return);
     EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(Controls, APillTakesClicksInsideItsCapsuleOnly)
+{
+    auto *pill = new DSButton(u"Open the report"_s, counting());
+    auto *text = plainButton(u"Details"_s, Font::regular(12), counting());
+    showAll({pill, text});
+    for (QWidget *button : {static_cast<QWidget *>(pill), static_cast<QWidget *>(text)}) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    EXPECT_EQ(clicks, 3) << "The pill's corner lies outside its round end; a text button has no shape but its box.";
+}
+
+TEST_F(Controls, ABusyDangerButtonDimsFurtherWhileAnotherActionRuns)
+{
+    QPalette black;
+    black.setColor(QPalette::Window, Qt::black);
+    window.setPalette(black);
+    window.setAutoFillBackground(true);
+    auto *danger = new DangerButton(state(), u"Stop"_s, counting(), 13);
+    showAll({danger});
+    const auto redBeside = [&] {
+        settleEvents();
+        const QPoint end = danger->geometry().topLeft() + QPoint(5, danger->height() / 2);
+        return window.grab().toImage().pixelColor(end).redF();
+    };
+    danger->setBusy(true);
+    EXPECT_NEAR(redBeside(), 0.85, 0.02);
+    const MutationGuard guard = state().holdMutation(u"Cleanup run"_s);
+    EXPECT_NEAR(redBeside(), 0.85 * 0.45, 0.02);
+}
+
+TEST_F(Controls, ACheckboxLooksTheSameUnderThePointer)
+{
+    auto *box = new StudioCheckbox(counting(), 16);
+    showAll({box});
+    const QImage resting = box->grab().toImage();
+    QTest::mouseMove(box, box->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return box->isHovered(); }));
+    QTest::qWait(200);
+    EXPECT_EQ(box->grab().toImage(), resting);
+}
+
+TEST_F(Controls, APhaseFadesOutAsItFadesInAndItsTextCrossFades)
+{
+    auto *indicator = new ActionPhaseIndicator;
+    showAll({indicator});
+    const auto fadingPictures = [&] {
+        return std::ranges::count_if(window.findChildren<QWidget *>(),
+                                     [](QWidget *widget) { return dynamic_cast<FadingPicture *>(widget); });
+    };
+    indicator->setPhase(u"Stopping…"_s);
+    settleEvents();
+    EXPECT_EQ(fadingPictures(), 0) << "What appears from nothing has no former look.";
+
+    indicator->setPhase(u"Stopped"_s);
+    EXPECT_TRUE(showsText(&window, u"Stopped"_s));
+    EXPECT_EQ(fadingPictures(), 2) << "The spinner and the former text fade away.";
+    indicator->setPhase(std::nullopt);
+    EXPECT_TRUE(indicator->isHidden()) << "Its room is free at once.";
+    EXPECT_EQ(fadingPictures(), 3);
+    EXPECT_TRUE(waitUntil([&] { return fadingPictures() == 0; }));
 }
 
 TEST_F(Controls, AnExclusiveActionDisablesAControlWithoutForgettingItsOwnState)
@@ -137,6 +206,12 @@ TEST_F(Controls, TheBannerSaysWhatIsDegradedAndWhetherCleanupIsPaused)
     EXPECT_TRUE(showsText(&window, u"Some data sources are degraded. No figures. Some resource details may be"_s));
     show({.issues = {usage, {ScanSource::docker, u"Refused."_s}}});
     EXPECT_TRUE(showsText(&window, u"Docker daemon unreachable. No figures. Refused. Cleanup and stop actions"_s));
+    window.resize(320, window.height());
+    settleEvents();
+    const QWidget *retry = findButton(&window, u"Retry"_s);
+    const auto *text = window.findChild<Label *>();
+    ASSERT_GT(text->height(), 3 * retry->height() / 2) << "The text wraps.";
+    EXPECT_EQ(retry->mapTo(&window, QPoint()).y(), text->mapTo(&window, QPoint()).y()) << "Retry stands at the top.";
 
     setMachine({});
     click(&window, u"Retry"_s);

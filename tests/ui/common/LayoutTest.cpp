@@ -101,6 +101,13 @@ TEST(Layout, AFlowWrapsAndAnOverwideChildStandsAlone)
     EXPECT_EQ(boxes[0]->pos(), QPoint(0, 0));
     EXPECT_EQ(boxes[2]->pos(), QPoint(44, 16));
     EXPECT_EQ(boxes[3]->pos(), QPoint(0, 42));
+
+    QWidget row;
+    auto *line = new FlowLayout(4, 6);
+    row.setLayout(line);
+    for (int count = 0; count < 3; ++count)
+        line->addWidget(box(40));
+    EXPECT_EQ(line->sizeHint().width(), 3 * 40 + 3 * 4) << "Its natural width counts the gap after the last one too.";
 }
 
 TEST(Layout, ACollapsibleOpensToItsContentAndHidesWhenShut)

@@ -148,3 +148,21 @@ TEST_F(Confirmations, WhatCouldNotBeReadIsNeverShownAsPassed)
     EXPECT_THAT(mapped(trashConfirmSpec(row(), state(), dismiss)->checks, &CleanupCheck::ok),
                 testing::Each(std::nullopt));
 }
+
+TEST_F(Confirmations, PlainWordingNamesTheFolderAProjectCopyButKeepsGitsCommand)
+{
+    state().settings.edit([](AppSettings &settings) { settings.plainLanguage = true; });
+    state().saveSettings();
+    const RuntimeQuickAction stopAndRemove{
+        RuntimeQuickAction::StopAndRemoveWorktree{project.id(), worktree().path, worktree().head, worktree().branch}};
+    QStringList messages{stopAndRemove.texts().confirmMessage, trashConfirmSpec(row(), state(), dismiss)->message};
+    worktree().mergedInto = u"origin/main"_s;
+    messages << trashConfirmSpec(row(), state(), dismiss)->message
+             << archiveConfirmSpec(project, rows(), state(), dismiss).message;
+
+    for (const QString &message : messages) {
+        EXPECT_TRUE(message.contains(u"project copy"_s)) << message.toStdString();
+        EXPECT_FALSE(QString(message).remove(u"git worktree repair"_s).contains(u"worktree"_s))
+            << message.toStdString();
+    }
+}

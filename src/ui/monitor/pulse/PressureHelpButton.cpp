@@ -1,6 +1,7 @@
 #include "ui/monitor/pulse/PressureHelpButton.h"
 
 #include "base/Literals.h"
+#include "model/Wording.h"
 #include "ui/common/Icon.h"
 #include "ui/common/Label.h"
 #include "ui/common/PlainText.h"
@@ -43,12 +44,13 @@ void PressureHelpButton::showTips()
     m_agentTip = helpLine(
         u"bubble.left.and.exclamationmark.bubble.right"_s,
         u"This load comes from your agent chats. Finish or close the busy chat and the work it started stops too."_s);
-    m_appsTip =
-        helpLine(u"app.dashed"_s,
-                 u"The apps listed aren't from your worktrees. Quit them directly. Nothing here needs cleaning."_s);
+    m_appsTip = helpLine(u"app.dashed"_s,
+                         u"The apps listed aren't from your %1. Quit them directly. Nothing here needs cleaning."_s.arg(
+                             Wording::pick(u"worktrees"_s, u"project copies"_s)));
     QWidget *pause =
         helpLine(u"pause.circle"_s,
-                 u"Pause a busy worktree from its row. Everything keeps its state and picks up where it left off."_s);
+                 u"Pause a busy %1 from its row. Everything keeps its state and picks up where it left off."_s.arg(
+                     Wording::worktree()));
     QWidget *quit = helpLine(
         u"cursorarrow.click.2"_s,
         u"Right-click any process row to quit just that process, or hand it to Claude/Codex to ask why it's hot."_s);

@@ -5,7 +5,9 @@
 #include "ui/common/Gauges.h"
 #include "ui/common/Layout.h"
 #include "ui/common/PlainText.h"
-#include "ui/monitor/RollingFigure.h"
+#include "ui/common/RollingFigure.h"
+
+#include <QLayout>
 
 namespace {
 
@@ -82,7 +84,7 @@ CPUCell::CPUCell()
 {
     setPlainToolTip(m_peak, u"CPU history and peak cover all projects, including when this screen is filtered."_s);
     QWidget *figures = maximumWidthOf(112, minimumWidthOf(74, column(m_peak)));
-    setContent(hStack(12, {aligned(stretched(figures, 2), Qt::AlignTop), stretched(m_history)}));
+    setContent(hStack(12, {aligned(stretched(figures, 2), Qt::AlignVCenter), stretched(m_history)}));
 }
 
 void CPUCell::display(const PulseModel::CPU &model)

@@ -1,6 +1,7 @@
 #include "ui/monitor/pulse/PulseGrid.h"
 
 #include "base/Lists.h"
+#include "ui/common/Underlay.h"
 
 #include <algorithm>
 #include <functional>
@@ -49,6 +50,7 @@ PulseGrid::PulseGrid(const std::array<QWidget *, 4> &cells)
 {
     for (QWidget *cell : cells)
         cell->setParent(this);
+    addShadow(this, cornerRadius, 0.05, 3, 1);
 }
 
 QSize PulseGrid::sizeHint() const

@@ -2,6 +2,7 @@
 
 #include "ui/common/Label.h"
 #include "ui/common/Underlay.h"
+#include "ui/common/Unspoken.h"
 #include "ui/monitor/pulse/PulseMetricHover.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ PulseMetricHoverCard::PulseMetricHoverCard(QWidget *window)
 {
     setParent(window);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It repeats what the hovered figure already says.
+    hideFromAccessibility(this);
     vStack(7, {m_title, m_summary, m_footnote}).padded(12).into(this);
     addShadow(this, cornerRadius, 0.35, 10, 4);
 }

@@ -175,11 +175,13 @@ ResultsModel ResultsModel::of(const AppState &state, const ResultsModel &previou
     model.summary = summaryOf(model, bytes);
     model.cleanTitle = bytes > 0 ? u"Clean up "_s + readableSize(bytes) : u"Clean up"_s;
 
-    // Where it is unknown what runs, nothing is offered, and that is not the same as there being nothing.
-    const bool sawEverything = !model.showsDegradedBanner && state.machineUse();
+    // Where it is unknown what runs, nothing is offered, and that is not the same as there being nothing. The first
+    // reading of what runs is not a failure, only not finished, like a disk scan in progress.
+    const bool isStillMeasuring = state.isDiskScanning() || (!state.machineUse() && state.isReadingMachineUse());
+    const bool sawEverything = !model.showsDegradedBanner && (state.machineUse() || state.isReadingMachineUse());
     if (!plan.items.isEmpty()) {
         model.title = pickedHeadline(model.selection.size(), bytes);
-    } else if (model.needsYou.count > 0 || (sawEverything && state.isDiskScanning())) {
+    } else if (model.needsYou.count > 0 || (sawEverything && isStillMeasuring)) {
         model.title = counted(model.needsYou.count, u"thing"_s) + u" to decide"_s;
     } else if (!sawEverything) {
         model.title = u"The scan is incomplete"_s;

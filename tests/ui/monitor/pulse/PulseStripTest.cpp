@@ -6,6 +6,7 @@
 #include "ui/monitor/pulse/PulseChart.h"
 #include "ui/monitor/pulse/PulseMetricHoverCard.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 
 namespace {
@@ -44,6 +45,8 @@ TEST_F(PulseStripTest, TheCardFollowsTheDataUnderARestingPointer)
     hover(window.findChild<PulseChart *>());
     EXPECT_TRUE(showsText(&window, u"Running · 5.0% CPU"_s));
     EXPECT_EQ(window.findChild<PulseMetricHoverCard *>()->x(), 8);
+    QAccessibleInterface *card = QAccessible::queryAccessibleInterface(window.findChild<PulseMetricHoverCard *>());
+    EXPECT_TRUE(card->state().invisible && card->childCount() == 0) << "A reader hears the figure, not its card too.";
 
     showServer(MadeUp::worktree(u"<b>&"_s), 50);
     EXPECT_TRUE(showsText(&window, u"shop · <b>&"_s));

@@ -60,7 +60,10 @@ TEST_F(StageModels, AllCleanNeedsAScanThatSawEverything)
     publish(state().isDiskScanning, false);
 
     publish(state().machineUse, std::nullopt);
-    EXPECT_FALSE(ResultsModel::of(state()).isAllClear);
+    publish(state().isReadingMachineUse, true);
+    EXPECT_EQ(ResultsModel::of(state()).title, "0 things to decide") << "The first reading of what runs is under way.";
+    publish(state().isReadingMachineUse, false);
+    EXPECT_EQ(ResultsModel::of(state()).title, "The scan is incomplete") << "What runs could not be read.";
 
     show({.issues = {{.source = ScanSource::docker}}});
     const ResultsModel degraded = ResultsModel::of(state());

@@ -1,4 +1,4 @@
-#include "ui/monitor/RollingFigure.h"
+#include "ui/common/RollingFigure.h"
 
 #include "base/Literals.h"
 #include "base/Text.h"
