@@ -175,7 +175,6 @@ bool Sandbox::hasOwnProcesses()
     return ownsProcesses;
 }
 
-
 QString Sandbox::machineProcessList()
 {
     if (!ownsProcesses || outerProcesses < 0)
