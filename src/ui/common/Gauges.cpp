@@ -9,7 +9,6 @@
 namespace {
 
 constexpr auto ringGlide = 350ms;
-constexpr auto barGlide = 400ms;
 
 } // namespace
 
@@ -48,7 +47,8 @@ void UsageRing::paintEvent(QPaintEvent *)
     drawSymbol(painter, rect(), m_glyph, Font::semibold(14, DS::white()));
 }
 
-UsageBar::UsageBar(const QColor &color, int height, const QColor &track) : Gauge(color, barGlide), m_track(track)
+UsageBar::UsageBar(const QColor &color, int height, const QColor &track, std::chrono::milliseconds glide)
+    : Gauge(color, glide), m_track(track)
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

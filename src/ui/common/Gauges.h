@@ -45,7 +45,11 @@ private:
 class UsageBar : public Gauge
 {
 public:
-    explicit UsageBar(const QColor &color, int height = 6, const QColor &track = DS::white(0.176));
+    /// Gauges glide in 0.4 s; the Running page's rows and strip move quicker, in 0.3 s.
+    static constexpr std::chrono::milliseconds gaugeGlide{400}, quickGlide{300};
+
+    explicit UsageBar(const QColor &color, int height = 6, const QColor &track = DS::white(0.176),
+                      std::chrono::milliseconds glide = gaugeGlide);
 
     /// Keeps a stub of the fill this wide, even at nothing. Without it a fill shows only for a fraction, and then at
     /// least as wide as the bar is high.

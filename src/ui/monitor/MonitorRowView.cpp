@@ -39,7 +39,7 @@ MonitorRowView::MonitorRowView(AppState &state, const RuntimeMenuRequests &reque
       m_lowPriority(new LowPriorityTag),
       m_ports(new PortTags(state)),
       m_morePorts(new MorePortsTag([this, setExpanded] { setExpanded(m_row.id(), true); })),
-      m_loadBar(new UsageBar(DS::rBlue, 4, DS::white(0.08))),
+      m_loadBar(new UsageBar(DS::rBlue, 4, DS::white(0.08), UsageBar::quickGlide)),
       m_cpu(new RollingFigure(Font::regular(12).tabular(), figure)),
       m_memory(new RollingFigure(Font::regular(12).tabular(), figure)),
       m_phase(new ActionPhaseGlyph),

@@ -101,7 +101,8 @@ std::optional<PulseChart::Hit> CPUCell::pointAt(const std::optional<QPointF> &po
 }
 
 MemoryCell::MemoryCell()
-    : PulseCell(u"Memory"_s, Companion::unit, u"GB"_s), m_bar(new UsageBar(DS::rBlue, memoryBarHeight, DS::white(0.08)))
+    : PulseCell(u"Memory"_s, Companion::unit, u"GB"_s),
+      m_bar(new UsageBar(DS::rBlue, memoryBarHeight, DS::white(0.08), UsageBar::quickGlide))
 {
     setContent(column(m_bar));
 }
