@@ -168,7 +168,7 @@ void measureAndCaptureReceipts(const Places &places, DiskScanResult &result, con
             rootWalks.insert(path, walk);
             continue;
         }
-        if (walk.bytes)
+        if (walk.bytes && walk.readWhole)
             itemSizes.insert(path, *walk.bytes);
         if (walk.fingerprint && walk.fingerprint->containsKeepMarker)
             marked << path;

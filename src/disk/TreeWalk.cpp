@@ -21,6 +21,7 @@ bool measure(const QString &path, const FileStatus &start, const SkipMap &skippi
 {
     answer.bytes = start.bytesOnDisk;
     answer.newestChange = start.identity.changed;
+    answer.readWhole = true;
     if (!start.identity.isFolder())
         return true;
 
@@ -50,12 +51,15 @@ bool measure(const QString &path, const FileStatus &start, const SkipMap &skippi
             *answer.bytes += status->bytesOnDisk;
         if (isShared)
             counted.insert(key, status->bytesOnDisk);
-        if (!visit(tree, identity))
+        if (!visit(tree, identity)) {
+            answer.readWhole = false;
             return false;
+        }
         if (isFolder)
             tree.enter();
     }
-    return sawEveryEntry && tree.isComplete() && answer.mounts.isEmpty();
+    answer.readWhole = sawEveryEntry && tree.isComplete();
+    return answer.readWhole && answer.mounts.isEmpty();
 }
 
 } // namespace

@@ -42,6 +42,8 @@ struct TreeWalk {
     QStringList skipped;
     /// The folders of other volumes, which are never entered.
     QStringList mounts;
+    /// Whether every entry could be read. Without it the bytes are only what could be seen.
+    bool readWhole = false;
 };
 
 /// Measures a tree. No link is followed, not even the path itself, and what cannot be read adds nothing.

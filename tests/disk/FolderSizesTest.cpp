@@ -5,6 +5,7 @@
 #include "kit/Sandbox.h"
 #include "kit/TestFiles.h"
 #include "kit/Volume.h"
+#include "kit/WithoutPrivileges.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,4 +66,26 @@ TEST(FolderSizes, CountTreesWalkedInPartsAsWholeWalksDo)
     EXPECT_FALSE(measured[3]);
     EXPECT_EQ(measured[4], 7u);
     EXPECT_THAT(sizes.skippedMounts(), ElementsAre(top.path(), inPart.path()));
+}
+
+TEST(FolderSizes, GiveNoSizeForATreeThatCouldNotBeReadWhole)
+{
+    const QString root = Sandbox::root();
+    writeFile(root + u"/blog/src/index.js"_s);
+    const QStringList trees{root + u"/shop"_s, root + u"/docs"_s, root + u"/blog"_s};
+    // Above the parts, and inside one.
+    writeFile(root + u"/shop/README"_s);
+    writeFile(root + u"/docs/guide/chapter/one.md"_s);
+    for (const QString &secret : {root + u"/shop/secret"_s, root + u"/docs/guide/chapter/secret"_s})
+        ASSERT_EQ(::mkdir(QFile::encodeName(secret), 0), 0);
+    const WithoutPrivileges ordinaryUser;
+
+    FolderSizes sizes({}, {});
+    const auto measured = sizes.of(trees);
+
+    EXPECT_FALSE(measured[0]);
+    EXPECT_FALSE(measured[1]);
+    EXPECT_EQ(measured[2], du(trees[2]));
+    EXPECT_TRUE(sizes.mayHoldLinkedFiles(trees[0]));
+    EXPECT_FALSE(sizes.mayHoldLinkedFiles(trees[2]));
 }

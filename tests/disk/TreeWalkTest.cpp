@@ -135,6 +135,8 @@ TEST_F(TreeWalks, AnUnreadableFolderGivesAWarning)
     EXPECT_THAT(
         result.warnings,
         ElementsAre(u"1 item(s) changed or could not be fully verified during the disk scan; they were omitted."_s));
+    // What could be seen of the worktree is less than it holds.
+    EXPECT_FALSE(result.rootSizes.contains(shop.path));
 }
 
 TEST_F(TreeWalks, AFingerprintGivesUpAtTwoHundredThousandEntries)

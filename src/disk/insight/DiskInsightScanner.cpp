@@ -48,13 +48,14 @@ QList<WorktreeStorage> worktreeStorage(const QList<ProjectSnapshot> &projects, F
     // Its walk would measure the folder whose name is the repaired text.
     const auto exact = filtered(mapped(worktrees, &WorktreeStorage::path), isExactPath);
     const auto measured = sizes.of(exact);
-    // A size that somebody else measured says nothing of links, so each tree is looked at for them.
-    const auto shared = sharedFiles(exact);
+    // A size that somebody else measured says nothing of links, so such a tree is looked at for them again.
+    const QStringList linked = filtered(exact, [&](const QString &path) { return sizes.mayHoldLinkedFiles(path); });
+    const auto shared = sharedFiles(linked);
     for (WorktreeStorage &worktree : worktrees) {
-        if (const qsizetype index = exact.indexOf(worktree.path); index >= 0) {
+        if (const qsizetype index = exact.indexOf(worktree.path); index >= 0)
             worktree.bytes = measured[index];
+        if (const qsizetype index = linked.indexOf(worktree.path); index >= 0)
             worktree.sharedFiles = shared[index];
-        }
     }
     std::ranges::stable_sort(worktrees, std::greater(),
                              [](const WorktreeStorage &worktree) { return worktree.bytes.value_or(0); });

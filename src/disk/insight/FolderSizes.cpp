@@ -43,10 +43,13 @@ Top topOf(const QString &path)
         return top;
 
     TreeReader tree(path);
+    bool sawEveryEntry = true;
     while (tree.next()) {
         const auto status = tree.status();
-        if (!status)
+        if (!status) {
+            sawEveryEntry = false;
             continue;
+        }
         const DiskFileIdentity &identity = status->identity;
         const bool isFolder = identity.isFolder();
         if (isFolder && !status->isOnSameVolumeAs(*start)) {
@@ -66,6 +69,9 @@ Top topOf(const QString &path)
         if (isFolder)
             tree.enter();
     }
+    // What could not be read would make the size too small.
+    if (!sawEveryEntry || !tree.isComplete())
+        counted.bytes.reset();
     return top;
 }
 
@@ -73,7 +79,7 @@ Counted walkOf(const QString &part)
 {
     Counted counted;
     TreeWalk walked = walk(part, counted.sharedFiles);
-    counted.bytes = walked.bytes;
+    counted.bytes = walked.readWhole ? walked.bytes : std::nullopt;
     counted.mounts = std::move(walked.mounts);
     return counted;
 }
@@ -81,7 +87,9 @@ Counted walkOf(const QString &part)
 /// Adds a part's bytes to its tree's, where a file that both have counted counts once.
 void add(Counted &tree, const Counted &part)
 {
-    if (!tree.bytes || !part.bytes)
+    if (!part.bytes)
+        tree.bytes.reset();
+    if (!tree.bytes)
         return;
     *tree.bytes += *part.bytes;
     for (auto file = part.sharedFiles.cbegin(); file != part.sharedFiles.cend(); ++file) {
@@ -120,11 +128,16 @@ QList<std::optional<quint64>> FolderSizes::of(const QStringList &paths)
         mounts += walked[part].mounts;
     }
     QHash<QString, std::optional<quint64>> sizes;
+    QSet<QString> withoutLinkedFiles;
     for (qsizetype tree = 0; tree < tops.size(); ++tree) {
-        sizes.insert(unknown[tree], tops[tree].counted.bytes);
-        mounts += tops[tree].counted.mounts;
+        const Counted &counted = tops[tree].counted;
+        sizes.insert(unknown[tree], counted.bytes);
+        mounts += counted.mounts;
+        if (counted.bytes && counted.sharedFiles.isEmpty())
+            withoutLinkedFiles.insert(unknown[tree]);
     }
     m_mounts.with([&](QStringList &known) { known += mounts; });
+    m_withoutLinkedFiles.with([&](QSet<QString> &known) { known.unite(withoutLinkedFiles); });
     return mapped(paths, [&](const QString &path) {
         return m_knownSizes.contains(path) ? std::optional(m_knownSizes[path]) : sizes.value(path);
     });
@@ -133,4 +146,9 @@ QList<std::optional<quint64>> FolderSizes::of(const QStringList &paths)
 QStringList FolderSizes::skippedMounts() const
 {
     return sortedUnique(m_mounts.value());
+}
+
+bool FolderSizes::mayHoldLinkedFiles(const QString &path) const
+{
+    return !m_withoutLinkedFiles.value().contains(path);
 }

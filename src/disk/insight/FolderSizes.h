@@ -3,6 +3,7 @@
 #include "base/Locked.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -19,7 +20,13 @@ public:
     /// Sorted, once each.
     QStringList skippedMounts() const;
 
+    /// False only for a path that it walked and found no file with another name in: one whose size it was given, or
+    /// could not measure, may hold some.
+    bool mayHoldLinkedFiles(const QString &path) const;
+
 private:
     const QHash<QString, quint64> m_knownSizes;
     Locked<QStringList> m_mounts;
+    /// What it walked whole, and found no file with more names than one in.
+    Locked<QSet<QString>> m_withoutLinkedFiles;
 };
