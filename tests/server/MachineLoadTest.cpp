@@ -53,6 +53,7 @@ TEST(MachineLoad, LeavesTheKernelsOwnThreadsOutWhileTheKernelIsBusyWriting)
 
     // Written and synced again and again, so that the kernel's flush workers have work.
     QProcess writer;
+    writer.setWorkingDirectory(Sandbox::root());
     writer.start(u"/bin/sh"_s,
                  {u"-c"_s,
                   u"while :; do dd if=/dev/zero of=big bs=1M count=64 conv=fsync "
