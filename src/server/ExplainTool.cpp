@@ -1,6 +1,7 @@
 #include "base/JsonWriting.h"
 #include "base/Text.h"
 #include "scan/AgentNames.h"
+#include "scan/Filing.h"
 #include "server/Figures.h"
 #include "server/Tools.h"
 
@@ -16,7 +17,8 @@ constexpr qsizetype longestChatCommand = 200;
 
 struct Owner {
     QString projectName;
-    WorktreeSnapshot worktree;
+    /// None when the folder lies in the project but in none of its worktrees.
+    std::optional<WorktreeSnapshot> worktree;
 };
 
 /// What one call has read about its process.
@@ -50,16 +52,19 @@ QList<int> ancestorsOf(int pid, const QHash<int, int> &parents)
     return ancestors;
 }
 
-/// The innermost worktree of any project, as the scan files it.
-std::optional<Owner> ownerOf(const QString &folder, const QList<ProjectSnapshot> &projects)
+/// The project and worktree under which the scan files the process, by the scan's own rules.
+std::optional<Owner> ownerOf(const ProcessListener &process, const QList<ProjectSnapshot> &projects)
 {
-    std::optional<Owner> owner;
-    for (const ProjectSnapshot &project : projects) {
-        const auto path = project.owningWorktreePath(folder);
-        if (path && (!owner || path->size() > owner->worktree.path.size()))
-            owner = {project.name, *project.worktreeAt(*path)};
+    if (process.workingDirectory.isEmpty())
+        return std::nullopt;
+    for (const ProjectSnapshot &project : filed(projects, {}, {process}).projects) {
+        if (project.listeners.isEmpty())
+            continue;
+        const auto path = project.owningWorktreePath(process.workingDirectory);
+        const WorktreeSnapshot *worktree = path ? project.worktreeAt(*path) : nullptr;
+        return Owner{project.name, worktree ? std::optional(*worktree) : std::nullopt};
     }
-    return owner;
+    return std::nullopt;
 }
 
 Findings investigate(int pid, const ProcessRelationships &relationships, const Probe &probe)
@@ -78,7 +83,7 @@ Findings investigate(int pid, const ProcessRelationships &relationships, const P
         found.chatFolder = probe.workingDirectory(found.origin->pid);
 
     const SnapshotScanResult snapshot = probe.scan();
-    found.owner = ownerOf(found.filingFolder(), snapshot.projects);
+    found.owner = ownerOf(ProcessListener{.workingDirectory = found.filingFolder()}, snapshot.projects);
     found.isShownAsRow = mapped(snapshot.allListeners(), &ProcessListener::pid).contains(pid);
     found.issues = mapped(snapshot.issues, &ScanIssue::message);
     return found;
@@ -112,9 +117,11 @@ QString originSentence(const Findings &found)
 QString why(const Findings &found)
 {
     QStringList sentences{originSentence(found)};
-    if (const auto &owner = found.owner) {
+    if (const auto &owner = found.owner; owner && owner->worktree) {
         sentences << u"That folder belongs to %1, worktree %2 on branch %3."_s.arg(
-            owner->projectName, owner->worktree.path, owner->worktree.branch);
+            owner->projectName, owner->worktree->path, owner->worktree->branch);
+    } else if (owner) {
+        sentences << u"That folder belongs to %1, in none of its worktrees."_s.arg(owner->projectName);
     } else if (!found.filingFolder().isEmpty()) {
         sentences << u"That folder is outside every project under Velk Zeduv's project roots."_s;
     }
@@ -147,9 +154,9 @@ QJsonObject describeOwner(const Owner &owner)
 {
     return {
         {u"project"_s, owner.projectName},
-        {u"worktree"_s, owner.worktree.path},
-        {u"branch"_s, owner.worktree.branch},
-        {u"isMainCheckout"_s, owner.worktree.isMainCheckout},
+        {u"worktree"_s, jsonOrNull(owner.worktree, &WorktreeSnapshot::path)},
+        {u"branch"_s, jsonOrNull(owner.worktree, &WorktreeSnapshot::branch)},
+        {u"isMainCheckout"_s, owner.worktree && owner.worktree->isMainCheckout},
     };
 }
 

@@ -122,6 +122,18 @@ TEST_F(Tools, ExplainTellsEachOriginApart)
     EXPECT_EQ(explain(14).value(u"ancestors").toArray().size(), 20);
 }
 
+TEST_F(Tools, ExplainFilesAProcessAsTheScanFilesIt)
+{
+    // A bare repository is its project's root, and here it lies inside another project's checkout.
+    machine.snapshot.projects = {
+        {.name = u"home"_s, .rootPath = u"/w"_s, .worktrees = {{.path = u"/w"_s}}},
+        {.name = u"shop"_s, .rootPath = u"/w/shop.git"_s, .worktrees = {{.path = u"/x/feat"_s}}}};
+    machine.addProcess(900, 1, u"/bin/git"_s, u"/w/shop.git/hooks"_s);
+
+    EXPECT_THAT(explain(900), Has(R"({"filedUnder":{"project":"shop","worktree":null,"branch":null}})"));
+    EXPECT_THAT(explain(900).value(u"why").toString(), Says("That folder belongs to shop, in none of its worktrees."));
+}
+
 TEST_F(Tools, LoadAndLeftoversWriteWhatIsUnknownAsNull)
 {
     machine.pressure = {.totalCPU = 12.36, .top = {{u"ffmpeg"_s, 7, 524'287, u"codex"_s}, {u"Xorg"_s}}};
