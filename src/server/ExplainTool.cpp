@@ -83,8 +83,18 @@ Findings investigate(int pid, const ProcessRelationships &relationships, const P
         found.chatFolder = probe.workingDirectory(found.origin->pid);
 
     const SnapshotScanResult snapshot = probe.scan();
-    found.owner = ownerOf(ProcessListener{.workingDirectory = found.filingFolder()}, snapshot.projects);
-    found.isShownAsRow = mapped(snapshot.allListeners(), &ProcessListener::pid).contains(pid);
+    // A row with the pid may be of a process that has ended since, and whose pid went to this one.
+    const auto isThisProcess = [&](const ProcessListener &row) {
+        return row.pid == pid
+            && (!found.usage
+                || ProcessIdentity{pid, found.usage->startTime, found.usage->startStamp}.is(
+                    {pid, row.startTime, row.startStamp}));
+    };
+    const QList<ProcessListener> rows = snapshot.allListeners();
+    const auto row = std::ranges::find_if(rows, isThisProcess);
+    found.isShownAsRow = row != rows.end();
+    found.owner = ownerOf(found.isShownAsRow ? *row : ProcessListener{.workingDirectory = found.filingFolder()},
+                          snapshot.projects);
     found.issues = mapped(snapshot.issues, &ScanIssue::message);
     return found;
 }

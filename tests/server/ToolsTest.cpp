@@ -134,6 +134,19 @@ TEST_F(Tools, ExplainFilesAProcessAsTheScanFilesIt)
     EXPECT_THAT(explain(900).value(u"why").toString(), Says("That folder belongs to shop, in none of its worktrees."));
 }
 
+TEST_F(Tools, ExplainTakesNoRowOfAnEndedProcessForTheOneThatGotItsPid)
+{
+    machine.snapshot.projects = {{.name = u"home"_s, .rootPath = u"/w"_s, .worktrees = {{.path = u"/w"_s}}}};
+    machine.snapshot.projects[0].listeners = {MadeUp::server(901, 3000, u"/w"_s)};
+    machine.addProcess(901, 1, u"/bin/node"_s, u"/tmp/run"_s);
+    machine.usage[901] = {.startTime = u"Tue Jan 6 10:00:00 2026"_s};
+
+    EXPECT_THAT(explain(901), Has(R"({"shownAsRow":false,"filedUnder":null})"));
+    machine.usage[901].startTime = machine.snapshot.projects[0].listeners[0].startTime;
+    machine.folders[901] = u"/w"_s;
+    EXPECT_THAT(explain(901), Has(R"({"shownAsRow":true,"filedUnder":{"project":"home","worktree":"/w"}})"));
+}
+
 TEST_F(Tools, LoadAndLeftoversWriteWhatIsUnknownAsNull)
 {
     machine.pressure = {.totalCPU = 12.36, .top = {{u"ffmpeg"_s, 7, 524'287, u"codex"_s}, {u"Xorg"_s}}};
