@@ -3,6 +3,7 @@
 #include "scan/AgentNames.h"
 #include "scan/Filing.h"
 #include "server/Figures.h"
+#include "server/InexactTexts.h"
 #include "server/Tools.h"
 
 #include <utility>
@@ -210,7 +211,7 @@ ToolOutcome explain(qint64 pid, const Probe &probe)
         return unreadableProcesses(u"nothing is known about process %1."_s.arg(pid));
     if (!std::in_range<int>(pid) || !relationships->parentByPID.contains(int(pid)))
         return Failure{ToolProblem{u"No process %1 is running."_s.arg(pid)}};
-    return describe(investigate(int(pid), *relationships, probe));
+    return withInexactTextsMarked(describe(investigate(int(pid), *relationships, probe)));
 }
 
 } // namespace MCPServer

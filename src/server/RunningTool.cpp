@@ -3,6 +3,7 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "server/Figures.h"
+#include "server/InexactTexts.h"
 #include "server/Tools.h"
 
 namespace MCPServer {
@@ -157,7 +158,7 @@ QJsonObject running(const RunningQuery &query, const Probe &probe)
     };
     if (query.project.text.isEmpty())
         result.insert(u"outsideProjects", describeOutside(snapshot, spawns));
-    return result;
+    return withInexactTextsMarked(result);
 }
 
 } // namespace MCPServer
