@@ -8,6 +8,8 @@
 
 #include <utility>
 
+#include <unistd.h>
+
 namespace MCPServer {
 
 namespace {
@@ -100,6 +102,16 @@ Findings investigate(int pid, const ProcessRelationships &relationships, const P
     return found;
 }
 
+/// The scan lists only the user's own processes, and neither us nor what we start.
+bool mayBeListed(const Findings &found)
+{
+    const QHash<int, QString> &paths = found.relationships.pathByPID;
+    const QString ours = paths.value(int(getpid()));
+    const auto isOurs = [&](int process) { return !ours.isEmpty() && paths.value(process) == ours; };
+    return found.usage && found.usage->userID == int(getuid()) && found.pid != int(getpid()) && !isOurs(found.pid)
+        && !isOurs(found.relationships.parentByPID.value(found.pid));
+}
+
 QString chatSentences(const Findings &found)
 {
     const QString folder = found.chatFolder.isEmpty() ? u"an unknown folder"_s : found.chatFolder;
@@ -136,7 +148,7 @@ QString why(const Findings &found)
     } else if (!found.filingFolder().isEmpty()) {
         sentences << u"That folder is outside every project under Velk Zeduv's project roots."_s;
     }
-    if (found.origin && !found.isShownAsRow)
+    if (found.origin && !found.isShownAsRow && mayBeListed(found))
         sentences << u"It gets its own row only while it uses 20%+ CPU or 500 MB+ memory."_s;
     if (found.usage && found.usage->nice > 0) {
         sentences << u"It runs at nice "_s + QString::number(found.usage->nice)

@@ -6,6 +6,8 @@
 #include "kit/server/MadeUpMachine.h"
 #include "server/ToolCatalogue.h"
 
+#include <unistd.h>
+
 namespace {
 
 constexpr quint64 megabyte = 1 << 20;
@@ -83,7 +85,7 @@ TEST_F(Tools, ExplainNamesTheInnermostProjectOfTheChatsFolder)
     machine.addProcess(812, 1, u"/bin/codex"_s, u"/w/shop/src"_s);
     machine.addProcess(813, 812, u"/bin/sh"_s);
     machine.addProcess(814, 813, u"/bin/ffmpeg"_s, u"/tmp/run"_s);
-    machine.usage[814] = {.cpuPercent = 3.26, .nice = 10};
+    machine.usage[814] = {.cpuPercent = 3.26, .userID = int(getuid()), .nice = 10};
     machine.arguments[812] = {u"codex"_s, u"resume"_s};
 
     const QJsonObject told = explain(814);
@@ -145,6 +147,25 @@ TEST_F(Tools, ExplainTakesNoRowOfAnEndedProcessForTheOneThatGotItsPid)
     machine.usage[901].startTime = machine.snapshot.projects[0].listeners[0].startTime;
     machine.folders[901] = u"/w"_s;
     EXPECT_THAT(explain(901), Has(R"({"shownAsRow":true,"filedUnder":{"project":"home","worktree":"/w"}})"));
+}
+
+TEST_F(Tools, ExplainPromisesARowOnlyToWhatTheScanMayList)
+{
+    const int own = int(getpid());
+    machine.addProcess(812, 1, u"/bin/codex"_s, u"/w/shop"_s);
+    machine.addProcess(813, 812, u"/usr/bin/make"_s);
+    machine.addProcess(own, 812, u"/opt/tessarune"_s);
+    machine.addProcess(815, own, u"/usr/bin/git"_s);
+    machine.addProcess(816, 812, u"/opt/tessarune"_s);
+    for (const int pid : {813, own, 815, 816})
+        machine.usage[pid] = {.userID = int(getuid())};
+    machine.usage[813].userID += 1;
+    const auto promisesARow = [&](int pid) { return explain(pid).value(u"why").toString().contains(u"own row"); };
+
+    for (const int pid : {813, own, 815, 816})
+        EXPECT_FALSE(promisesARow(pid)) << pid;
+    machine.usage[813].userID = int(getuid());
+    EXPECT_TRUE(promisesARow(813));
 }
 
 TEST_F(Tools, LoadAndLeftoversWriteWhatIsUnknownAsNull)
