@@ -24,7 +24,11 @@ Spawns spawnOrigins(const SnapshotScanResult &snapshot, const Probe &probe)
     if (spawned.isEmpty())
         return {};
     const ProcessRelationships relationships = probe.relationships().value_or(ProcessRelationships());
-    const QSet<int> chats = agentChatPIDs(relationships);
+    // The tree is read after the scan, and names no chat that the scan did not see.
+    QSet<int> chats = agentChatPIDs(relationships);
+    const QList<int> seen =
+        mapped(filtered(snapshot.allListeners(), &ProcessListener::isAgentChat), &ProcessListener::pid);
+    chats.intersect(QSet<int>(seen.begin(), seen.end()));
     Spawns spawns;
     for (const ProcessListener &process : spawned)
         spawns.insert(process.pid, nearestAncestor(process.pid, chats, relationships.parentByPID));

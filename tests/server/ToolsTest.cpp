@@ -78,6 +78,18 @@ TEST_F(Tools, RunningShowsTheTenBusiestOutsideAndOnlyRunningContainers)
     EXPECT_EQ(outside[u"processes"][0][u"command"].toString(), u"👩‍💻"_s.repeated(300));
 }
 
+TEST_F(Tools, RunningNamesOnlyAChatThatTheScanSaw)
+{
+    machine.snapshot.unownedListeners = {{.pid = 99, .command = u"ffmpeg"_s, .port = -1, .agentChat = u"codex"_s}};
+    machine.addProcess(50, 1, u"/bin/codex"_s);
+    machine.addProcess(99, 50, u"/bin/ffmpeg"_s);
+    const auto outside = [&] { return call(u"running"_s).value(u"outsideProjects"); };
+
+    EXPECT_FALSE(outside()[u"processes"][0].toObject().contains(u"chatPID"));
+    machine.snapshot.unownedListeners << MadeUp::agentChat(50, u"/srv"_s);
+    EXPECT_THAT(outside(), Has(R"({"processes":[{"pid":50},{"pid":99,"chatPID":50}]})"));
+}
+
 TEST_F(Tools, ExplainNamesTheInnermostProjectOfTheChatsFolder)
 {
     machine.snapshot.projects = {{.name = u"outer"_s, .worktrees = {{.path = u"/w"_s}}},
