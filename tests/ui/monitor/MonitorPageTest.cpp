@@ -1,5 +1,6 @@
 #include "ui/monitor/MonitorPage.h"
 
+#include "base/Paths.h"
 #include "kit/store/StoreFixture.h"
 #include "ui/monitor/LeftoverGroups.h"
 #include "ui/monitor/RuntimeTree.h"
@@ -123,6 +124,16 @@ TEST(StrayListeners, AreThoseThatNeitherTheSystemNorAnApplicationOwns)
     EXPECT_EQ(backgroundListenerLine(app), ":5000  Foo · foo · pid 812 · Zed");
     app.parentApp = u"Foo"_s;
     EXPECT_EQ(backgroundListenerLine(app), ":5000  Foo · foo · pid 812");
+}
+
+TEST(StrayListeners, ShowAFolderThatIsNotValidUtf8WithItsBytesWrittenOut)
+{
+    // Shown repaired, it would read as the folder "caf\uFFFD", which may exist too.
+    const QString folder = decodedPath("/srv/caf\xff");
+
+    EXPECT_EQ(strayPlace({.workingDirectory = folder}), u"cwd /srv/caf\\xFF"_s);
+    EXPECT_EQ(leftoverGroups({.orphans = {{.pid = 40, .workingDirectory = folder}}}, {})[1].lines.first().detail,
+              u"/srv/caf\\xFF · pid 40"_s);
 }
 
 TEST(LeftoverGroups, DescribeEachLeftoverAndCountOnlyWhatCanBeEnded)
