@@ -34,7 +34,8 @@ LeftoverLine simulatorLine(const QDateTime &now, const BootedSimulator &simulato
 
 LeftoverLine orphanLine(const QDateTime &now, const OrphanProcess &orphan)
 {
-    const QString age = orphan.startedAt ? u"on its own for "_s + ageSince(*orphan.startedAt, now) : QString();
+    // When its parent went is not known, only when it started.
+    const QString age = orphan.startedAt ? u"started %1 ago"_s.arg(ageSince(*orphan.startedAt, now)) : QString();
     return {.title = orphan.summary,
             .detail =
                 dotted({abbreviatedPath(readablePath(orphan.workingDirectory)), age, u"pid %1"_s.arg(orphan.pid)}),

@@ -159,7 +159,7 @@ TEST(LeftoverGroups, DescribeEachLeftoverAndCountOnlyWhatCanBeEnded)
     EXPECT_EQ(simulators.title(), "Simulators left booted · 300 MB");
     EXPECT_THAT(mapped(simulators.lines, &LeftoverLine::detail),
                 ElementsAre("iOS 17.0 · running A, B, C · last used 3h ago · 9 processes", "iOS 17.0 · 9 processes"));
-    EXPECT_EQ(orphans.lines.first().detail, "on its own for 1m · pid 40");
+    EXPECT_EQ(orphans.lines.first().detail, "started 1m ago · pid 40");
     EXPECT_EQ(chats.title(), "Chats idle for an hour or more · 150 MB");
     EXPECT_EQ(chats.lines.first().detail, "~/shop · idle 2h · keeps 2 servers alive");
 }
