@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <unistd.h>
+
 namespace LeftoverScanner {
 namespace {
 
@@ -42,6 +44,9 @@ std::optional<IdleChat> idleChat(const Host &host, const QString &path, const Pr
         return std::nullopt;
     const ProcessRow *chat = processes.find(session->pid);
     if (!chat || !session->procStart || !sameStart(*session->procStart, chat->startTime))
+        return std::nullopt;
+    // A chat that another user runs is not ours to end, whoever wrote the file.
+    if (chat->uid != int(getuid()))
         return std::nullopt;
     if (!runsTheAgent(host, *chat))
         return std::nullopt;

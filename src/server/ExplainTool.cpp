@@ -1,10 +1,14 @@
 #include "base/JsonWriting.h"
 #include "base/Text.h"
 #include "scan/AgentNames.h"
+#include "scan/Filing.h"
 #include "server/Figures.h"
+#include "server/InexactTexts.h"
 #include "server/Tools.h"
 
 #include <utility>
+
+#include <unistd.h>
 
 namespace MCPServer {
 
@@ -16,7 +20,8 @@ constexpr qsizetype longestChatCommand = 200;
 
 struct Owner {
     QString projectName;
-    WorktreeSnapshot worktree;
+    /// None when the folder lies in the project but in none of its worktrees.
+    std::optional<WorktreeSnapshot> worktree;
 };
 
 /// What one call has read about its process.
@@ -50,16 +55,19 @@ QList<int> ancestorsOf(int pid, const QHash<int, int> &parents)
     return ancestors;
 }
 
-/// The innermost worktree of any project, as the scan files it.
-std::optional<Owner> ownerOf(const QString &folder, const QList<ProjectSnapshot> &projects)
+/// The project and worktree under which the scan files the process, by the scan's own rules.
+std::optional<Owner> ownerOf(const ProcessListener &process, const QList<ProjectSnapshot> &projects)
 {
-    std::optional<Owner> owner;
-    for (const ProjectSnapshot &project : projects) {
-        const auto path = project.owningWorktreePath(folder);
-        if (path && (!owner || path->size() > owner->worktree.path.size()))
-            owner = {project.name, *project.worktreeAt(*path)};
+    if (process.workingDirectory.isEmpty())
+        return std::nullopt;
+    for (const ProjectSnapshot &project : filed(projects, {}, {process}).projects) {
+        if (project.listeners.isEmpty())
+            continue;
+        const auto path = project.owningWorktreePath(process.workingDirectory);
+        const WorktreeSnapshot *worktree = path ? project.worktreeAt(*path) : nullptr;
+        return Owner{project.name, worktree ? std::optional(*worktree) : std::nullopt};
     }
-    return owner;
+    return std::nullopt;
 }
 
 Findings investigate(int pid, const ProcessRelationships &relationships, const Probe &probe)
@@ -78,10 +86,30 @@ Findings investigate(int pid, const ProcessRelationships &relationships, const P
         found.chatFolder = probe.workingDirectory(found.origin->pid);
 
     const SnapshotScanResult snapshot = probe.scan();
-    found.owner = ownerOf(found.filingFolder(), snapshot.projects);
-    found.isShownAsRow = mapped(snapshot.allListeners(), &ProcessListener::pid).contains(pid);
+    // A row with the pid may be of a process that has ended since, and whose pid went to this one.
+    const auto isThisProcess = [&](const ProcessListener &row) {
+        return row.pid == pid
+            && (!found.usage
+                || ProcessIdentity{pid, found.usage->startTime, found.usage->startStamp}.is(
+                    {pid, row.startTime, row.startStamp}));
+    };
+    const QList<ProcessListener> rows = snapshot.allListeners();
+    const auto row = std::ranges::find_if(rows, isThisProcess);
+    found.isShownAsRow = row != rows.end();
+    found.owner = ownerOf(found.isShownAsRow ? *row : ProcessListener{.workingDirectory = found.filingFolder()},
+                          snapshot.projects);
     found.issues = mapped(snapshot.issues, &ScanIssue::message);
     return found;
+}
+
+/// The scan lists only the user's own processes, and neither us nor what we start.
+bool mayBeListed(const Findings &found)
+{
+    const QHash<int, QString> &paths = found.relationships.pathByPID;
+    const QString ours = paths.value(int(getpid()));
+    const auto isOurs = [&](int process) { return !ours.isEmpty() && paths.value(process) == ours; };
+    return found.usage && found.usage->userID == int(getuid()) && found.pid != int(getpid()) && !isOurs(found.pid)
+        && !isOurs(found.relationships.parentByPID.value(found.pid));
 }
 
 QString chatSentences(const Findings &found)
@@ -112,13 +140,15 @@ QString originSentence(const Findings &found)
 QString why(const Findings &found)
 {
     QStringList sentences{originSentence(found)};
-    if (const auto &owner = found.owner) {
+    if (const auto &owner = found.owner; owner && owner->worktree) {
         sentences << u"That folder belongs to %1, worktree %2 on branch %3."_s.arg(
-            owner->projectName, owner->worktree.path, owner->worktree.branch);
+            owner->projectName, owner->worktree->path, owner->worktree->branch);
+    } else if (owner) {
+        sentences << u"That folder belongs to %1, in none of its worktrees."_s.arg(owner->projectName);
     } else if (!found.filingFolder().isEmpty()) {
         sentences << u"That folder is outside every project under Velk Zeduv's project roots."_s;
     }
-    if (found.origin && !found.isShownAsRow)
+    if (found.origin && !found.isShownAsRow && mayBeListed(found))
         sentences << u"It gets its own row only while it uses 20%+ CPU or 500 MB+ memory."_s;
     if (found.usage && found.usage->nice > 0) {
         sentences << u"It runs at nice "_s + QString::number(found.usage->nice)
@@ -147,9 +177,9 @@ QJsonObject describeOwner(const Owner &owner)
 {
     return {
         {u"project"_s, owner.projectName},
-        {u"worktree"_s, owner.worktree.path},
-        {u"branch"_s, owner.worktree.branch},
-        {u"isMainCheckout"_s, owner.worktree.isMainCheckout},
+        {u"worktree"_s, jsonOrNull(owner.worktree, &WorktreeSnapshot::path)},
+        {u"branch"_s, jsonOrNull(owner.worktree, &WorktreeSnapshot::branch)},
+        {u"isMainCheckout"_s, owner.worktree && owner.worktree->isMainCheckout},
     };
 }
 
@@ -193,7 +223,7 @@ ToolOutcome explain(qint64 pid, const Probe &probe)
         return unreadableProcesses(u"nothing is known about process %1."_s.arg(pid));
     if (!std::in_range<int>(pid) || !relationships->parentByPID.contains(int(pid)))
         return Failure{ToolProblem{u"No process %1 is running."_s.arg(pid)}};
-    return describe(investigate(int(pid), *relationships, probe));
+    return withInexactTextsMarked(describe(investigate(int(pid), *relationships, probe)));
 }
 
 } // namespace MCPServer

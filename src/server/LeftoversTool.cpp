@@ -1,6 +1,7 @@
 #include "base/Json.h"
 #include "base/JsonWriting.h"
 #include "server/Figures.h"
+#include "server/InexactTexts.h"
 #include "server/Tools.h"
 
 #include <functional>
@@ -67,13 +68,13 @@ ToolOutcome leftovers(const Probe &probe, const QDateTime &now)
     const auto report = probe.leftovers();
     if (!report)
         return unreadableProcesses(u"what was left running is unknown."_s);
-    return QJsonObject{
+    return withInexactTextsMarked({
         {u"scannedAt"_s, isoText(report->scannedAt)},
         {u"totalMB"_s, megabytes(report->totalBytes())},
         {u"orphanedProcesses"_s, jsonArray(report->orphans, std::bind_front(describeOrphan, now))},
         {u"idleChats"_s, jsonArray(report->idleChats, std::bind_front(describeChat, now))},
         {u"simulators"_s, jsonArray(report->simulators, std::bind_front(describeSimulator, now))},
-    };
+    });
 }
 
 } // namespace MCPServer

@@ -3,6 +3,7 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "server/Figures.h"
+#include "server/InexactTexts.h"
 #include "server/Tools.h"
 
 namespace MCPServer {
@@ -23,7 +24,11 @@ Spawns spawnOrigins(const SnapshotScanResult &snapshot, const Probe &probe)
     if (spawned.isEmpty())
         return {};
     const ProcessRelationships relationships = probe.relationships().value_or(ProcessRelationships());
-    const QSet<int> chats = agentChatPIDs(relationships);
+    // The tree is read after the scan, and names no chat that the scan did not see.
+    QSet<int> chats = agentChatPIDs(relationships);
+    const QList<int> seen =
+        mapped(filtered(snapshot.allListeners(), &ProcessListener::isAgentChat), &ProcessListener::pid);
+    chats.intersect(QSet<int>(seen.begin(), seen.end()));
     Spawns spawns;
     for (const ProcessListener &process : spawned)
         spawns.insert(process.pid, nearestAncestor(process.pid, chats, relationships.parentByPID));
@@ -157,7 +162,7 @@ QJsonObject running(const RunningQuery &query, const Probe &probe)
     };
     if (query.project.text.isEmpty())
         result.insert(u"outsideProjects", describeOutside(snapshot, spawns));
-    return result;
+    return withInexactTextsMarked(result);
 }
 
 } // namespace MCPServer

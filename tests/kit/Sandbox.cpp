@@ -175,6 +175,15 @@ bool Sandbox::hasOwnProcesses()
     return ownsProcesses;
 }
 
+bool Sandbox::canBecome(int user)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(setgid(gid_t(user)) == 0 && setuid(uid_t(user)) == 0 ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 QString Sandbox::machineProcessList()
 {
     if (!ownsProcesses || outerProcesses < 0)

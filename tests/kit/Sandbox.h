@@ -26,6 +26,8 @@ public:
 
     /// Whether a scan can find only processes that the tests started.
     static bool hasOwnProcesses();
+    /// Whether a process that the tests start may take this user and group, as the child's step "user" does.
+    static bool canBecome(int user);
     /// The folder that holds the process list of the whole machine, which "/proc" is not in the tests' own PID
     /// namespace. A child can mount it over "/proc" in a mount namespace of its own.
     static QString machineProcessList();

@@ -5,6 +5,7 @@
 #include "kit/TestFiles.h"
 #include "kit/TimeZone.h"
 #include "kit/Wait.h"
+#include "kit/WithoutPrivileges.h"
 #include "runtime/IdleChats.h"
 #include "runtime/LeftoverActions.h"
 #include "runtime/LeftoverScanner.h"
@@ -189,6 +190,25 @@ TEST_F(Leftovers, AChatIsOnlyAProcessThatRunsTheAgentWhateverItsSessionFileNames
     const Child agent(u"node"_s, project, {u"/usr/lib/node_modules/@anthropic-ai/claude-code/cli.js"_s});
     writeSession(agent);
     EXPECT_THAT(mapped(scan(later).idleChats, &IdleChat::pid), ElementsAre(agent.pid()));
+}
+
+TEST_F(Leftovers, AChatOfAnotherUserIsNotOffered)
+{
+    constexpr int nobody = 65534;
+    if (!Sandbox::canBecome(nobody))
+        GTEST_SKIP() << "The tests cannot start a process of another user here.";
+    const Child chat(u"claude"_s, project, {u"user"_s, QString::number(nobody)});
+    writeSession(chat);
+
+    EXPECT_THAT(scan(later).idleChats, IsEmpty());
+    const LeftoverTarget named{LeftoverTarget::Process{
+        .identity = host.processes->inspect(chat.pid())->identity(),
+        .chatSessionFile = Sandbox::home() + u"/.claude/sessions/chat.json"_s,
+        .reviewedStatusAt = double(later.addSecs(-3600).toMSecsSinceEpoch()),
+    }};
+    const WithoutPrivileges asTheUser;
+    EXPECT_TRUE(end(named).isFailure());
+    EXPECT_TRUE(chat.isAlive());
 }
 
 TEST(Summarize, KeepsWhatTellsOneProcessFromAnother)

@@ -6,6 +6,8 @@
 #include "kit/server/MadeUpMachine.h"
 #include "server/ToolCatalogue.h"
 
+#include <unistd.h>
+
 namespace {
 
 constexpr quint64 megabyte = 1 << 20;
@@ -76,6 +78,18 @@ TEST_F(Tools, RunningShowsTheTenBusiestOutsideAndOnlyRunningContainers)
     EXPECT_EQ(outside[u"processes"][0][u"command"].toString(), u"👩‍💻"_s.repeated(300));
 }
 
+TEST_F(Tools, RunningNamesOnlyAChatThatTheScanSaw)
+{
+    machine.snapshot.unownedListeners = {{.pid = 99, .command = u"ffmpeg"_s, .port = -1, .agentChat = u"codex"_s}};
+    machine.addProcess(50, 1, u"/bin/codex"_s);
+    machine.addProcess(99, 50, u"/bin/ffmpeg"_s);
+    const auto outside = [&] { return call(u"running"_s).value(u"outsideProjects"); };
+
+    EXPECT_FALSE(outside()[u"processes"][0].toObject().contains(u"chatPID"));
+    machine.snapshot.unownedListeners << MadeUp::agentChat(50, u"/srv"_s);
+    EXPECT_THAT(outside(), Has(R"({"processes":[{"pid":50},{"pid":99,"chatPID":50}]})"));
+}
+
 TEST_F(Tools, ExplainNamesTheInnermostProjectOfTheChatsFolder)
 {
     machine.snapshot.projects = {{.name = u"outer"_s, .worktrees = {{.path = u"/w"_s}}},
@@ -83,7 +97,7 @@ TEST_F(Tools, ExplainNamesTheInnermostProjectOfTheChatsFolder)
     machine.addProcess(812, 1, u"/bin/codex"_s, u"/w/shop/src"_s);
     machine.addProcess(813, 812, u"/bin/sh"_s);
     machine.addProcess(814, 813, u"/bin/ffmpeg"_s, u"/tmp/run"_s);
-    machine.usage[814] = {.cpuPercent = 3.26, .nice = 10};
+    machine.usage[814] = {.cpuPercent = 3.26, .userID = int(getuid()), .nice = 10};
     machine.arguments[812] = {u"codex"_s, u"resume"_s};
 
     const QJsonObject told = explain(814);
@@ -120,6 +134,50 @@ TEST_F(Tools, ExplainTellsEachOriginApart)
     EXPECT_THAT(explain(10), Has(R"({"startedBy":null,"filedUnder":null,"cpuPercent":null,"nice":null})"));
     EXPECT_THAT(explain(11), Has(R"({"startedBy":{"kind":"agent app","name":"Claude app","pid":10}})"));
     EXPECT_EQ(explain(14).value(u"ancestors").toArray().size(), 20);
+}
+
+TEST_F(Tools, ExplainFilesAProcessAsTheScanFilesIt)
+{
+    // A bare repository is its project's root, and here it lies inside another project's checkout.
+    machine.snapshot.projects = {
+        {.name = u"home"_s, .rootPath = u"/w"_s, .worktrees = {{.path = u"/w"_s}}},
+        {.name = u"shop"_s, .rootPath = u"/w/shop.git"_s, .worktrees = {{.path = u"/x/feat"_s}}}};
+    machine.addProcess(900, 1, u"/bin/git"_s, u"/w/shop.git/hooks"_s);
+
+    EXPECT_THAT(explain(900), Has(R"({"filedUnder":{"project":"shop","worktree":null,"branch":null}})"));
+    EXPECT_THAT(explain(900).value(u"why").toString(), Says("That folder belongs to shop, in none of its worktrees."));
+}
+
+TEST_F(Tools, ExplainTakesNoRowOfAnEndedProcessForTheOneThatGotItsPid)
+{
+    machine.snapshot.projects = {{.name = u"home"_s, .rootPath = u"/w"_s, .worktrees = {{.path = u"/w"_s}}}};
+    machine.snapshot.projects[0].listeners = {MadeUp::server(901, 3000, u"/w"_s)};
+    machine.addProcess(901, 1, u"/bin/node"_s, u"/tmp/run"_s);
+    machine.usage[901] = {.startTime = u"Tue Jan 6 10:00:00 2026"_s};
+
+    EXPECT_THAT(explain(901), Has(R"({"shownAsRow":false,"filedUnder":null})"));
+    machine.usage[901].startTime = machine.snapshot.projects[0].listeners[0].startTime;
+    machine.folders[901] = u"/w"_s;
+    EXPECT_THAT(explain(901), Has(R"({"shownAsRow":true,"filedUnder":{"project":"home","worktree":"/w"}})"));
+}
+
+TEST_F(Tools, ExplainPromisesARowOnlyToWhatTheScanMayList)
+{
+    const int own = int(getpid());
+    machine.addProcess(812, 1, u"/bin/codex"_s, u"/w/shop"_s);
+    machine.addProcess(813, 812, u"/usr/bin/make"_s);
+    machine.addProcess(own, 812, u"/opt/tessarune"_s);
+    machine.addProcess(815, own, u"/usr/bin/git"_s);
+    machine.addProcess(816, 812, u"/opt/tessarune"_s);
+    for (const int pid : {813, own, 815, 816})
+        machine.usage[pid] = {.userID = int(getuid())};
+    machine.usage[813].userID += 1;
+    const auto promisesARow = [&](int pid) { return explain(pid).value(u"why").toString().contains(u"own row"); };
+
+    for (const int pid : {813, own, 815, 816})
+        EXPECT_FALSE(promisesARow(pid)) << pid;
+    machine.usage[813].userID = int(getuid());
+    EXPECT_TRUE(promisesARow(813));
 }
 
 TEST_F(Tools, LoadAndLeftoversWriteWhatIsUnknownAsNull)

@@ -1,6 +1,7 @@
 #include "ui/monitor/LeftoverGroups.h"
 
 #include "base/Lists.h"
+#include "base/Paths.h"
 #include "base/Text.h"
 #include "model/Formatters.h"
 #include "store/AppState.h"
@@ -33,9 +34,11 @@ LeftoverLine simulatorLine(const QDateTime &now, const BootedSimulator &simulato
 
 LeftoverLine orphanLine(const QDateTime &now, const OrphanProcess &orphan)
 {
-    const QString age = orphan.startedAt ? u"on its own for "_s + ageSince(*orphan.startedAt, now) : QString();
+    // When its parent went is not known, only when it started.
+    const QString age = orphan.startedAt ? u"started %1 ago"_s.arg(ageSince(*orphan.startedAt, now)) : QString();
     return {.title = orphan.summary,
-            .detail = dotted({abbreviatedPath(orphan.workingDirectory), age, u"pid %1"_s.arg(orphan.pid)}),
+            .detail =
+                dotted({abbreviatedPath(readablePath(orphan.workingDirectory)), age, u"pid %1"_s.arg(orphan.pid)}),
             .memory = orphan.memoryBytes,
             .target = orphan.target()};
 }
@@ -44,8 +47,8 @@ LeftoverLine chatLine(const QDateTime &now, const IdleChat &chat)
 {
     const QString children = chat.childCount > 0 ? u"keeps %1 alive"_s.arg(chat.childSummary) : QString();
     return {.title = chat.title,
-            .detail =
-                dotted({abbreviatedPath(chat.workingDirectory), u"idle "_s + ageSince(chat.idleSince, now), children}),
+            .detail = dotted({abbreviatedPath(readablePath(chat.workingDirectory)),
+                              u"idle "_s + ageSince(chat.idleSince, now), children}),
             .memory = chat.totalBytes(),
             .target = chat.target()};
 }

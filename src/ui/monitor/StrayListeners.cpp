@@ -1,6 +1,7 @@
 #include "ui/monitor/StrayListeners.h"
 
 #include "base/Lists.h"
+#include "base/Paths.h"
 #include "base/Text.h"
 #include "model/Formatters.h"
 #include "store/AppState.h"
@@ -24,7 +25,7 @@ QList<ProcessListener> UnownedListeners::strayProcesses() const
 QString strayPlace(const ProcessListener &stray)
 {
     if (!stray.workingDirectory.isEmpty())
-        return u"cwd "_s + abbreviatedPath(stray.workingDirectory);
+        return u"cwd "_s + abbreviatedPath(readablePath(stray.workingDirectory));
     return stray.parentApp.isEmpty() ? u"cwd unreadable"_s : u"via "_s + stray.parentApp;
 }
 

@@ -14,6 +14,7 @@
 //   terminal      the same, with a terminal, as a login shell does
 //   orphan        fork and let the parent exit
 //   cd FOLDER     change the working folder
+//   user ID       become that user and group, and end when it may not
 //   spawn PROGRAM start PROGRAM as a child, with the remaining arguments
 //
 // When it is ready it prints its pid and port. With "spawn", the child prints the next line.
@@ -113,6 +114,13 @@ int main(int, char **arguments)
             _exit(0);
         if (step == "cd" && chdir(*++argument) != 0)
             return 1;
+        if (step == "user") {
+            const int id = std::atoi(*++argument);
+            if (setgid(gid_t(id)) != 0 || setuid(uid_t(id)) != 0) {
+                std::printf("0 0\n");
+                return 1;
+            }
+        }
         if (step == "spawn")
             child = argument + 1;
     }

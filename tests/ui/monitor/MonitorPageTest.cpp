@@ -1,5 +1,6 @@
 #include "ui/monitor/MonitorPage.h"
 
+#include "base/Paths.h"
 #include "kit/store/StoreFixture.h"
 #include "ui/monitor/LeftoverGroups.h"
 #include "ui/monitor/RuntimeTree.h"
@@ -125,6 +126,16 @@ TEST(StrayListeners, AreThoseThatNeitherTheSystemNorAnApplicationOwns)
     EXPECT_EQ(backgroundListenerLine(app), ":5000  Foo · foo · pid 812");
 }
 
+TEST(StrayListeners, ShowAFolderThatIsNotValidUtf8WithItsBytesWrittenOut)
+{
+    // Shown repaired, it would read as the folder "caf\uFFFD", which may exist too.
+    const QString folder = decodedPath("/srv/caf\xff");
+
+    EXPECT_EQ(strayPlace({.workingDirectory = folder}), u"cwd /srv/caf\\xFF"_s);
+    EXPECT_EQ(leftoverGroups({.orphans = {{.pid = 40, .workingDirectory = folder}}}, {})[1].lines.first().detail,
+              u"/srv/caf\\xFF · pid 40"_s);
+}
+
 TEST(LeftoverGroups, DescribeEachLeftoverAndCountOnlyWhatCanBeEnded)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -148,7 +159,7 @@ TEST(LeftoverGroups, DescribeEachLeftoverAndCountOnlyWhatCanBeEnded)
     EXPECT_EQ(simulators.title(), "Simulators left booted · 300 MB");
     EXPECT_THAT(mapped(simulators.lines, &LeftoverLine::detail),
                 ElementsAre("iOS 17.0 · running A, B, C · last used 3h ago · 9 processes", "iOS 17.0 · 9 processes"));
-    EXPECT_EQ(orphans.lines.first().detail, "on its own for 1m · pid 40");
+    EXPECT_EQ(orphans.lines.first().detail, "started 1m ago · pid 40");
     EXPECT_EQ(chats.title(), "Chats idle for an hour or more · 150 MB");
     EXPECT_EQ(chats.lines.first().detail, "~/shop · idle 2h · keeps 2 servers alive");
 }
