@@ -72,7 +72,7 @@ CleanupPlanItem orphanItem(const OrphanProcess &orphan, const QDateTime &now)
         .source = Source::orphan,
         .title = orphan.summary,
         .project = lastPathComponent(orphan.workingDirectory),
-        .reason = u"Its chat or terminal is gone and nothing manages it. Running on its own for %1."_s.arg(
+        .reason = u"Its chat or terminal is gone and nothing manages it. It started %1 ago."_s.arg(
             intervalSince(*orphan.startedAt, now)),
         .memoryBytes = orphan.memoryBytes,
         .path = orphan.workingDirectory,

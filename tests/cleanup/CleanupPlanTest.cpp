@@ -53,7 +53,7 @@ TEST_F(Plan, OffersFinishedWorkAndOldLeftoversWithTheirReasons)
     const auto steps = made.actionItems({ids.begin(), ids.end()});
     EXPECT_THAT(mapped(steps, &MassActionItem::subtitle),
                 ElementsAre("shop · Merged and pushed, but the db stack, the web stack and 1 more still runs.",
-                            "site · Its chat or terminal is gone and nothing manages it. Running on its own for 1h.",
+                            "site · Its chat or terminal is gone and nothing manages it. It started 1h ago.",
                             "Booted, last used 1d ago. Shutting down keeps its apps and data.",
                             "Booted and not in use. Shutting down keeps its apps and data.",
                             "shop · The folder is gone. Only Git's record is left.",
