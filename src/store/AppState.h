@@ -163,7 +163,8 @@ public:
     void startDiskScanSchedulerIfNeeded();
 
     // DiskInsight.cpp
-    /// The saved report at first, then that of each scan that follows a disk scan.
+    /// The saved report at first, then that of each scan that follows a disk scan. What it says is in use is what the
+    /// latest applied scan found, and what the program moved to the Trash is no longer in it.
     Published<std::optional<DiskInsightReport>> diskInsight{this};
     Published<bool> isDiskInsightScanning{this};
 
@@ -373,6 +374,10 @@ private:
 
     // DiskInsight.cpp
     QCoro::Task<> scanDiskInsight();
+    /// Takes the users of each worktree from the snapshot, when it read them.
+    void renewInsightUse();
+    /// Without a size, what went counts as large as the report measured it.
+    void forgetMovedFromInsight(const QHash<QString, std::optional<quint64>> &moved);
     bool m_owesDiskInsightScan = false;
 
     // CleanupSteps.cpp

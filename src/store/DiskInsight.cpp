@@ -1,4 +1,5 @@
 #include "cleanup/TrashVerdict.h"
+#include "disk/insight/PresentFacts.h"
 #include "disk/insight/ReportFile.h"
 #include "store/AppState.h"
 
@@ -25,4 +26,19 @@ QCoro::Task<> AppState::scanDiskInsight()
         co_await uninterrupted(saveReport, report, m_host.places.support);
     }
     isDiskInsightScanning.set(false);
+}
+
+void AppState::renewInsightUse()
+{
+    if (!diskInsight() || !snapshot().folderUsers)
+        return;
+    diskInsight.edit([&](std::optional<DiskInsightReport> &report) { setUsers(*report, *snapshot().folderUsers); });
+}
+
+void AppState::forgetMovedFromInsight(const QHash<QString, std::optional<quint64>> &moved)
+{
+    if (!diskInsight() || moved.isEmpty())
+        return;
+    diskInsight.edit([&](std::optional<DiskInsightReport> &report) { forgetMoved(*report, moved); });
+    raiseDataVersion();
 }

@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 #include "disk/insight/HardLinks.h"
 #include "disk/insight/LaunchAgentInspector.h"
+#include "disk/insight/PresentFacts.h"
 #include "disk/insight/ToolingScan.h"
 #include "scan/ProcessFootprint.h"
 
@@ -79,30 +80,6 @@ void addTrashChecks(QList<WorktreeStorage> &worktrees, const DiskInsightScanner:
     }
 }
 
-/// A process counts for the innermost worktree that holds its working folder.
-void addUsers(QList<WorktreeStorage> &worktrees, const ProcessFootprint &footprint)
-{
-    const auto folders = mapped(mapped(worktrees, &WorktreeStorage::path), normalizedPath);
-    for (const ProcessFootprint::Entry &entry :
-         filtered(footprint.entries, &ProcessFootprint::Entry::isWorkingFolder)) {
-        const auto holders = filtered(folders, [&](const QString &folder) { return isAtOrUnder(entry.path, folder); });
-        if (holders.isEmpty())
-            continue;
-        auto &users = worktrees[folders.indexOf(std::ranges::max(holders, {}, &QString::size))].inUseBy;
-        if (const ProcessRef process{entry.pid, entry.name}; !users.contains(process))
-            users << process;
-    }
-}
-
-void addUse(DiskInsightReport &report, const std::optional<ProcessFootprint> &footprint)
-{
-    if (footprint)
-        return addUsers(report.worktrees, *footprint);
-    for (WorktreeStorage &worktree : report.worktrees)
-        worktree.useIsKnown = false;
-    report.notes << u"Velk Zeduv could not tell what is running there, so no worktree counts as safe to remove."_s;
-}
-
 void addPullRequests(DiskInsightReport &report, const PullRequestStates &states)
 {
     for (WorktreeStorage &worktree : report.worktrees) {
@@ -138,7 +115,7 @@ DiskInsightReport DiskInsightScanner::scan(const Host &host, const Request &requ
         [&] { report.launchAgents = LaunchAgentInspector::problems(host); },
     });
     report.notes << unreadPaths;
-    addUse(report, footprint);
+    setUsers(report, folderUsersOf(footprint));
     addPullRequests(report, pullRequests);
     report.skippedMounts = sizes.skippedMounts();
     return report;
