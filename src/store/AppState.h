@@ -378,7 +378,15 @@ private:
     void renewInsightUse();
     /// Without a size, what went counts as large as the report measured it.
     void forgetMovedFromInsight(const QHash<QString, std::optional<quint64>> &moved);
+    /// The worktrees where something runs, by the rows of the latest scan.
+    QSet<QString> liveWorktreePaths() const;
+    /// Asks the report's trash checks again, since what runs in the worktrees is no longer what they saw.
+    QCoro::Task<> recheckInsightTrash();
     bool m_owesDiskInsightScan = false;
+    /// What ran where when the report's trash checks were asked. Nothing for a saved report.
+    std::optional<QSet<QString>> m_liveWhenInsightChecked;
+    bool m_isRecheckingInsight = false;
+    bool m_owesInsightRecheck = false;
 
     // CleanupSteps.cpp
     /// A full scan with these settings, published whatever its generation.

@@ -15,7 +15,6 @@
 namespace {
 
 /// Each check walks a tree and asks Git, as the sizes do meanwhile.
-constexpr int parallelChecks = 4;
 
 WorktreeStorage storageOf(const ProjectSnapshot &project, const WorktreeSnapshot &worktree)
 {
@@ -62,24 +61,6 @@ QList<WorktreeStorage> worktreeStorage(const QList<ProjectSnapshot> &projects, F
     return worktrees;
 }
 
-/// Only what the program would itself move to the Trash counts as safe, so it asks the same checks. A worktree that
-/// cannot be safe for the report's own reasons is not asked.
-void addTrashChecks(QList<WorktreeStorage> &worktrees, const DiskInsightScanner::Request &request)
-{
-    if (!request.trashRefusal)
-        return;
-    const auto isCandidate = [](const WorktreeStorage &worktree) {
-        return !worktree.isMainCheckout && worktree.isVerifiedClean();
-    };
-    const QStringList paths = mapped(filtered(worktrees, isCandidate), &WorktreeStorage::path);
-    const auto refusals = Parallel::map(paths, parallelChecks, request.trashRefusal);
-    for (qsizetype index = 0; index < paths.size(); ++index) {
-        WorktreeStorage &worktree = *std::ranges::find(worktrees, paths[index], &WorktreeStorage::path);
-        worktree.keptBecause = refusals[index];
-        worktree.passedTrashChecks = !refusals[index];
-    }
-}
-
 void addPullRequests(DiskInsightReport &report, const PullRequestStates &states)
 {
     for (WorktreeStorage &worktree : report.worktrees) {
@@ -107,7 +88,7 @@ DiskInsightReport DiskInsightScanner::scan(const Host &host, const Request &requ
     Parallel::run({
         [&] {
             report.worktrees = worktreeStorage(request.projects, sizes, unreadPaths);
-            addTrashChecks(report.worktrees, request);
+            checkTrash(report.worktrees, request.trashRefusal);
         },
         [&] { pullRequests = PullRequestStates::of(host, request.projects, request.allowNetwork); },
         [&] { report.docker = DockerDiskUsage::read(host, DockerDiskUsage::DataFolder::measure); },

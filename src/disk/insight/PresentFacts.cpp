@@ -2,9 +2,12 @@
 
 #include "base/Lists.h"
 #include "base/Literals.h"
+#include "base/Parallel.h"
 #include "base/Paths.h"
 
 namespace {
+
+constexpr int parallelChecks = 4;
 
 const QString unknownUse =
     u"Velk Zeduv could not tell what is running there, so no worktree counts as safe to remove."_s;
@@ -89,4 +92,21 @@ void forgetMoved(DiskInsightReport &report, const QHash<QString, std::optional<q
     const auto bySize = [](const auto &item) { return item.bytes.value_or(0); };
     std::ranges::stable_sort(report.worktrees, std::greater(), bySize);
     std::ranges::stable_sort(report.tooling, std::greater(), &ToolingHolder::bytes);
+}
+
+void checkTrash(QList<WorktreeStorage> &worktrees,
+                const std::function<std::optional<QString>(const QString &path)> &refusal)
+{
+    if (!refusal)
+        return;
+    const auto isCandidate = [](const WorktreeStorage &worktree) {
+        return !worktree.isMainCheckout && worktree.isVerifiedClean();
+    };
+    const QStringList paths = mapped(filtered(worktrees, isCandidate), &WorktreeStorage::path);
+    const auto refusals = Parallel::map(paths, parallelChecks, refusal);
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        WorktreeStorage &worktree = *std::ranges::find(worktrees, paths[index], &WorktreeStorage::path);
+        worktree.keptBecause = refusals[index];
+        worktree.passedTrashChecks = !refusals[index];
+    }
 }
