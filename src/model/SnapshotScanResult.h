@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Lists.h"
+#include "model/FolderUsers.h"
 #include "model/ProjectSnapshot.h"
 
 enum class ScanSource { docker, processes, processUsage, settings };
@@ -19,6 +20,8 @@ struct SnapshotScanResult {
     QList<ContainerSnapshot> unownedContainers;
     QList<ProcessListener> unownedListeners;
     QList<ScanIssue> issues;
+    /// Absent when this scan did not look.
+    std::optional<FolderUsers> folderUsers;
 
     bool cleanupEvidenceIsComplete() const { return std::ranges::none_of(issues, &ScanIssue::blocksCleanup); }
     /// The project with this id, or null.

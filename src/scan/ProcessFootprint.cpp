@@ -86,3 +86,13 @@ std::optional<ProcessFootprint::Entry> ProcessFootprint::user(const QString &und
         std::ranges::find_if(entries, [&](const Entry &entry) { return isAtOrUnder(entry.path, folder); });
     return found == entries.end() ? std::nullopt : std::optional(*found);
 }
+
+FolderUsers folderUsersOf(const std::optional<ProcessFootprint> &footprint)
+{
+    if (!footprint)
+        return {};
+    FolderUsers folders{.isKnown = true};
+    for (const ProcessFootprint::Entry &entry : filtered(footprint->entries, &ProcessFootprint::Entry::isWorkingFolder))
+        folders.users.append({entry.pid, entry.name, entry.path});
+    return folders;
+}

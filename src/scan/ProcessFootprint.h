@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FolderUsers.h"
 #include "platform/Host.h"
 
 #include <QList>
@@ -26,3 +27,6 @@ struct ProcessFootprint {
     /// The first entry at or under the folder. Nobody counts as the user of "/".
     std::optional<Entry> user(const QString &under) const;
 };
+
+/// The working folders of the footprint; not known without one.
+FolderUsers folderUsersOf(const std::optional<ProcessFootprint> &footprint);

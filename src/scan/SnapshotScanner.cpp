@@ -4,6 +4,7 @@
 #include "base/Parallel.h"
 #include "scan/ContainerScan.h"
 #include "scan/Filing.h"
+#include "scan/ProcessFootprint.h"
 #include "scan/ProcessScan.h"
 #include "scan/RepositoryScan.h"
 #include "scan/UsageSample.h"
@@ -43,11 +44,20 @@ ProcessScan processesOf(const SnapshotScanResult &snapshot)
 }
 
 SnapshotScanResult assembled(const QList<ProjectSnapshot> &projects, const ContainerScan &containers,
-                             const ProcessScan &processes)
+                             const ProcessScan &processes, std::optional<FolderUsers> folderUsers)
 {
     SnapshotScanResult snapshot = filed(projects, containers.containers, processes.listeners);
     snapshot.issues = containers.issues + processes.issues;
+    snapshot.folderUsers = std::move(folderUsers);
     return snapshot;
+}
+
+/// Read before Git runs, or a program that it starts in a worktree could be taken for a user of it.
+FolderUsers readFolderUsers(const Host &host)
+{
+    FolderUsers users;
+    stage(u"folder users"_s, [&] { users = folderUsersOf(ProcessFootprint::current(host)); })();
+    return users;
 }
 
 } // namespace
@@ -63,6 +73,7 @@ SnapshotScanResult SnapshotScanner::scanResult(const AppSettings &settings) cons
     QList<ProjectSnapshot> projects;
     ContainerScan containers;
     ProcessScan processes;
+    FolderUsers folderUsers = readFolderUsers(m_host);
     const auto readProjects = [&] { projects = scanRepositories(programs, settings, m_timeouts.git, m_fetcher.get()); };
     const auto readContainers = [&] {
         containers = withMeasuredUsage(scanContainers(programs, m_timeouts.docker), programs, m_timeouts.docker);
@@ -70,17 +81,19 @@ SnapshotScanResult SnapshotScanner::scanResult(const AppSettings &settings) cons
     runStages(u"full scan"_s,
               {stage(u"repositories"_s, readProjects), stage(u"containers"_s, readContainers),
                stage(u"processes"_s, [&] { processes = scanProcesses(m_host); })});
-    return assembled(projects, containers, processes);
+    return assembled(projects, containers, processes, std::move(folderUsers));
 }
 
 SnapshotScanResult SnapshotScanner::runtimeRescan(const SnapshotScanResult &earlier) const
 {
     ContainerScan containers;
     ProcessScan processes;
+    FolderUsers folderUsers = readFolderUsers(m_host);
     runStages(u"runtime rescan"_s,
               {stage(u"containers"_s, [&] { containers = scanContainers(m_host.programs, m_timeouts.docker); }),
                stage(u"processes"_s, [&] { processes = scanProcesses(m_host); })});
-    return assembled(earlier.projects, withEarlierUsage(containers, containersOf(earlier).containers), processes);
+    return assembled(earlier.projects, withEarlierUsage(containers, containersOf(earlier).containers), processes,
+                     std::move(folderUsers));
 }
 
 UsageRefresh SnapshotScanner::refreshUsage(const SnapshotScanResult &earlier, ContainerUsage containers) const
@@ -96,5 +109,5 @@ UsageRefresh SnapshotScanner::refreshUsage(const SnapshotScanResult &earlier, Co
     const UsageSample sample = sampleUsage(m_host);
     if (sample.usage)
         processes.listeners = withUsage(processes.listeners, *sample.usage);
-    return {assembled(earlier.projects, known, processes), sample.pressure};
+    return {assembled(earlier.projects, known, processes, earlier.folderUsers), sample.pressure};
 }

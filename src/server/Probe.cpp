@@ -4,8 +4,10 @@
 #include "base/Paths.h"
 #include "cleanup/TrashVerdict.h"
 #include "disk/insight/DiskInsightScanner.h"
+#include "disk/insight/PresentFacts.h"
 #include "disk/insight/ReportFile.h"
 #include "runtime/LeftoverScanner.h"
+#include "scan/ProcessFootprint.h"
 #include "scan/SnapshotScanner.h"
 #include "scan/UsageSample.h"
 
@@ -58,9 +60,18 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
             insight.report.notes.prepend(*settings.problem);
         return insight;
     };
-    const auto saved = maxAge ? loadReport(host.places.support) : std::nullopt;
-    if (saved && isFresh(*saved, *maxAge))
+    auto saved = maxAge ? loadReport(host.places.support) : std::nullopt;
+    if (saved && isFresh(*saved, *maxAge)) {
+        // The sizes may be old, but what runs there and what is gone must be as it is now.
+        QHash<QString, std::optional<quint64>> gone;
+        for (const WorktreeStorage &worktree : saved->worktrees) {
+            if (!entryExists(worktree.path))
+                gone.insert(worktree.path, std::nullopt);
+        }
+        forgetMoved(*saved, gone);
+        setUsers(*saved, folderUsersOf(ProcessFootprint::current(host)));
         return withProblem({.report = *saved, .fromCache = true});
+    }
 
     // Settings that could not be read allow nothing: no question to GitHub, no worktree that is safe to remove, for
     // neither its ignore list nor its never-clean folders are known, and no report that the window would take for

@@ -163,7 +163,8 @@ public:
     void startDiskScanSchedulerIfNeeded();
 
     // DiskInsight.cpp
-    /// The saved report at first, then that of each scan that follows a disk scan.
+    /// The saved report at first, then that of each scan that follows a disk scan. What it says is in use is what the
+    /// latest applied scan found, and what the program moved to the Trash is no longer in it.
     Published<std::optional<DiskInsightReport>> diskInsight{this};
     Published<bool> isDiskInsightScanning{this};
 
@@ -373,7 +374,19 @@ private:
 
     // DiskInsight.cpp
     QCoro::Task<> scanDiskInsight();
+    /// Takes the users of each worktree from the snapshot, when it read them.
+    void renewInsightUse();
+    /// Without a size, what went counts as large as the report measured it.
+    void forgetMovedFromInsight(const QHash<QString, std::optional<quint64>> &moved);
+    /// The worktrees where something runs, by the rows of the latest scan.
+    QSet<QString> liveWorktreePaths() const;
+    /// Asks the report's trash checks again, since what runs in the worktrees is no longer what they saw.
+    QCoro::Task<> recheckInsightTrash();
     bool m_owesDiskInsightScan = false;
+    /// What ran where when the report's trash checks were asked. Nothing for a saved report.
+    std::optional<QSet<QString>> m_liveWhenInsightChecked;
+    bool m_isRecheckingInsight = false;
+    bool m_owesInsightRecheck = false;
 
     // CleanupSteps.cpp
     /// A full scan with these settings, published whatever its generation.

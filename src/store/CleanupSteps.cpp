@@ -38,7 +38,15 @@ QCoro::Task<MassActionStatus> AppState::cleanupOperation(MassActionItem item, Sn
     }
     if (const auto processes = processesStoppedBy(item.kind, evidence); !processes.isEmpty())
         m_askedToQuit[phaseKey(item.kind)] += processes;
-    co_return co_await uninterrupted(m_operations.cleanupOperation, item, evidence, settings().diskProtectedPaths);
+    const MassActionStatus status =
+        co_await uninterrupted(m_operations.cleanupOperation, item, evidence, settings().diskProtectedPaths);
+    if (status.isSuccess()) {
+        QHash<QString, std::optional<quint64>> moved;
+        for (const QString &path : worktreesMovedBy(item.kind, evidence))
+            moved.insert(path, std::nullopt);
+        forgetMovedFromInsight(moved);
+    }
+    co_return status;
 }
 
 QCoro::Task<MassActionStatus> AppState::settledCleanupOperation(MassActionItem item, SnapshotScanResult evidence)

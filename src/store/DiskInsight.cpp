@@ -1,6 +1,18 @@
 #include "cleanup/TrashVerdict.h"
+#include "disk/insight/PresentFacts.h"
 #include "disk/insight/ReportFile.h"
 #include "store/AppState.h"
+
+namespace {
+
+QList<WorktreeStorage> checkedWorktrees(QList<WorktreeStorage> worktrees,
+                                        std::function<std::optional<QString>(const QString &path)> refusal)
+{
+    checkTrash(worktrees, refusal);
+    return worktrees;
+}
+
+} // namespace
 
 QCoro::Task<> AppState::scanDiskInsight()
 {
@@ -19,10 +31,64 @@ QCoro::Task<> AppState::scanDiskInsight()
             .now = now(),
             .trashRefusal = trashRefusals(m_host, rows()),
         };
+        m_liveWhenInsightChecked = liveWorktreePaths();
         const DiskInsightReport report = co_await background(m_operations.diskInsightOperation, request);
         diskInsight.set(report);
         raiseDataVersion();
         co_await uninterrupted(saveReport, report, m_host.places.support);
     }
     isDiskInsightScanning.set(false);
+}
+
+void AppState::renewInsightUse()
+{
+    if (!diskInsight() || !snapshot().folderUsers)
+        return;
+    diskInsight.edit([&](std::optional<DiskInsightReport> &report) { setUsers(*report, *snapshot().folderUsers); });
+    if (m_liveWhenInsightChecked != liveWorktreePaths())
+        recheckInsightTrash();
+}
+
+QSet<QString> AppState::liveWorktreePaths() const
+{
+    QSet<QString> paths;
+    for (const WorkspaceRow &row : rows()) {
+        if (row.worktree && row.runtime.isLive())
+            paths << row.path();
+    }
+    return paths;
+}
+
+QCoro::Task<> AppState::recheckInsightTrash()
+{
+    m_owesInsightRecheck = true;
+    if (std::exchange(m_isRecheckingInsight, true))
+        co_return;
+    while (std::exchange(m_owesInsightRecheck, false) && diskInsight()) {
+        m_liveWhenInsightChecked = liveWorktreePaths();
+        const QDateTime scannedAt = diskInsight()->scannedAt;
+        const QList<WorktreeStorage> checked =
+            co_await background(checkedWorktrees, diskInsight()->worktrees, trashRefusals(m_host, rows()));
+        // A report that came meanwhile was checked with its own scan.
+        if (!diskInsight() || diskInsight()->scannedAt != scannedAt)
+            continue;
+        diskInsight.edit([&](std::optional<DiskInsightReport> &report) {
+            for (WorktreeStorage &worktree : report->worktrees) {
+                if (const WorktreeStorage *const found = findBy(checked, &WorktreeStorage::path, worktree.path)) {
+                    worktree.keptBecause = found->keptBecause;
+                    worktree.passedTrashChecks = found->passedTrashChecks;
+                }
+            }
+        });
+        raiseDataVersion();
+    }
+    m_isRecheckingInsight = false;
+}
+
+void AppState::forgetMovedFromInsight(const QHash<QString, std::optional<quint64>> &moved)
+{
+    if (!diskInsight() || moved.isEmpty())
+        return;
+    diskInsight.edit([&](std::optional<DiskInsightReport> &report) { forgetMoved(*report, moved); });
+    raiseDataVersion();
 }

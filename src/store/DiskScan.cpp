@@ -86,6 +86,11 @@ void AppState::pruneDiskScan(const QSet<QString> &movedPaths)
     if (movedPaths.isEmpty())
         return;
     m_hasMovedDiskItems = true;
+    QHash<QString, std::optional<quint64>> moved;
+    const QHash<QString, quint64> sizes = diskScan() ? diskScan()->itemSizes() : QHash<QString, quint64>();
+    for (const QString &path : movedPaths)
+        moved.insert(path, sizes.contains(path) ? std::optional(sizes.value(path)) : std::nullopt);
+    forgetMovedFromInsight(moved);
     if (!diskScan())
         return;
     diskScan.edit([&](std::optional<DiskScanResult> &scan) { scan->removePaths(movedPaths); });

@@ -40,6 +40,7 @@ void AppState::apply(SnapshotScanResult result)
     notifyHighCPUIfNeeded();
     notifyStaleRuntimeIfNeeded();
     reconcileDiskScanRoots();
+    renewInsightUse();
 
     clearPhasesOfEndedProcesses();
     refreshLeftovers();

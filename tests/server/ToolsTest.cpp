@@ -2,6 +2,7 @@
 
 #include "JsonMatchers.h"
 #include "disk/insight/ReportFile.h"
+#include "kit/Child.h"
 #include "kit/MadeUp.h"
 #include "kit/server/MadeUpMachine.h"
 #include "server/ToolCatalogue.h"
@@ -227,6 +228,31 @@ TEST_F(Tools, DiskGroupsWorktreesAndSaysHowToReclaim)
     EXPECT_THAT(call(u"disk"_s, R"({"project":"nothing","include_all_worktrees":true,"refresh":true})"),
                 Has(R"({"fromCache":false, "worktrees":{"count":0,"all":[]},
                         "howToReclaim":["Docker: docker builder prune; docker image prune -a."]})"));
+}
+
+TEST_F(Tools, DiskTakesFromTheSavedReportNeitherItsUsersNorWhatIsGone)
+{
+    REQUIRE_OWN_PROCESSES();
+    const QString used = Sandbox::home() + u"/Work/shop-used"_s;
+    QDir().mkpath(used);
+    const Child server(u"vite"_s, used, {u"orphan"_s});
+    const auto merged = [](const QString &path, QList<ProcessRef> users) {
+        return WorktreeStorage{.path = path,
+                               .branch = path.section(u'-', -1),
+                               .mergedInto = u"origin/main"_s,
+                               .modifiedCount = 0,
+                               .untrackedCount = 0,
+                               .unpushedCount = 0,
+                               .inUseBy = std::move(users)};
+    };
+    const Host host = linuxHost();
+    saveReport({.scannedAt = now.addSecs(-3600),
+                .worktrees = {merged(used, {{1 << 22, u"node"_s}}), merged(used + u"-trashed"_s, {})}},
+               host.places.support);
+
+    EXPECT_THAT(MCPServer::disk({}, MCPServer::Probe::live(host), now),
+                Has(R"({"fromCache":true, "worktrees":{"count":1,
+                        "mergedWithChanges":{"worktrees":[{"branch":"used","inUseBy":[{"name":"vite"}]}]}}})"));
 }
 
 TEST_F(Tools, DiskUsesTheSavedReportForSixHours)

@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 #include "disk/insight/HardLinks.h"
 #include "disk/insight/LaunchAgentInspector.h"
+#include "disk/insight/PresentFacts.h"
 #include "disk/insight/ToolingScan.h"
 #include "scan/ProcessFootprint.h"
 
@@ -14,7 +15,6 @@
 namespace {
 
 /// Each check walks a tree and asks Git, as the sizes do meanwhile.
-constexpr int parallelChecks = 4;
 
 WorktreeStorage storageOf(const ProjectSnapshot &project, const WorktreeSnapshot &worktree)
 {
@@ -62,48 +62,6 @@ QList<WorktreeStorage> worktreeStorage(const QList<ProjectSnapshot> &projects, F
     return worktrees;
 }
 
-/// Only what the program would itself move to the Trash counts as safe, so it asks the same checks. A worktree that
-/// cannot be safe for the report's own reasons is not asked.
-void addTrashChecks(QList<WorktreeStorage> &worktrees, const DiskInsightScanner::Request &request)
-{
-    if (!request.trashRefusal)
-        return;
-    const auto isCandidate = [](const WorktreeStorage &worktree) {
-        return !worktree.isMainCheckout && worktree.isVerifiedClean();
-    };
-    const QStringList paths = mapped(filtered(worktrees, isCandidate), &WorktreeStorage::path);
-    const auto refusals = Parallel::map(paths, parallelChecks, request.trashRefusal);
-    for (qsizetype index = 0; index < paths.size(); ++index) {
-        WorktreeStorage &worktree = *std::ranges::find(worktrees, paths[index], &WorktreeStorage::path);
-        worktree.keptBecause = refusals[index];
-        worktree.passedTrashChecks = !refusals[index];
-    }
-}
-
-/// A process counts for the innermost worktree that holds its working folder.
-void addUsers(QList<WorktreeStorage> &worktrees, const ProcessFootprint &footprint)
-{
-    const auto folders = mapped(mapped(worktrees, &WorktreeStorage::path), normalizedPath);
-    for (const ProcessFootprint::Entry &entry :
-         filtered(footprint.entries, &ProcessFootprint::Entry::isWorkingFolder)) {
-        const auto holders = filtered(folders, [&](const QString &folder) { return isAtOrUnder(entry.path, folder); });
-        if (holders.isEmpty())
-            continue;
-        auto &users = worktrees[folders.indexOf(std::ranges::max(holders, {}, &QString::size))].inUseBy;
-        if (const ProcessRef process{entry.pid, entry.name}; !users.contains(process))
-            users << process;
-    }
-}
-
-void addUse(DiskInsightReport &report, const std::optional<ProcessFootprint> &footprint)
-{
-    if (footprint)
-        return addUsers(report.worktrees, *footprint);
-    for (WorktreeStorage &worktree : report.worktrees)
-        worktree.useIsKnown = false;
-    report.notes << u"Velk Zeduv could not tell what is running there, so no worktree counts as safe to remove."_s;
-}
-
 void addPullRequests(DiskInsightReport &report, const PullRequestStates &states)
 {
     for (WorktreeStorage &worktree : report.worktrees) {
@@ -131,7 +89,7 @@ DiskInsightReport DiskInsightScanner::scan(const Host &host, const Request &requ
     Parallel::run({
         [&] {
             report.worktrees = worktreeStorage(request.projects, sizes, unreadPaths);
-            addTrashChecks(report.worktrees, request);
+            checkTrash(report.worktrees, request.trashRefusal);
         },
         [&] { pullRequests = PullRequestStates::of(host, request.projects, request.allowNetwork); },
         [&] { report.docker = DockerDiskUsage::read(host, DockerDiskUsage::DataFolder::measure); },
@@ -139,7 +97,7 @@ DiskInsightReport DiskInsightScanner::scan(const Host &host, const Request &requ
         [&] { report.launchAgents = LaunchAgentInspector::problems(host); },
     });
     report.notes << unreadPaths;
-    addUse(report, footprint);
+    setUsers(report, folderUsersOf(footprint));
     addPullRequests(report, pullRequests);
     report.skippedMounts = sizes.skippedMounts();
     return report;

@@ -87,6 +87,20 @@ int Label::snugWidth(int width) const
     return fittedText(m_text, m_style, snug, m_options.elide) == shown ? snug : width;
 }
 
+bool Label::showsAllIn(int width) const
+{
+    if (!wraps())
+        return m_naturalWidth * m_options.minimumScale <= width - 2 || m_naturalWidth <= width;
+    if (m_options.lines == LabelOptions::anyLines)
+        return true;
+    QTextLayout layout;
+    breakLines(layout, width);
+    if (layout.lineCount() == 0)
+        return true;
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    return last.textStart() + last.textLength() >= m_text.size();
+}
+
 void Label::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -54,6 +54,8 @@ public:
     int heightForWidth(int width) const override;
     /// The width it needs of `width` for what it then shows; all of it unless it is snug.
     int snugWidth(int width) const;
+    /// Whether all of the text shows in `width`, on the lines it may take, without being cut.
+    bool showsAllIn(int width) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -15,7 +15,7 @@ WorktreeRowView::WorktreeRowView(const PageContext &context)
       m_dot(new StatusDot({})),
       m_name(new Label(Font::medium(13.5).tracked(-0.07))),
       m_ports(new PortTags(m_state, 10)),
-      m_status(new Label(Font::regular(12))),
+      m_status(new Label(Font::regular(12), {.lines = 2})),
       m_sync(new Label(Font::regular(11.5, DS::gray).mono(), {.minimumScale = 0.8})),
       m_activity(new Label(Font::regular(12, DS::gray))),
       m_size(new Label(Font::regular(12, DS::white(0.55)).tabular(), Label::trailing)),
@@ -28,7 +28,7 @@ WorktreeRowView::WorktreeRowView(const PageContext &context)
     setContextMenu(this, menu);
 
     hStack(columnGap,
-           {padded(m_dot, 10, 0, 10, 0), stretched(hStack(10, {m_name, m_ports})), fixedWidth(166, m_status),
+           {padded(m_dot, 10, 0, 10, 0), stretched(hStack(10, {m_name, m_ports})), fixedWidth(statusWidth, m_status),
             fixedWidth(64, m_sync), fixedWidth(84, m_activity), fixedWidth(70, m_size), m_phase, m_actions})
         .padded(12, 0, trailingInset, 0)
         .into(this);
@@ -48,7 +48,9 @@ void WorktreeRowView::display(const WorkspaceRow &row, const DiskFacts &disk)
     m_sync->setText(model.syncText);
     m_activity->setText(model.activityText);
     m_size->setText(model.sizeText);
-    setPlainToolTip(this, model.helpText);
+    // A status that had to be cut is read in full where the pointer rests, never as another sentence.
+    setPlainToolTip(this,
+                    m_status->showsAllIn(statusWidth) ? model.helpText : model.statusText + u'\n' + model.helpText);
     setAccessibleName(row.displayName() + u", "_s + model.statusText);
 
     const std::optional<QString> phase = m_state.activePhase(row);

@@ -23,6 +23,8 @@ public:
     static constexpr int columnGap = 14;
     static constexpr int actionWidth = 28;
     static constexpr int trailingInset = 14;
+    /// Wide enough for every fixed status on one line; a longer one takes a second.
+    static constexpr int statusWidth = 214;
 
     explicit WorktreeRowView(const PageContext &context);
 

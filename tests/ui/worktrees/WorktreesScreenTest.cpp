@@ -3,6 +3,7 @@
 #include "kit/store/StoreFixture.h"
 #include "kit/ui/PageHost.h"
 #include "ui/common/KeyedList.h"
+#include "ui/common/Label.h"
 #include "ui/common/Overlay.h"
 #include "ui/common/ScrollPage.h"
 #include "ui/common/StatusDot.h"
@@ -206,6 +207,44 @@ TEST_F(WorktreesPage, SpeaksOfASquashOrRebaseMergeOnlyForAMergedPullRequest)
         EXPECT_THAT(visibleTexts(line(cart.path)), Contains(QString::fromUtf8(status)));
         EXPECT_EQ(toolTipOf(line(cart.path)).contains(u"squash or rebase merge"), isSquash) << status;
     }
+}
+
+TEST_F(WorktreesPage, EveryStatusIsReadInFullInTheRowOrElseInItsTooltip)
+{
+    WorktreeSnapshot unknown = MadeUp::worktree(u"unknown"_s);
+    unknown.isDirty.reset();
+    WorktreeSnapshot busy = MadeUp::mergedWorktree(u"busy"_s);
+    busy.dirtyFileCount = busy.modifiedFileCount = 12;
+    busy.isDirty = true;
+    busy.unpushedCommitCount = 3;
+    const WorktreeSnapshot open = MadeUp::mergedWorktree(u"open"_s);
+    show({{MadeUp::project(u"shop"_s, {unknown, busy, open})}});
+    const auto usedBy = [](const WorktreeSnapshot &worktree, const QString &name) {
+        return WorktreeStorage{.path = worktree.path, .inUseBy = {{7, name}}};
+    };
+    publish(state().diskInsight, DiskInsightReport{.worktrees = {usedBy(open, u"python3"_s), usedBy(busy, u"node"_s)}});
+
+    const QList<std::pair<WorktreeSnapshot, QString>> statuses{
+        {unknown, u"Git state unknown, treated as unsafe"_s},
+        {open, u"merged · clean · open in python3"_s},
+        {busy, u"merged · 12 uncommitted · 3 unpushed · open in node"_s},
+    };
+    for (const QSize size : {PageHost<WorktreesScreen>::defaultSize, PageHost<WorktreesScreen>::smallestSize}) {
+        window.resize(size);
+        for (const auto &[worktree, status] : statuses) {
+            SCOPED_TRACE(qPrintable(status));
+            const auto labels = line(worktree.path)->findChildren<Label *>();
+            const auto shown = std::ranges::find(labels, status, &Label::text);
+            ASSERT_NE(shown, labels.end());
+            EXPECT_TRUE((*shown)->showsAllIn((*shown)->width()));
+        }
+    }
+
+    // A status that no row could hold is read in full where the pointer rests.
+    const QString longest = u"com.docker.backend.helper"_s.repeated(4);
+    publish(state().diskInsight, DiskInsightReport{.worktrees = {usedBy(open, longest)}});
+    EXPECT_TRUE(toolTipOf(line(open.path)).startsWith(u"merged · clean · open in "_s + longest + u'\n'));
+    EXPECT_FALSE(toolTipOf(line(busy.path)).startsWith(u"merged · 12"_s));
 }
 
 } // namespace

@@ -1,0 +1,112 @@
+#include "disk/insight/PresentFacts.h"
+
+#include "base/Lists.h"
+#include "base/Literals.h"
+#include "base/Parallel.h"
+#include "base/Paths.h"
+
+namespace {
+
+constexpr int parallelChecks = 4;
+
+const QString unknownUse =
+    u"Velk Zeduv could not tell what is running there, so no worktree counts as safe to remove."_s;
+
+/// The size of what went, when the report measured it itself.
+std::optional<quint64> sizeOfEntry(const DiskInsightReport &report, const QString &path)
+{
+    if (const WorktreeStorage *const worktree = report.worktreeAt(path))
+        return worktree->bytes;
+    for (const ToolingHolder &holder : report.tooling) {
+        if (holder.path == path)
+            return holder.bytes;
+        const auto part = std::ranges::find(holder.parts, lastPathComponent(path), &ToolingHolder::Part::name);
+        if (parentPath(path) == holder.path && part != holder.parts.cend())
+            return part->bytes;
+    }
+    return std::nullopt;
+}
+
+quint64 lessBy(quint64 bytes, quint64 gone)
+{
+    return bytes > gone ? bytes - gone : 0;
+}
+
+void shrinkHolders(QList<ToolingHolder> &tooling, const QString &path, quint64 gone)
+{
+    for (ToolingHolder &holder : tooling) {
+        if (!isAtOrUnder(path, holder.path))
+            continue;
+        holder.bytes = lessBy(holder.bytes, gone);
+        if (parentPath(path) == holder.path)
+            holder.parts.removeIf(
+                [&](const ToolingHolder::Part &part) { return part.name == lastPathComponent(path); });
+    }
+}
+
+void forgetOne(DiskInsightReport &report, const QString &path, std::optional<quint64> bytes)
+{
+    if (!bytes)
+        bytes = sizeOfEntry(report, path);
+    report.worktrees.removeIf([&](const WorktreeStorage &worktree) { return isAtOrUnder(worktree.path, path); });
+    report.tooling.removeIf([&](const ToolingHolder &holder) { return isAtOrUnder(holder.path, path); });
+    // What held it keeps its size when the size that went is not known: a guess would be no better.
+    if (!bytes)
+        return;
+    for (WorktreeStorage &worktree : report.worktrees) {
+        if (worktree.bytes && isAtOrUnder(path, worktree.path))
+            worktree.bytes = lessBy(*worktree.bytes, *bytes);
+    }
+    shrinkHolders(report.tooling, path, *bytes);
+}
+
+} // namespace
+
+void setUsers(DiskInsightReport &report, const FolderUsers &users)
+{
+    report.notes.removeAll(unknownUse);
+    for (WorktreeStorage &worktree : report.worktrees) {
+        worktree.inUseBy.clear();
+        worktree.useIsKnown = users.isKnown;
+    }
+    if (!users.isKnown) {
+        report.notes << unknownUse;
+        return;
+    }
+
+    const auto folders = mapped(mapped(report.worktrees, &WorktreeStorage::path), normalizedPath);
+    for (const FolderUsers::User &user : users.users) {
+        const auto holders = filtered(folders, [&](const QString &folder) { return isAtOrUnder(user.folder, folder); });
+        if (holders.isEmpty())
+            continue;
+        auto &inUseBy = report.worktrees[folders.indexOf(std::ranges::max(holders, {}, &QString::size))].inUseBy;
+        if (const ProcessRef process{user.pid, user.name}; !inUseBy.contains(process))
+            inUseBy << process;
+    }
+}
+
+void forgetMoved(DiskInsightReport &report, const QHash<QString, std::optional<quint64>> &moved)
+{
+    for (auto entry = moved.cbegin(); entry != moved.cend(); ++entry)
+        forgetOne(report, entry.key(), entry.value());
+    const auto bySize = [](const auto &item) { return item.bytes.value_or(0); };
+    std::ranges::stable_sort(report.worktrees, std::greater(), bySize);
+    std::ranges::stable_sort(report.tooling, std::greater(), &ToolingHolder::bytes);
+}
+
+void checkTrash(QList<WorktreeStorage> &worktrees,
+                const std::function<std::optional<QString>(const QString &path)> &refusal)
+{
+    if (!refusal)
+        return;
+    const auto isCandidate = [](const WorktreeStorage &worktree) {
+        return !worktree.isMainCheckout && worktree.isVerifiedClean();
+    };
+    const QStringList paths = mapped(filtered(worktrees, isCandidate), &WorktreeStorage::path);
+    const auto refusals = Parallel::map(paths, parallelChecks, refusal);
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        WorktreeStorage &worktree = *std::ranges::find(worktrees, paths[index], &WorktreeStorage::path);
+        worktree.keptBecause = refusals[index];
+        worktree.passedTrashChecks = !refusals[index];
+    }
+}

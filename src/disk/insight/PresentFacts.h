@@ -1,0 +1,21 @@
+#pragma once
+
+#include "disk/insight/DiskInsightReport.h"
+#include "model/FolderUsers.h"
+
+#include <QHash>
+
+#include <functional>
+
+/// What the report says is in use, as `users` have it: each process counts for the innermost worktree that holds its
+/// working folder. When they are not known, no worktree counts as unused.
+void setUsers(DiskInsightReport &report, const FolderUsers &users);
+
+/// The report without what has been moved to the Trash: an entry at or under a moved path goes, and one that held it
+/// shrinks by the size given, or by the size of the entry that went.
+void forgetMoved(DiskInsightReport &report, const QHash<QString, std::optional<quint64>> &moved);
+
+/// Only what the program would itself move to the Trash counts as safe, so each worktree that could be safe for the
+/// report's own reasons is asked why the program would refuse it, several at once. Without `refusal` none is safe.
+void checkTrash(QList<WorktreeStorage> &worktrees,
+                const std::function<std::optional<QString>(const QString &path)> &refusal);
