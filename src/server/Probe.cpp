@@ -60,30 +60,36 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
             insight.report.notes.prepend(*settings.problem);
         return insight;
     };
+    // Settings that could not be read allow nothing: no question to GitHub, no worktree that is safe to remove, for
+    // neither its ignore list nor its never-clean folders are known, and no report that the window would take for
+    // its own.
+    const auto refusalsOf = [&](const SnapshotScanResult &snapshot, const QDateTime &now) {
+        return settings.problem ? nullptr : trashRefusals(host, workspaceRows(snapshot, settings.settings, now));
+    };
     auto saved = maxAge ? loadReport(host.places.support) : std::nullopt;
     if (saved && isFresh(*saved, *maxAge)) {
-        // The sizes may be old, but what runs there and what is gone must be as it is now.
+        // Only the sizes may be old: what Git says, what runs there, what is gone and what the program would move must
+        // be as it is now.
         QHash<QString, std::optional<quint64>> gone;
         for (const WorktreeStorage &worktree : saved->worktrees) {
             if (!entryExists(worktree.path))
                 gone.insert(worktree.path, std::nullopt);
         }
         forgetMoved(*saved, gone);
+        const SnapshotScanResult snapshot = scanWithoutFetching(host, settings);
+        renewGitFacts(*saved, snapshot.projects);
         setUsers(*saved, folderUsersOf(ProcessFootprint::current(host)));
+        checkTrash(saved->worktrees, refusalsOf(snapshot, QDateTime::currentDateTimeUtc()));
         return withProblem({.report = *saved, .fromCache = true});
     }
 
-    // Settings that could not be read allow nothing: no question to GitHub, no worktree that is safe to remove, for
-    // neither its ignore list nor its never-clean folders are known, and no report that the window would take for
-    // its own.
     const SnapshotScanResult snapshot = scanWithoutFetching(host, settings);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const DiskInsightScanner::Request request{
         .projects = snapshot.projects,
         .allowNetwork = settings.settings.fetchesRemotesForMergeDetection && !settings.problem,
         .now = now,
-        .trashRefusal =
-            settings.problem ? nullptr : trashRefusals(host, workspaceRows(snapshot, settings.settings, now)),
+        .trashRefusal = refusalsOf(snapshot, now),
     };
     const DiskInsightReport report = DiskInsightScanner::scan(host, request);
     if (!settings.problem)

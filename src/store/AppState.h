@@ -374,17 +374,24 @@ private:
 
     // DiskInsight.cpp
     QCoro::Task<> scanDiskInsight();
-    /// Takes the users of each worktree from the snapshot, when it read them.
+    /// Takes what Git says of each worktree and who works in it from the snapshot, when it read them.
     void renewInsightUse();
     /// Without a size, what went counts as large as the report measured it.
     void forgetMovedFromInsight(const QHash<QString, std::optional<quint64>> &moved);
-    /// The worktrees where something runs, by the rows of the latest scan.
-    QSet<QString> liveWorktreePaths() const;
-    /// Asks the report's trash checks again, since what runs in the worktrees is no longer what they saw.
+    /// What the report's trash checks depend on that the scans see change: the worktrees where something runs, and
+    /// the linked ones that Git calls clean and pushed, by the latest scan.
+    struct InsightChecksSaw {
+        QSet<QString> live;
+        QSet<QString> clean;
+
+        bool operator==(const InsightChecksSaw &) const = default;
+    };
+    InsightChecksSaw insightChecksNow() const;
+    /// Asks the report's trash checks again, since the worktrees are no longer what they saw.
     QCoro::Task<> recheckInsightTrash();
     bool m_owesDiskInsightScan = false;
-    /// What ran where when the report's trash checks were asked. Nothing for a saved report.
-    std::optional<QSet<QString>> m_liveWhenInsightChecked;
+    /// What the report's trash checks saw when they were asked. Nothing for a saved report.
+    std::optional<InsightChecksSaw> m_insightChecksSaw;
     bool m_isRecheckingInsight = false;
     bool m_owesInsightRecheck = false;
 

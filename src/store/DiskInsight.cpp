@@ -31,7 +31,7 @@ QCoro::Task<> AppState::scanDiskInsight()
             .now = now(),
             .trashRefusal = trashRefusals(m_host, rows()),
         };
-        m_liveWhenInsightChecked = liveWorktreePaths();
+        m_insightChecksSaw = insightChecksNow();
         const DiskInsightReport report = co_await background(m_operations.diskInsightOperation, request);
         diskInsight.set(report);
         raiseDataVersion();
@@ -44,19 +44,28 @@ void AppState::renewInsightUse()
 {
     if (!diskInsight() || !snapshot().folderUsers)
         return;
-    diskInsight.edit([&](std::optional<DiskInsightReport> &report) { setUsers(*report, *snapshot().folderUsers); });
-    if (m_liveWhenInsightChecked != liveWorktreePaths())
+    diskInsight.edit([&](std::optional<DiskInsightReport> &report) {
+        renewGitFacts(*report, projects());
+        setUsers(*report, *snapshot().folderUsers);
+    });
+    if (m_insightChecksSaw != insightChecksNow())
         recheckInsightTrash();
 }
 
-QSet<QString> AppState::liveWorktreePaths() const
+AppState::InsightChecksSaw AppState::insightChecksNow() const
 {
-    QSet<QString> paths;
+    InsightChecksSaw saw;
     for (const WorkspaceRow &row : rows()) {
-        if (row.worktree && row.runtime.isLive())
-            paths << row.path();
+        if (!row.worktree)
+            continue;
+        if (row.runtime.isLive())
+            saw.live << row.path();
+        const WorktreeSnapshot &worktree = *row.worktree;
+        if (!worktree.isMainCheckout && worktree.modifiedFileCount == 0 && worktree.untrackedFileCount == 0
+            && worktree.unpushedCommitCount == 0)
+            saw.clean << row.path();
     }
-    return paths;
+    return saw;
 }
 
 QCoro::Task<> AppState::recheckInsightTrash()
@@ -65,7 +74,7 @@ QCoro::Task<> AppState::recheckInsightTrash()
     if (std::exchange(m_isRecheckingInsight, true))
         co_return;
     while (std::exchange(m_owesInsightRecheck, false) && diskInsight()) {
-        m_liveWhenInsightChecked = liveWorktreePaths();
+        m_insightChecksSaw = insightChecksNow();
         const QDateTime scannedAt = diskInsight()->scannedAt;
         const QList<WorktreeStorage> checked =
             co_await background(checkedWorktrees, diskInsight()->worktrees, trashRefusals(m_host, rows()));

@@ -229,3 +229,23 @@ TEST_F(SafeToRemove, NotWhileAContainerRunsOrPausesWithItMounted)
 
     expectBothKeep(toolSays(hazards), hazards);
 }
+
+TEST_F(SafeToRemove, AWorktreeThatChangedSinceTheSavedReportIsNoLongerSafe)
+{
+    toolSays({{u"locked-later"_s, [](const Checkout &, AppSettings &) { return nullptr; }, {}}});
+    EXPECT_THAT(told, Has(R"({"fromCache":false,"worktrees":{"safeToRemove":{"count":2}}})"));
+
+    // The saved report's sizes stand, but what Git says and what the program would move are asked again.
+    shop.git({u"worktree"_s, u"lock"_s, trees[u"locked-later"_s].path});
+    trees[u"done"_s].write(u"notes.txt"_s, "started again");
+    const QJsonObject cached =
+        MCPServer::disk({.includeAll = true}, MCPServer::Probe::live(host), QDateTime::currentDateTimeUtc());
+
+    EXPECT_THAT(cached, Has(R"({"fromCache":true,"worktrees":{"safeToRemove":{"count":0}}})"));
+    QHash<QString, QJsonObject> entries;
+    for (const QJsonValue &entry : cached[u"worktrees"][u"all"].toArray())
+        entries.insert(entry[u"branch"].toString(), entry.toObject());
+    EXPECT_THAT(entries[u"done"_s], Has(R"({"safeToRemove":false,"untrackedFiles":1})"));
+    EXPECT_THAT(entries[u"locked-later"_s], Has(R"({"safeToRemove":false})"));
+    EXPECT_THAT(entries[u"locked-later"_s][u"keptBecause"].toString(), Says(u"locked in Git"_s));
+}

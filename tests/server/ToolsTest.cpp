@@ -252,7 +252,7 @@ TEST_F(Tools, DiskTakesFromTheSavedReportNeitherItsUsersNorWhatIsGone)
 
     EXPECT_THAT(MCPServer::disk({}, MCPServer::Probe::live(host), now),
                 Has(R"({"fromCache":true, "worktrees":{"count":1,
-                        "mergedWithChanges":{"worktrees":[{"branch":"used","inUseBy":[{"name":"vite"}]}]}}})"));
+                        "largestOthers":[{"branch":"used","inUseBy":[{"name":"vite"}]}]}})"));
 }
 
 TEST_F(Tools, DiskUsesTheSavedReportForSixHours)

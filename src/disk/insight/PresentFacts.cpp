@@ -97,6 +97,10 @@ void forgetMoved(DiskInsightReport &report, const QHash<QString, std::optional<q
 void checkTrash(QList<WorktreeStorage> &worktrees,
                 const std::function<std::optional<QString>(const QString &path)> &refusal)
 {
+    for (WorktreeStorage &worktree : worktrees) {
+        worktree.keptBecause.reset();
+        worktree.passedTrashChecks = false;
+    }
     if (!refusal)
         return;
     const auto isCandidate = [](const WorktreeStorage &worktree) {
@@ -108,5 +112,23 @@ void checkTrash(QList<WorktreeStorage> &worktrees,
         WorktreeStorage &worktree = *std::ranges::find(worktrees, paths[index], &WorktreeStorage::path);
         worktree.keptBecause = refusals[index];
         worktree.passedTrashChecks = !refusals[index];
+    }
+}
+
+void renewGitFacts(DiskInsightReport &report, const QList<ProjectSnapshot> &projects)
+{
+    QHash<QString, const WorktreeSnapshot *> listed;
+    for (const ProjectSnapshot &project : projects) {
+        for (const WorktreeSnapshot &worktree : project.worktrees)
+            listed.insert(worktree.path, &worktree);
+    }
+    for (WorktreeStorage &storage : report.worktrees) {
+        const WorktreeSnapshot *const worktree = listed.value(storage.path);
+        storage.branch = worktree ? worktree->branch : storage.branch;
+        storage.mergedInto = worktree ? worktree->mergedInto : std::nullopt;
+        storage.modifiedCount = worktree ? worktree->modifiedFileCount : std::nullopt;
+        storage.untrackedCount = worktree ? worktree->untrackedFileCount : std::nullopt;
+        storage.unpushedCount = worktree ? worktree->unpushedCommitCount : std::nullopt;
+        storage.lastCommitAt = worktree ? worktree->lastCommitAt : storage.lastCommitAt;
     }
 }

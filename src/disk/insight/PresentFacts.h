@@ -2,6 +2,7 @@
 
 #include "disk/insight/DiskInsightReport.h"
 #include "model/FolderUsers.h"
+#include "model/ProjectSnapshot.h"
 
 #include <QHash>
 
@@ -19,3 +20,7 @@ void forgetMoved(DiskInsightReport &report, const QHash<QString, std::optional<q
 /// report's own reasons is asked why the program would refuse it, several at once. Without `refusal` none is safe.
 void checkTrash(QList<WorktreeStorage> &worktrees,
                 const std::function<std::optional<QString>(const QString &path)> &refusal);
+
+/// The report's worktrees with what Git says of them now, as `projects` have it. One that Git no longer lists keeps
+/// no counts, so it cannot be safe. The verdicts of the trash checks stay as they were: ask them again.
+void renewGitFacts(DiskInsightReport &report, const QList<ProjectSnapshot> &projects);

@@ -94,3 +94,22 @@ TEST(PresentFacts, WhatWentToTheTrashIsNoLongerCounted)
     forgetMoved(insight, {{u"/h/.claude/projects"_s, 400}});
     EXPECT_THAT(insight.tooling.first().parts, ElementsAre(ToolingHolder::Part{u"todos"_s, 100}));
 }
+
+TEST(PresentFacts, GitFactsAreThoseOfTheLatestScan)
+{
+    DiskInsightReport insight = report();
+    const auto listed = [](const QString &path, int untracked) {
+        return WorktreeSnapshot{.path = path,
+                                .mergedInto = u"origin/main"_s,
+                                .unpushedCommitCount = 0,
+                                .modifiedFileCount = 0,
+                                .untrackedFileCount = untracked};
+    };
+    // The inner worktree gained a file, the one beside it reads as before, and Git no longer lists the main checkout.
+    renewGitFacts(insight, {{.worktrees = {listed(u"/w/shop/inner"_s, 1), listed(u"/w/cart"_s, 0)}}});
+
+    EXPECT_THAT(mapped(insight.safeToRemove(), &WorktreeStorage::path), ElementsAre(u"/w/cart"_s));
+    EXPECT_EQ(insight.worktreeAt(u"/w/shop/inner"_s)->untrackedCount, 1);
+    EXPECT_FALSE(insight.worktreeAt(u"/w/shop"_s)->modifiedCount);
+    EXPECT_EQ(insight.worktreeAt(u"/w/shop"_s)->bytes, 900u) << "The sizes stay as measured.";
+}
