@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "disk/insight/PresentFacts.h"
 #include "disk/insight/ReportFile.h"
 #include "update/Updater.h"
 
@@ -21,7 +22,13 @@ AppState::AppState(Host host, StoreOptions options) : m_host(std::move(host)), m
     m_machineUseRenewal.setSingleShot(true);
     m_machineUseRenewal.callOnTimeout(this, [this] { renewMachineUse(); });
 
+    // A saved report's verdicts are a past run's: nothing in it is safe until the checks are asked again, after the
+    // first scan.
     diskInsight.set(loadReport(m_host.places.support));
+    diskInsight.edit([](std::optional<DiskInsightReport> &report) {
+        if (report)
+            checkTrash(report->worktrees, nullptr);
+    });
     loadSettings();
 
     pauseRegistry.set(PauseRegistry::decode(readFile(pauseRegistryURL()).value_or("")).value_or(PauseRegistry()));

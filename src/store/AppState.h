@@ -378,15 +378,18 @@ private:
     void renewInsightUse();
     /// Without a size, what went counts as large as the report measured it.
     void forgetMovedFromInsight(const QHash<QString, std::optional<quint64>> &moved);
-    /// What the report's trash checks depend on that the scans see change: the worktrees where something runs, and
-    /// the linked ones that Git calls clean and pushed, by the latest scan.
+    /// What the report's trash checks rest on that scans and settings change: the worktrees that the window itself
+    /// would offer to clean (its verdict and ignore list), and the never-clean folders.
     struct InsightChecksSaw {
-        QSet<QString> live;
-        QSet<QString> clean;
+        QSet<QString> cleanable;
+        QStringList protectedPaths;
 
         bool operator==(const InsightChecksSaw &) const = default;
     };
     InsightChecksSaw insightChecksNow() const;
+    /// When the checks saw something else than there is now: what the window would no longer clean is not safe from
+    /// now on, and the checks are asked again.
+    void followInsightChecks();
     /// Asks the report's trash checks again, since the worktrees are no longer what they saw.
     QCoro::Task<> recheckInsightTrash();
     bool m_owesDiskInsightScan = false;

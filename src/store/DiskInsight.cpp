@@ -31,9 +31,12 @@ QCoro::Task<> AppState::scanDiskInsight()
             .now = now(),
             .trashRefusal = trashRefusals(m_host, rows()),
         };
-        m_insightChecksSaw = insightChecksNow();
+        const InsightChecksSaw saw = insightChecksNow();
         const DiskInsightReport report = co_await background(m_operations.diskInsightOperation, request);
         diskInsight.set(report);
+        // Its checks saw the rows of when it began; a scan applied meanwhile may have changed them.
+        m_insightChecksSaw = saw;
+        followInsightChecks();
         raiseDataVersion();
         co_await uninterrupted(saveReport, report, m_host.places.support);
     }
@@ -48,24 +51,29 @@ void AppState::renewInsightUse()
         renewGitFacts(*report, projects());
         setUsers(*report, *snapshot().folderUsers);
     });
-    if (m_insightChecksSaw != insightChecksNow())
-        recheckInsightTrash();
+    followInsightChecks();
 }
 
 AppState::InsightChecksSaw AppState::insightChecksNow() const
 {
-    InsightChecksSaw saw;
-    for (const WorkspaceRow &row : rows()) {
-        if (!row.worktree)
-            continue;
-        if (row.runtime.isLive())
-            saw.live << row.path();
-        const WorktreeSnapshot &worktree = *row.worktree;
-        if (!worktree.isMainCheckout && worktree.modifiedFileCount == 0 && worktree.untrackedFileCount == 0
-            && worktree.unpushedCommitCount == 0)
-            saw.clean << row.path();
-    }
+    InsightChecksSaw saw{.protectedPaths = settings().diskProtectedPaths};
+    for (const WorkspaceRow &row : triage().safe)
+        saw.cleanable << row.path();
     return saw;
+}
+
+void AppState::followInsightChecks()
+{
+    if (!diskInsight() || m_insightChecksSaw == insightChecksNow())
+        return;
+    const QSet<QString> cleanable = insightChecksNow().cleanable;
+    diskInsight.edit([&](std::optional<DiskInsightReport> &report) {
+        for (WorktreeStorage &worktree : report->worktrees) {
+            if (!cleanable.contains(worktree.path))
+                worktree.passedTrashChecks = false;
+        }
+    });
+    recheckInsightTrash();
 }
 
 QCoro::Task<> AppState::recheckInsightTrash()
@@ -74,7 +82,7 @@ QCoro::Task<> AppState::recheckInsightTrash()
     if (std::exchange(m_isRecheckingInsight, true))
         co_return;
     while (std::exchange(m_owesInsightRecheck, false) && diskInsight()) {
-        m_insightChecksSaw = insightChecksNow();
+        const InsightChecksSaw saw = insightChecksNow();
         const QDateTime scannedAt = diskInsight()->scannedAt;
         const QList<WorktreeStorage> checked =
             co_await background(checkedWorktrees, diskInsight()->worktrees, trashRefusals(m_host, rows()));
@@ -89,6 +97,7 @@ QCoro::Task<> AppState::recheckInsightTrash()
                 }
             }
         });
+        m_insightChecksSaw = saw;
         raiseDataVersion();
     }
     m_isRecheckingInsight = false;

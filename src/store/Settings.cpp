@@ -25,6 +25,7 @@ bool AppState::saveSettings()
 {
     Wording::setCurrent(settings().plainLanguage);
     raiseDataVersion();
+    followInsightChecks();
 
     const Result<> written = writeSettings();
     if (written)
