@@ -80,6 +80,8 @@ Result<> writeFileAtomically(const QString &path, const QByteArray &contents)
 
 QStringList removeInterruptedWrites(const QString &folder)
 {
+    // Seconds since its last change before a temporary file counts as left behind.
+    constexpr time_t youngestInterruptedWrite = 60;
     // What mkostemp puts in place of "XXXXXX".
     static const QRegularExpression temporaryName(uR"(^\.(.+)\.[A-Za-z0-9]{6}$)"_s);
     QStringList removed;
@@ -92,10 +94,11 @@ QStringList removeInterruptedWrites(const QString &folder)
         const FileDescriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened;
         struct stat named;
-        // A writer that still lives holds its lock. The path must still name the file that was locked.
+        // A writer that still lives holds its lock, and one that has only just made its file may not hold it yet.
+        // The path must still name the file that was locked.
         if (!file || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(file.get(), &opened) != 0
-            || !S_ISREG(opened.st_mode) || ::lstat(path.constData(), &named) != 0 || named.st_dev != opened.st_dev
-            || named.st_ino != opened.st_ino)
+            || !S_ISREG(opened.st_mode) || opened.st_mtime > ::time(nullptr) - youngestInterruptedWrite
+            || ::lstat(path.constData(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
             continue;
         if (::unlink(path.constData()) == 0)
             removed << name;

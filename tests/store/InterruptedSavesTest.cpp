@@ -6,7 +6,9 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -18,6 +20,13 @@ protected:
 
     const QString folder = Sandbox::root() + u"/support"_s;
 };
+
+/// As if the file had last changed two minutes ago.
+void age(const QString &path)
+{
+    const timespec then[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), then, AT_SYMLINK_NOFOLLOW), 0);
+}
 
 } // namespace
 
@@ -36,9 +45,13 @@ TEST_F(InterruptedSaves, AreRemovedAtTheNextStartWhileOtherFilesStay)
     waitpid(writer, nullptr, 0);
     ASSERT_EQ(temporaries().size(), 1);
     const QString cutShort = temporaries().first();
+    age(folder + u'/' + cutShort);
 
-    // A save that another process has under way holds its file, as the writer above did before it was killed.
+    // A save that another process has under way holds its file, as the writer above did before it was killed, and one
+    // that has only just made its file may not have taken the lock yet.
     const QString underWay = writeFile(folder + u"/.smart-scan.json.k3Qz9A"_s, "{");
+    age(underWay);
+    writeFile(folder + u"/.settings.json.Ab12Cd"_s, "{");
     QFile held(underWay);
     ASSERT_TRUE(held.open(QIODevice::ReadOnly) && flock(held.handle(), LOCK_EX) == 0);
     const QStringList others{u".notes.txt.k3Qz9A"_s, u".settings.json.k3Qz9"_s, u"settings.json.k3Qz9A"_s,
@@ -55,6 +68,6 @@ TEST_F(InterruptedSaves, AreRemovedAtTheNextStartWhileOtherFilesStay)
     EXPECT_FALSE(left.contains(cutShort));
     EXPECT_THAT(left,
                 testing::IsSupersetOf(others
-                                      + QStringList{u".smart-scan.json.k3Qz9A"_s, u".pull-requests.json.k3Qz9A"_s,
-                                                    u".hygiene-log.json.k3Qz9A"_s}));
+                                      + QStringList{u".smart-scan.json.k3Qz9A"_s, u".settings.json.Ab12Cd"_s,
+                                                    u".pull-requests.json.k3Qz9A"_s, u".hygiene-log.json.k3Qz9A"_s}));
 }
