@@ -2,10 +2,10 @@
 #include "base/Files.h"
 #include "base/Shell.h"
 #include "kit/Sandbox.h"
+#include "kit/Wait.h"
 
 #include <QDir>
 #include <QProcess>
-#include <QThread>
 
 #include <csignal>
 
@@ -59,7 +59,8 @@ TEST(MachineLoad, LeavesTheKernelsOwnThreadsOutWhileTheKernelIsBusyWriting)
                   u"while :; do dd if=/dev/zero of=big bs=1M count=64 conv=fsync "
                   u"status=none; rm big; done"_s});
     ASSERT_TRUE(writer.waitForStarted());
-    QThread::sleep(2);
+    // On a busy machine the flush workers may take a while to get their turn.
+    EXPECT_TRUE(waitUntil([&] { return ticksOf(kernelThreads(processList)) > ticksOf(before); }, 30s));
 
     // The server reads the machine's process list in place of the tests' own.
     const QString request = uR"({"id":1,"method":"tools/call","params":{"name":"tessarune_machine_load"}})"_s;
