@@ -2,7 +2,7 @@ include(GNUInstallDirs)
 
 set(TESSARUNE_MAINTAINER "Velk Zeduv packager <packager@example.org>"
     CACHE STRING "Who answers for the package, as a name and an address in angle brackets")
-# The date of the latest release in the changelog; SOURCE_DATE_EPOCH makes it reproducible.
+# The changelog's date: when the build was configured, or SOURCE_DATE_EPOCH when that is set.
 string(TIMESTAMP TESSARUNE_RELEASE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
 # Debian wants the manual page and the changelog compressed, and the copyright file beside the documentation.
