@@ -45,11 +45,12 @@ QCoro::Task<> AppState::scanDiskInsight()
 
 void AppState::renewInsightUse()
 {
-    if (!diskInsight() || !snapshot().folderUsers)
+    if (!diskInsight())
         return;
     diskInsight.edit([&](std::optional<DiskInsightReport> &report) {
         renewGitFacts(*report, projects());
-        setUsers(*report, *snapshot().folderUsers);
+        if (snapshot().folderUsers)
+            setUsers(*report, *snapshot().folderUsers);
     });
     followInsightChecks();
 }
