@@ -9,6 +9,7 @@
 #include "scan/GitFolders.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -73,14 +74,24 @@ std::optional<QDateTime> lastChangeOf(const QString &folder, const QList<StatusR
     return newest ? std::optional(QDateTime::fromSecsSinceEpoch(*newest, Qt::UTC)) : std::nullopt;
 }
 
+/// Whether a line is Git's word on line endings, in its older or its newer form, which tells of nothing left unread.
+/// The whole line must have the form: a path in another warning may hold the same words.
+bool isLineEndingNotice(const QByteArray &line)
+{
+    static const QRegularExpression older(uR"(^warning: (CR)?LF will be replaced by (CR)?LF in .*\.$)"_s);
+    static const QRegularExpression newer(
+        uR"(^warning: in the working copy of '.*', (CR)?LF will be replaced by (CR)?LF the next time Git touches it$)"_s);
+    const QString text = QString::fromUtf8(line);
+    return older.match(text).hasMatch() || newer.match(text).hasMatch();
+}
+
 /// Git goes on past a folder or a file that it cannot read (no permission, a path longer than the system allows),
-/// warns, and succeeds; what it printed is then not the whole status. Only its word on line endings tells of nothing
-/// left unread.
+/// warns, and succeeds; what it printed is then not the whole status.
 std::optional<QString> warningIn(const QByteArray &errors)
 {
     for (const QByteArray &line : errors.split('\n')) {
         const bool warns = line.startsWith("warning: ") || line.startsWith("error: ") || line.startsWith("fatal: ");
-        if (warns && !line.contains(" will be replaced by "))
+        if (warns && !isLineEndingNotice(line))
             return u"Git could not read all of it: "_s + QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
     }
     return std::nullopt;

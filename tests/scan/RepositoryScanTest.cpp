@@ -280,9 +280,10 @@ TEST_F(RepositoryScan, WhatGitCouldNotReadLeavesTheCountsUnknown)
     const auto shut = shop.mergedWorktree(u"shut"_s);
     const auto ignoring = shop.mergedWorktree(u"ignoring"_s);
     const auto deep = shop.mergedWorktree(u"deep"_s);
-    shut.write(u"private/notes.txt"_s);
+    // Its name holds the words of Git's notice on line endings, which leaves nothing unread.
+    shut.write(u"LF will be replaced by CRLF in notes/notes.txt"_s);
     ignoring.write(u".gitignore"_s, "*.log\n");
-    const QByteArray unreadable[] = {QFile::encodeName(shut.path + u"/private"_s),
+    const QByteArray unreadable[] = {QFile::encodeName(shut.path + u"/LF will be replaced by CRLF in notes"_s),
                                      QFile::encodeName(ignoring.path + u"/.gitignore"_s)};
     for (const QByteArray &path : unreadable)
         ASSERT_EQ(::chmod(path.constData(), 0), 0);
@@ -295,9 +296,10 @@ TEST_F(RepositoryScan, WhatGitCouldNotReadLeavesTheCountsUnknown)
 
     const auto rows =
         asOrdinaryUser([&] { return workspaceRows({scan()}, settings, QDateTime::currentDateTimeUtc()); });
-    for (const auto &[tree, warning] : {std::pair{shut, "could not open directory 'private/'"},
-                                        {ignoring, "unable to access '.gitignore'"},
-                                        {deep, "could not open directory 'deep/"}}) {
+    for (const auto &[tree, warning] :
+         {std::pair{shut, "could not open directory 'LF will be replaced by CRLF in notes/'"},
+          {ignoring, "unable to access '.gitignore'"},
+          {deep, "could not open directory 'deep/"}}) {
         SCOPED_TRACE(warning);
         const WorkspaceRow *unread = findBy(rows, &WorkspaceRow::id, tree.path);
         ASSERT_TRUE(unread);
