@@ -86,12 +86,12 @@ Findings investigate(int pid, const ProcessRelationships &relationships, const P
         found.chatFolder = probe.workingDirectory(found.origin->pid);
 
     const SnapshotScanResult snapshot = probe.scan();
-    // A row with the pid may be of a process that has ended since, and whose pid went to this one.
+    // A row with the pid may be of a process that has ended since, and whose pid went to this one: without the
+    // process's own start time no row can be told to be its.
     const auto isThisProcess = [&](const ProcessListener &row) {
-        return row.pid == pid
-            && (!found.usage
-                || ProcessIdentity{pid, found.usage->startTime, found.usage->startStamp}.is(
-                    {pid, row.startTime, row.startStamp}));
+        return row.pid == pid && found.usage
+            && ProcessIdentity{pid, found.usage->startTime, found.usage->startStamp}.is(
+                {pid, row.startTime, row.startStamp});
     };
     const QList<ProcessListener> rows = snapshot.allListeners();
     const auto row = std::ranges::find_if(rows, isThisProcess);
