@@ -33,8 +33,8 @@ QJsonObject withInexactTextsMarked(QJsonObject answer)
         u"inexactTexts",
         QJsonObject{
             {u"note"_s,
-             u"These texts are not valid UTF-8. Written here with each such byte as \\xFF, or as \uFFFD where it "
-             u"was lost, they are not the names of files or folders that their repaired text spells."_s},
+             u"These texts were not valid UTF-8, or hold \uFFFD where bytes may have been lost. Written here with each "
+             u"such byte as \\xFF, they may not be the names of files or folders that their repaired text spells."_s},
             {u"texts"_s, QJsonArray::fromStringList(texts)},
         });
     return answer;
