@@ -40,8 +40,9 @@ using ShellOutcome = Result<ShellResult, ShellError>;
 
 namespace Shell {
 
-/// What one run may print, both outputs together, so that several at once stay small. A program that prints more is
-/// ended, and its run fails: output cut short is never taken for all of it.
+/// What one run may print, both outputs together, so that several at once stay small. A program that goes on printing
+/// past it is ended, and its run fails: output cut short is never taken for all of it. One that has already ended may
+/// leave a little more, whole.
 constexpr qsizetype longestOutput = qsizetype(32) << 20;
 
 /// Runs the program at an absolute path, without a shell or a terminal and with empty input, and blocks until it

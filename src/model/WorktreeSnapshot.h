@@ -17,10 +17,10 @@ struct DirtyEntry {
     bool operator==(const DirtyEntry &) const = default;
 };
 
-/// One Git worktree. A fact that Git did not give has no value.
 /// Why nothing was read of a worktree whose path is not valid UTF-8.
 QString unreadablePathReason();
 
+/// One Git worktree. A fact that Git did not give has no value.
 struct WorktreeSnapshot {
     QString path;
     /// "detached@" and the short commit for a detached worktree.

@@ -19,6 +19,6 @@ std::optional<QString> agentAppName(const QString &path);
 bool isAgentCLI(const QString &name, const QString &path);
 
 /// The agent's command-line tool that a process runs, in lower case, as its executable or its arguments tell: the
-/// executable's name, the program that the arguments start, or the script that an interpreter runs. The name that a
-/// process may give itself does not count.
+/// executable's name, the program that the arguments start, or the script that an interpreter runs. A process can
+/// write its own arguments, so this is what it says it runs, not proof.
 std::optional<QString> agentRunBy(const QString &executablePath, const QStringList &arguments);
