@@ -14,8 +14,6 @@
 
 namespace {
 
-/// Each check walks a tree and asks Git, as the sizes do meanwhile.
-
 WorktreeStorage storageOf(const ProjectSnapshot &project, const WorktreeSnapshot &worktree)
 {
     return {

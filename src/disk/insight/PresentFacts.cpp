@@ -7,6 +7,7 @@
 
 namespace {
 
+/// Each check walks a tree and asks Git, as the sizes do meanwhile.
 constexpr int parallelChecks = 4;
 
 const QString unknownUse =
