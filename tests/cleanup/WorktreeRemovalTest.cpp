@@ -123,18 +123,23 @@ TEST_F(WorktreeRemoval, NeitherWayTrashesWhatAScanDoesNotShow)
     const auto init = [](const Checkout &tree, const QString &option) {
         tree.git({u"init"_s, option, u"scratch/deep/other"_s});
     };
+    ASSERT_TRUE(QFile::link(u"README.md"_s, shop.path + u"/latest"_s));
+    shop.commit(u"NOTES.md"_s);
     // Git's status shows no change to a file that it was told to overlook.
-    const auto overlook = [](const QString &mark, const std::function<void(const QString &)> &change) {
-        return [mark, change](const Checkout &tree) {
-            tree.git({u"update-index"_s, mark, u"README.md"_s});
-            change(tree.path + u"/README.md"_s);
+    const auto overlook = [](const QString &mark, const QString &name,
+                             const std::function<void(const QString &)> &change) {
+        return [mark, name, change](const Checkout &tree) {
+            tree.git({u"update-index"_s, mark, name});
+            change(tree.path + u'/' + name);
             EXPECT_EQ(tree.git({u"status"_s, u"--porcelain"_s}), QString());
         };
     };
     const auto edit = [](const QString &file) { writeFile(file, "an edit that no commit holds\n"); };
-    const auto replaceByLink = [](const QString &file) {
-        ASSERT_TRUE(QFile::remove(file));
-        ASSERT_TRUE(QFile::link(u"elsewhere"_s, file));
+    const auto link = [](const QString &target) {
+        return [target](const QString &file) {
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QFile::link(target, file));
+        };
     };
     struct Hazard {
         const char *refusal;
@@ -142,9 +147,13 @@ TEST_F(WorktreeRemoval, NeitherWayTrashesWhatAScanDoesNotShow)
     };
     const Hazard hazards[]{
         {"It is locked", [&](const Checkout &tree) { shop.git({u"worktree"_s, u"lock"_s, tree.path}); }},
-        {"Its file README.md holds a change that Git was told to overlook", overlook(u"--skip-worktree"_s, edit)},
-        {"Its file README.md holds a change that Git was told to overlook", overlook(u"--assume-unchanged"_s, edit)},
-        {"Its file README.md holds a change", overlook(u"--skip-worktree"_s, replaceByLink)},
+        {"Its file README.md holds a change that Git was told to overlook",
+         overlook(u"--skip-worktree"_s, u"README.md"_s, edit)},
+        {"Its file README.md holds a change that Git was told to overlook",
+         overlook(u"--assume-unchanged"_s, u"README.md"_s, edit)},
+        {"Its file README.md holds a change", overlook(u"--skip-worktree"_s, u"README.md"_s, link(u"NOTES.md"_s))},
+        {"Its file latest holds a change", overlook(u"--skip-worktree"_s, u"latest"_s, link(u"NOTES.md"_s))},
+        {"Its file latest holds a change", overlook(u"--assume-unchanged"_s, u"latest"_s, link(u"elsewhere"_s))},
         {"A rebase is half done in it",
          [](const Checkout &tree) {
              tree.git({u"-c"_s, u"sequence.editor=sed -i '$a break'"_s, u"rebase"_s, u"-i"_s, u"HEAD~1"_s});
@@ -216,10 +225,13 @@ TEST_F(WorktreeRemoval, KeepsAFolderWithAVolumeMountedInside)
     expectKept(bound);
 }
 
-TEST_F(WorktreeRemoval, AFileThatASparseCheckoutLeavesOutIsNoChange)
+TEST_F(WorktreeRemoval, AFileThatGitOverlooksIsNoChangeWhileItIsAbsentOrAsCommitted)
 {
+    ASSERT_TRUE(QFile::link(u"README.md"_s, shop.path + u"/latest"_s));
+    shop.commit(u"NOTES.md"_s);
     const auto tree = shop.mergedWorktree(u"sparse"_s);
-    tree.git({u"sparse-checkout"_s, u"set"_s, u"--no-cone"_s, u"/README.md"_s});
+    tree.git({u"sparse-checkout"_s, u"set"_s, u"--no-cone"_s, u"/README.md"_s, u"/latest"_s});
+    tree.git({u"update-index"_s, u"--assume-unchanged"_s, u"README.md"_s, u"latest"_s});
     ASSERT_FALSE(entryExists(tree.path + u"/sparse.txt"_s));
 
     EXPECT_THAT(run(removal(tree), scan()), SucceedsWith("worktree moved to the Trash. The branch stays on origin."));
