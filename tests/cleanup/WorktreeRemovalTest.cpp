@@ -237,6 +237,17 @@ TEST_F(WorktreeRemoval, AFileThatGitOverlooksIsNoChangeWhileItIsAbsentOrAsCommit
     EXPECT_THAT(run(removal(tree), scan()), SucceedsWith("worktree moved to the Trash. The branch stays on origin."));
 }
 
+TEST_F(WorktreeRemoval, AWorktreeThatGitReachesThroughALinkHigherUpStillGoes)
+{
+    shop.mergedWorktree(u"linked-above"_s, Sandbox::home() + u"/trees/linked-above"_s);
+    ASSERT_TRUE(QFile::rename(Sandbox::home() + u"/trees"_s, Sandbox::home() + u"/moved"_s));
+    ASSERT_TRUE(QFile::link(Sandbox::home() + u"/moved"_s, Sandbox::home() + u"/trees"_s));
+    const Checkout tree{Sandbox::home() + u"/moved/linked-above"_s};
+
+    EXPECT_THAT(run(removal(tree), scan()), SucceedsWith("worktree moved to the Trash. The branch stays on origin."));
+    EXPECT_THAT(records(), Not(Says(u"linked-above"_s)));
+}
+
 TEST_F(WorktreeRemoval, KeepsAFolderThatIsAMountPoint)
 {
     REQUIRE_OWN_PROCESSES();
