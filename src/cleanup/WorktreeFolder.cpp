@@ -3,9 +3,13 @@
 #include "base/Files.h"
 #include "base/Literals.h"
 #include "base/Paths.h"
+#include "cleanup/WorktreeState.h"
+#include "disk/FossilRepository.h"
 #include "disk/Markers.h"
 #include "disk/Protection.h"
 #include "disk/TreeReader.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -42,6 +46,10 @@ std::optional<QString> contentsBlocker(const QString &path, const WorktreeRecord
         const auto status = tree.status();
         if (!top || !status)
             return unreadable;
+        // A Fossil repository is one file, of any name.
+        if (const auto isRepository = isFossilRepository(tree, status->identity); isRepository != false)
+            return isRepository ? u"A Fossil repository is inside it (%1), so it was left alone."_s.arg(tree.path())
+                                : unreadable;
         // A mount moves with the folder above it, and emptying the Trash would then empty that volume. A file can be
         // mounted too, and what it shows lies elsewhere.
         if (!status->isOnSameVolumeAs(*top))
@@ -52,7 +60,39 @@ std::optional<QString> contentsBlocker(const QString &path, const WorktreeRecord
     return tree.isComplete() ? std::nullopt : std::optional(unreadable);
 }
 
+/// A rename takes what is at the path: a link would go and leave its folder behind.
+std::optional<QString> linkBlocker(const QString &path)
+{
+    const auto identity = fileIdentity(path);
+    if (identity && identity->isLink())
+        return u"The path Git records for it is a link to %1, so it was left alone."_s.arg(QFile::symLinkTarget(path));
+    return std::nullopt;
+}
+
+/// A mount point does not move: the rename fails, or the volume would go to a Trash that empties it.
+std::optional<QString> mountBlocker(const QString &folder)
+{
+    const auto status = fileStatus(folder);
+    const auto above = fileStatus(parentPath(folder));
+    if (!status || !above)
+        return u"Part of its folder could not be read, so it was left alone."_s;
+    if (!status->isOnSameVolumeAs(*above))
+        return u"Its folder is a mount point, so it was left alone."_s;
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<QString> folderBlocker(const Host &host, const QString &folder, const WorktreeRecord &record)
+{
+    if (auto blocker = mountBlocker(folder))
+        return blocker;
+    if (auto blocker = unfinishedOperation(record.folder()))
+        return blocker;
+    if (auto blocker = contentsBlocker(folder, record))
+        return blocker;
+    return overlookedChange(host.programs, folder);
+}
 
 bool worktreeIsProtected(const QString &path, const Protection &protection)
 {
@@ -62,13 +102,15 @@ bool worktreeIsProtected(const QString &path, const Protection &protection)
 Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &project, const QString &path,
                                        const QStringList &protectedPaths)
 {
+    if (const auto blocker = linkBlocker(path))
+        return Failure{*blocker};
     // A record names a canonical path, so none is found once a link has taken the place of any part of this one.
     const auto record = WorktreeRecord::find(project, path);
     if (!record || !record->describes(path))
         return Failure{u"The worktree changed since the scan, so it was left alone."_s};
     if (const auto reason = Protection(protectedPaths, host.places.home).deepProtectionReason(path, markerSearchTop()))
         return Failure{*reason};
-    if (const auto blocker = contentsBlocker(path, *record))
+    if (const auto blocker = folderBlocker(host, path, *record))
         return Failure{*blocker};
     if (const auto blocker = record->dropBlocker(host.programs))
         return Failure{*blocker};

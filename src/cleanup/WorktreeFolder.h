@@ -8,6 +8,11 @@ class Protection;
 /// Whether a never-clean folder, or a keep marker at the worktree's top or in any folder above it, protects it.
 bool worktreeIsProtected(const QString &path, const Protection &protection);
 
+/// Why the worktree folder, wherever it is now, holds what its move would lose or what would not move with it: a mount
+/// point, an operation half done, another repository inside, a volume mounted inside, a change that Git overlooks. It
+/// walks the tree and runs Git.
+std::optional<QString> folderBlocker(const Host &host, const QString &folder, const WorktreeRecord &record);
+
 /// Looks at a linked worktree as it is on disk now, for all that a scan does not show and a move would lose. Gives
 /// its record when the folder may go to the Trash, else the sentence that says why it must stay. It walks the tree.
 Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &project, const QString &path,

@@ -11,6 +11,9 @@ public:
     /// The one record that names this worktree now, or nothing.
     static std::optional<WorktreeRecord> find(const ProjectSnapshot &project, const QString &path);
 
+    /// The worktree's own Git folder, which holds its HEAD, its index and what Git is in the middle of there.
+    const QString &folder() const { return m_folder; }
+
     /// Whether the folder's ".git" leads to this record.
     bool describes(const QString &checkout) const;
     /// Whether it describes one of the folders directly inside this one.

@@ -1,5 +1,6 @@
 #include "disk/TreeWalk.h"
 
+#include "disk/FossilRepository.h"
 #include "disk/Markers.h"
 #include "disk/TreeDigest.h"
 #include "disk/TreeReader.h"
@@ -97,7 +98,8 @@ TreeWalk fingerprintedWalk(const QString &path)
             && (identity.isRegularFile() || identity.isFolder() || identity.isLink());
         if (!isProvable)
             return true;
-        fingerprint.containsRepository |= std::ranges::count(repositoryMarkerNames, entry.name()) > 0;
+        fingerprint.containsRepository |=
+            std::ranges::count(repositoryMarkerNames, entry.name()) > 0 || isFossilRepository(entry, identity) != false;
         fingerprint.containsKeepMarker |= entry.name() == keepMarkerName;
         digest.add(entry.relativePath(), identity);
         return ++entryCount <= mostFingerprintedEntries;

@@ -5,6 +5,7 @@
 #include "base/Parallel.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "platform/FileStatus.h"
 #include "scan/GitFolders.h"
 #include "scan/GitStatus.h"
 #include "scan/Reflog.h"
@@ -43,13 +44,24 @@ QList<WorktreeSnapshot> unreadWorktrees(const FoundRepository &found, const QStr
     });
 }
 
+/// The path that Git records, canonical above its last part. A link that has taken the folder's place stays in view:
+/// moving the path would take the link and leave the folder.
+QString listedPath(const QString &recorded)
+{
+    const QString path = standardizedPath(recorded);
+    const auto identity = fileIdentity(path);
+    if (!identity || !identity->isLink())
+        return normalizedPath(path);
+    return normalizedPath(parentPath(path)) + u'/' + lastPathComponent(path);
+}
+
 void readWorktreeList(RepositoryReading &repository)
 {
     const FoundRepository &found = repository.found;
     const auto listed = listWorktrees(repository.git);
     repository.isListed = bool(listed);
     for (WorktreeSnapshot worktree : listed ? *listed : unreadWorktrees(found, listed.error())) {
-        worktree.path = normalizedPath(worktree.path);
+        worktree.path = listedPath(worktree.path);
         // Of a main checkout that keeps its Git folder elsewhere, Git knows only that folder.
         if (worktree.path == found.commonFolder && !found.mainCheckout.isEmpty())
             worktree.path = found.mainCheckout;

@@ -76,7 +76,7 @@ TEST_F(WorktreeRemoval, KeepsAFolderThatGainedWorkAfterReview)
              tree.write(u"notes.txt"_s);
              tree.write(u".env"_s);
          }},
-        {"Git status could not be checked again",
+        {"Git could not read its index",
          [](const Checkout &tree) {
              writeFile(tree.git({u"rev-parse"_s, u"--absolute-git-dir"_s}) + u"/index"_s, "damaged");
          }},
@@ -123,12 +123,43 @@ TEST_F(WorktreeRemoval, NeitherWayTrashesWhatAScanDoesNotShow)
     const auto init = [](const Checkout &tree, const QString &option) {
         tree.git({u"init"_s, option, u"scratch/deep/other"_s});
     };
+    ASSERT_TRUE(QFile::link(u"README.md"_s, shop.path + u"/latest"_s));
+    shop.commit(u"NOTES.md"_s);
+    // Git's status shows no change to a file that it was told to overlook.
+    const auto overlook = [](const QString &mark, const QString &name,
+                             const std::function<void(const QString &)> &change) {
+        return [mark, name, change](const Checkout &tree) {
+            tree.git({u"update-index"_s, mark, name});
+            change(tree.path + u'/' + name);
+            EXPECT_EQ(tree.git({u"status"_s, u"--porcelain"_s}), QString());
+        };
+    };
+    const auto edit = [](const QString &file) { writeFile(file, "an edit that no commit holds\n"); };
+    const auto link = [](const QString &target) {
+        return [target](const QString &file) {
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QFile::link(target, file));
+        };
+    };
     struct Hazard {
         const char *refusal;
         std::function<void(const Checkout &)> make;
     };
     const Hazard hazards[]{
         {"It is locked", [&](const Checkout &tree) { shop.git({u"worktree"_s, u"lock"_s, tree.path}); }},
+        {"Its file README.md holds a change that Git was told to overlook",
+         overlook(u"--skip-worktree"_s, u"README.md"_s, edit)},
+        {"Its file README.md holds a change that Git was told to overlook",
+         overlook(u"--assume-unchanged"_s, u"README.md"_s, edit)},
+        {"Its file README.md holds a change", overlook(u"--skip-worktree"_s, u"README.md"_s, link(u"NOTES.md"_s))},
+        {"Its file latest holds a change", overlook(u"--skip-worktree"_s, u"latest"_s, link(u"NOTES.md"_s))},
+        {"Its file latest holds a change", overlook(u"--assume-unchanged"_s, u"latest"_s, link(u"elsewhere"_s))},
+        {"A rebase is half done in it",
+         [](const Checkout &tree) {
+             tree.git({u"-c"_s, u"sequence.editor=sed -i '$a break'"_s, u"rebase"_s, u"-i"_s, u"HEAD~1"_s});
+         }},
+        {"Another worktree or project is inside",
+         [](const Checkout &tree) { tree.write(u"scratch/deep/.pijul/pristine/db"_s); }},
         {"Another worktree or project is inside", [&](const Checkout &tree) { init(tree, u"--quiet"_s); }},
         {"Another worktree or project is inside", [&](const Checkout &tree) { init(tree, u"--bare"_s); }},
         {"Another worktree or project is inside",
@@ -149,7 +180,7 @@ TEST_F(WorktreeRemoval, NeitherWayTrashesWhatAScanDoesNotShow)
              tree.git({u"checkout"_s, u"--quiet"_s, branch});
          }},
         {"changed since the scan", [](const Checkout &tree) { tree.commit(u"more.txt"_s); }},
-        {"The worktree changed since the scan",
+        {"The path Git records for it is a link to",
          [](const Checkout &tree) {
              ASSERT_TRUE(QFile::rename(tree.path, tree.path + u"-real"_s));
              ASSERT_TRUE(QFile::link(tree.path + u"-real"_s, tree.path));
@@ -192,6 +223,39 @@ TEST_F(WorktreeRemoval, KeepsAFolderWithAVolumeMountedInside)
     const Volume file(bound.write(u".env.local"_s, ""), outside);
     EXPECT_THAT(run(removal(bound), scan()), FailsWith("Another volume is mounted inside it (" + bound.path));
     expectKept(bound);
+}
+
+TEST_F(WorktreeRemoval, AFileThatGitOverlooksIsNoChangeWhileItIsAbsentOrAsCommitted)
+{
+    ASSERT_TRUE(QFile::link(u"README.md"_s, shop.path + u"/latest"_s));
+    shop.commit(u"NOTES.md"_s);
+    const auto tree = shop.mergedWorktree(u"sparse"_s);
+    tree.git({u"sparse-checkout"_s, u"set"_s, u"--no-cone"_s, u"/README.md"_s, u"/latest"_s});
+    tree.git({u"update-index"_s, u"--assume-unchanged"_s, u"README.md"_s, u"latest"_s});
+    ASSERT_FALSE(entryExists(tree.path + u"/sparse.txt"_s));
+
+    EXPECT_THAT(run(removal(tree), scan()), SucceedsWith("worktree moved to the Trash. The branch stays on origin."));
+}
+
+TEST_F(WorktreeRemoval, AWorktreeThatGitReachesThroughALinkHigherUpStillGoes)
+{
+    shop.mergedWorktree(u"linked-above"_s, Sandbox::home() + u"/trees/linked-above"_s);
+    ASSERT_TRUE(QFile::rename(Sandbox::home() + u"/trees"_s, Sandbox::home() + u"/moved"_s));
+    ASSERT_TRUE(QFile::link(Sandbox::home() + u"/moved"_s, Sandbox::home() + u"/trees"_s));
+    const Checkout tree{Sandbox::home() + u"/moved/linked-above"_s};
+
+    EXPECT_THAT(run(removal(tree), scan()), SucceedsWith("worktree moved to the Trash. The branch stays on origin."));
+    EXPECT_THAT(records(), Not(Says(u"linked-above"_s)));
+}
+
+TEST_F(WorktreeRemoval, KeepsAFolderThatIsAMountPoint)
+{
+    REQUIRE_OWN_PROCESSES();
+    const auto tree = shop.mergedWorktree(u"checkout"_s);
+    const Volume volume(tree.path, tree.path);
+
+    EXPECT_THAT(run(removal(tree), scan()), FailsWith("Its folder is a mount point, so it was left alone."));
+    expectKept(tree);
 }
 
 TEST_F(WorktreeRemoval, TrashesUnfinishedWorkAndSaysWhatStays)

@@ -1,6 +1,7 @@
 #include "DiskFixture.h"
 #include "base/FileDescriptor.h"
 #include "base/Lists.h"
+#include "base/Shell.h"
 #include "disk/AgentKey.h"
 #include "disk/AgentSpaces.h"
 #include "disk/ToolStorage.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <fcntl.h>
 
@@ -112,6 +114,29 @@ TEST_F(ReclaimScan, OmitsWhatHoldsARepositoryOrChangedAfterTheStart)
     const DiskScanResult result = scan();
     EXPECT_THAT(offered(result), IsEmpty());
     EXPECT_THAT(result.warnings, ElementsAre(Says("2 item(s)")));
+}
+
+TEST_F(ReclaimScan, OmitsWhatHoldsAnotherVersionControlsRepository)
+{
+    install(at(u"web"_s));
+    for (int number = 0; const QString &marker :
+                         {u".bzr"_s, u"_darcs"_s, u".pijul"_s, u".sl"_s, u".jj"_s, u".fslckout"_s, u"_FOSSIL_"_s})
+        writeFile(install(at(u"other/%1"_s.arg(++number))) + u"/patched/"_s + marker);
+
+    EXPECT_THAT(offered(scan()), ElementsAre(at(u"web/node_modules"_s)));
+}
+
+TEST_F(ReclaimScan, OmitsWhatHoldsAFossilRepositoryOfAnyName)
+{
+    const QString fossil = QStandardPaths::findExecutable(u"fossil"_s);
+    if (fossil.isEmpty())
+        GTEST_SKIP() << "fossil is not installed";
+    install(at(u"web"_s));
+    const QString modules = install(at(u"notes"_s));
+    const ShellOptions options{.environment = {{u"USER"_s, u"ada"_s}}, .currentDirectory = modules};
+    ASSERT_TRUE(Shell::outputOf(Shell::run(fossil, {u"init"_s, modules + u"/left-pad/history"_s}, 60s, options)));
+
+    EXPECT_THAT(offered(scan()), ElementsAre(at(u"web/node_modules"_s)));
 }
 
 TEST_F(ReclaimScan, LeavesOutWhatTheUserProtectedWithoutAWarning)

@@ -13,6 +13,8 @@
 #include "server/Tools.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -28,6 +30,34 @@ struct Hazard {
     /// Where the worktree lies, when not beside the repository.
     QString folder;
 };
+
+/// Runs another version control's program in the folder, which it makes, and expects it to succeed.
+void runIn(const QString &folder, const QString &program, const QStringList &arguments)
+{
+    QDir().mkpath(folder);
+    const ShellOptions options{
+        .environment = {{u"USER"_s, u"ada"_s}, {u"BRZ_EMAIL"_s, u"Ada <ada@example.com>"_s}},
+        .currentDirectory = folder,
+    };
+    const auto result = Shell::run(QStandardPaths::findExecutable(program), arguments, 120s, options);
+    EXPECT_TRUE(Shell::outputOf(result)) << program << ' ' << arguments.join(u' ') << ": "
+                                         << (result ? QString::fromUtf8(result->standardError)
+                                                    : result.error().message);
+}
+
+/// Commits a file in a new repository of that program at the folder.
+void commitIn(const QString &folder, const QString &program)
+{
+    if (program == u"fossil") {
+        runIn(parentPath(folder), program, {u"init"_s, folder + u".fossil"_s});
+        runIn(folder, program, {u"open"_s, folder + u".fossil"_s});
+    } else {
+        runIn(folder, program, {u"init"_s});
+    }
+    writeFile(folder + u"/only-copy.txt"_s, "mine\n");
+    runIn(folder, program, {u"add"_s, u"only-copy.txt"_s});
+    runIn(folder, program, {u"commit"_s, u"-m"_s, u"Kept nowhere else"_s});
+}
 
 /// The agent's disk tool and the window, asked about the same real worktrees.
 class SafeToRemove : public testing::Test
@@ -86,6 +116,8 @@ protected:
             EXPECT_THAT(entries[hazard.branch], Has(R"({"safeToRemove":false,"modifiedFiles":0,"untrackedFiles":0,
                 "unpushedCommits":0,"merged":"merged into origin/main"})"));
             EXPECT_THAT(entries[hazard.branch][u"keptBecause"].toString(), Says(hazard.refusal));
+            // It names the path that Git records, also where a link has taken the folder's place.
+            EXPECT_EQ(entries[hazard.branch][u"path"].toString(), trees[hazard.branch].path);
             const MassActionStatus removed = windowRemoves(hazard.branch);
             EXPECT_TRUE(removed.isFailure());
             EXPECT_THAT(removed.text, Says(hazard.refusal));
@@ -116,6 +148,13 @@ TEST_F(SafeToRemove, OnlyWhatTheWindowWouldMoveToTheTrash)
     shop.commit(u"README.md"_s, "with a library");
     shop.git({u"push"_s, u"origin"_s, u"main"_s});
 
+    const auto overlooked = [](const QString &mark) {
+        return [mark](const Checkout &tree, AppSettings &) {
+            tree.git({u"update-index"_s, mark, u"README.md"_s});
+            tree.write(u"README.md"_s, "an edit that no commit holds\n");
+            return nullptr;
+        };
+    };
     const QList<Hazard> hazards{
         {u"locked"_s,
          [&](const Checkout &tree, AppSettings &) {
@@ -171,6 +210,29 @@ TEST_F(SafeToRemove, OnlyWhatTheWindowWouldMoveToTheTrash)
              return nullptr;
          },
          u"is inside it"_s},
+        {u"skip-worktree"_s, overlooked(u"--skip-worktree"_s), u"holds a change that Git was told to overlook"_s},
+        {u"assume-unchanged"_s, overlooked(u"--assume-unchanged"_s), u"holds a change that Git was told to overlook"_s},
+        {u"merging"_s,
+         [](const Checkout &tree, AppSettings &) {
+             // A merge that changes no file, stopped before its commit.
+             const QString same = tree.git({u"commit-tree"_s, u"HEAD^{tree}"_s, u"-p"_s, u"HEAD"_s, u"-m"_s, u"x"_s});
+             tree.git({u"merge"_s, u"--no-ff"_s, u"--no-commit"_s, same});
+             return nullptr;
+         },
+         u"A merge is half done in it"_s},
+        {u"bisecting"_s,
+         [](const Checkout &tree, AppSettings &) {
+             tree.git({u"bisect"_s, u"start"_s});
+             return nullptr;
+         },
+         u"A bisect is half done in it"_s},
+        {u"linked"_s,
+         [](const Checkout &tree, AppSettings &) {
+             EXPECT_TRUE(QFile::rename(tree.path, tree.path + u"-real"_s));
+             EXPECT_TRUE(QFile::link(tree.path + u"-real"_s, tree.path));
+             return nullptr;
+         },
+         u"The path Git records for it is a link to"_s},
         {u"holds-a-project"_s,
          [](const Checkout &tree, AppSettings &) {
              const Checkout project{tree.path + u"/ignored/scratch"_s};
@@ -197,6 +259,11 @@ TEST_F(SafeToRemove, NotWithAVolumeMountedInside)
     const QList<Hazard> hazards{
         {u"mounted"_s, mountAt(u"data"_s), u"Another volume is mounted inside it"_s},
         {u"mounted-under-ignored"_s, mountAt(u"ignored/cache/data"_s), u"Another volume is mounted inside it"_s},
+        {u"mount-point"_s,
+         [](const Checkout &tree, AppSettings &) {
+             return std::shared_ptr<void>(std::make_shared<Volume>(tree.path, tree.path));
+         },
+         u"Its folder is a mount point"_s},
         {u"bound-over-a-file"_s,
          [](const Checkout &tree, AppSettings &) {
              const QString file = tree.write(u"ignored/settings.local"_s, "");
@@ -204,6 +271,37 @@ TEST_F(SafeToRemove, NotWithAVolumeMountedInside)
              return std::shared_ptr<void>(std::make_shared<Volume>(file, outside));
          },
          u"Another volume is mounted inside it"_s},
+    };
+
+    expectBothKeep(toolSays(hazards), hazards);
+}
+
+TEST_F(SafeToRemove, NotWithAnotherVersionControlsRepositoryInside)
+{
+    for (const QString &program : {u"fossil"_s, u"brz"_s}) {
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            GTEST_SKIP() << program.toStdString() << " is not installed";
+    }
+    ignoreInEveryWorktree("/ignored/");
+    const auto checkIn = [](const QString &program) {
+        return [program](const Checkout &tree, AppSettings &) {
+            commitIn(tree.path + u"/ignored/build/notes"_s, program);
+            return nullptr;
+        };
+    };
+    const QList<Hazard> hazards{
+        {u"fossil"_s, checkIn(u"fossil"_s), u"Another worktree or project is inside it"_s},
+        {u"bazaar"_s, checkIn(u"brz"_s), u"Another worktree or project is inside it"_s},
+        {u"fossil-repository"_s,
+         [](const Checkout &tree, AppSettings &) {
+             // Only the repository, which a checkout elsewhere opens.
+             const QString checkout = Sandbox::home() + u"/fossil-checkout"_s;
+             commitIn(checkout, u"fossil"_s);
+             QDir().mkpath(tree.path + u"/ignored"_s);
+             EXPECT_TRUE(QFile::rename(checkout + u".fossil"_s, tree.path + u"/ignored/notes.fossil"_s));
+             return nullptr;
+         },
+         u"A Fossil repository is inside it"_s},
     };
 
     expectBothKeep(toolSays(hazards), hazards);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Programs.h"
+
+#include <QString>
+
+#include <optional>
+
+// What Git's status leaves out about a checkout, though moving it would lose work.
+
+/// Which operation of Git's is half done in the checkout whose own Git folder this is, as a sentence. Its state lies in
+/// that folder and goes with the record.
+std::optional<QString> unfinishedOperation(const QString &gitFolder);
+
+/// Why the checkout at `folder` must stay because of a tracked file that Git was told to overlook (skip-worktree or
+/// assume-unchanged) and that differs from the index. A file that is absent is left out by a sparse checkout and is no
+/// change. Nothing runs of the repository's: a file that a filter would have changed reads as changed.
+std::optional<QString> overlookedChange(const Programs &programs, const QString &folder);
