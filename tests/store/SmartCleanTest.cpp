@@ -6,6 +6,7 @@
 #include "kit/Child.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
+#include "kit/Volume.h"
 #include "platform/Processes.h"
 
 #include <QDir>
@@ -131,6 +132,33 @@ TEST_F(SmartClean, RunsInRankOrderSkipsWhatChangedAndKeepsItsRecordsInAgreement)
     quit();
     EXPECT_EQ(state().smartScanHistory().totalFreedBytes, report.freedBytes);
     EXPECT_EQ(state().smartScanHistory().lastCleanAt, report.finishedAt);
+}
+
+TEST_F(SmartClean, AMoveWhoseLineCouldNotBeWrittenIsNotDoneAndAHistoryNotSavedIsTold)
+{
+    REQUIRE_OWN_PROCESSES();
+    const auto finished = shop.mergedWorktree(u"finished"_s);
+    const auto broken = brokenRecord();
+    const QString output = buildOutput();
+    advance(2h);
+    scanForResults();
+    const Volume support(host.places.support);
+    support.fill();
+
+    state().startSmartClean();
+    const SmartScanReport report = awaitReport();
+
+    EXPECT_THAT(trashedPaths(), UnorderedElementsAre(finished.path, output));
+    EXPECT_THAT(mapped(report.skipped, &SmartScanReport::Skipped::reason),
+                ElementsAre(u"Moved to the Trash, but its line in the removal log could not be written: "
+                            u"No space left on device."_s,
+                            u"Moved to the Trash, but its line in the removal log could not be written: "
+                            u"No space left on device."_s));
+    EXPECT_THAT(report.done.values(), ElementsAre(1)) << "The record fix writes no line.";
+    EXPECT_FALSE(state().diskScan()->itemSizes().contains(output));
+    const ActionMessage message = takeMessage();
+    EXPECT_EQ(message.title, u"Smart Scan history not saved"_s);
+    EXPECT_THAT(message.detail, Says("No space left on device"));
 }
 
 TEST_F(SmartClean, LeavesDetachedLockedNestedAndProtectedWorktreesAndEveryCommit)
