@@ -5,6 +5,7 @@
 #include "base/Lists.h"
 #include "base/Literals.h"
 #include "base/Log.h"
+#include "base/Paths.h"
 #include "platform/Trash.h"
 
 #include <QDir>
@@ -52,6 +53,12 @@ bool finishRecord(const QString &folder, const Trash &trash, const QString &file
     const auto record = Record::decode(readFile(file).value_or(""));
     if (!record) {
         Log::warn(u"%1 could not be read, so the move it stands for was not finished"_s.arg(file));
+        return false;
+    }
+    // The folder may be on a volume that is not mounted now, and its Trash with it: the next start looks again.
+    if (!folderExists(parentPath(record->path))) {
+        Log::info(
+            u"the move of %1 to the Trash was cut short and is finished once its folder is back"_s.arg(record->path));
         return false;
     }
     bool isInTrash = false;
