@@ -246,4 +246,24 @@ TEST_F(SmartClean, EndingLeftoversTriesEachAndLogsThoseThatEnded)
     EXPECT_FALSE(state().isMutationInProgress());
 }
 
+TEST_F(SmartClean, ALeftoverEndedWithoutItsLineIsToldSo)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Child orphan(u"node"_s, shop.path, {u"orphan"_s});
+    ASSERT_TRUE(awaitAdoption(orphan));
+    state();
+    const Volume support(host.places.support);
+    support.fill();
+
+    ASSERT_TRUE(state().endLeftovers({leftover(orphan, u"B"_s)}));
+    const ActionMessage message = takeMessage();
+
+    EXPECT_FALSE(orphan.isAlive());
+    EXPECT_EQ(message.kind, ActionMessage::Kind::failure);
+    EXPECT_EQ(message.title, u"Done"_s);
+    EXPECT_EQ(message.detail,
+              u"That memory is free again. B: Ended, but its line in the removal log could not be "
+              u"written: No space left on device."_s);
+}
+
 } // namespace
