@@ -23,7 +23,7 @@ namespace {
 
 /// A moment in a process's life: the entry to a system call, or its return, on a path that begins with `prefix`.
 struct Moment {
-    QList<long> calls;
+    long call = 0;
     /// The register of the call's path argument.
     unsigned long long user_regs_struct::*pathArgument;
     bool isReturn = false;
@@ -45,7 +45,8 @@ QByteArray textAt(pid_t process, unsigned long long address)
     }
 }
 
-/// Runs `work` in a child, which it kills by its pid at the moment given. False when the moment never came.
+/// Runs `work` in a child that it follows from call to call, as a debugger does, and kills by its pid at the moment
+/// given. False when the moment never came.
 bool killAt(const Moment &moment, const std::function<void()> &work)
 {
     const pid_t child = fork();
@@ -68,7 +69,7 @@ bool killAt(const Moment &moment, const std::function<void()> &work)
         if (signal != 0 || ptrace(PTRACE_GETREGS, child, nullptr, &registers) != 0)
             continue;
         const bool isReturn = long(registers.rax) != -ENOSYS;
-        isReached = isReturn == moment.isReturn && moment.calls.contains(long(registers.orig_rax))
+        isReached = isReturn == moment.isReturn && long(registers.orig_rax) == moment.call
             && QFile::decodeName(textAt(child, registers.*moment.pathArgument)).startsWith(moment.prefix);
     }
     kill(child, SIGKILL);
@@ -121,10 +122,10 @@ TEST_F(InterruptedMoves, AreFinishedAtTheNextStartAndLeaveAnotherProgramsNoteAlo
         bool isInTrash;
     };
     const QList<Case> cases{
-        {"between the note and the move", {{SYS_renameat2}, &user_regs_struct::rsi, false, item}, false},
-        {"after the move", {{SYS_renameat2}, &user_regs_struct::rsi, true, item}, true},
+        {"between the note and the move", {SYS_renameat2, &user_regs_struct::rsi, false, item}, false},
+        {"after the move", {SYS_renameat2, &user_regs_struct::rsi, true, item}, true},
         {"after the line, before its record went",
-         {{SYS_unlink}, &user_regs_struct::rdi, false, support + u"/trash-move-"_s},
+         {SYS_unlink, &user_regs_struct::rdi, false, support + u"/trash-move-"_s},
          true},
     };
     for (const Case &test : cases) {
