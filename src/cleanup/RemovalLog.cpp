@@ -1,5 +1,6 @@
 #include "cleanup/RemovalLog.h"
 
+#include "base/Files.h"
 #include "base/Json.h"
 #include "base/Literals.h"
 #include "base/Log.h"
@@ -8,7 +9,12 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
+
+/// How much of the log's end is read to find a line written by a move that was cut short.
+constexpr qint64 recentBytes = 1 << 20;
 
 /// Empty for a step that removes nothing.
 QString actionText(const MassActionKind &kind)
@@ -33,30 +39,97 @@ QByteArray jsonLine(const QList<std::pair<QString, QJsonValue>> &members)
     return '{' + encoded.join(',').replace('/', "\\/") + "}\n";
 }
 
+std::optional<QDateTime> timeOf(const QByteArray &text)
+{
+    const auto object = parseJsonObject(text);
+    return object ? timeFromIsoText((*object)[u"at"].toString()) : std::nullopt;
+}
+
+Result<> append(const QString &path, const QByteArray &line)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::Append | QIODevice::Unbuffered))
+        return Failure{file.errorString()};
+    // On a full disk, half a line would also spoil the next one.
+    const qint64 end = file.size();
+    if (file.write(line) == line.size())
+        return {};
+    const QString reason = file.errorString();
+    file.resize(end);
+    return Failure{reason};
+}
+
 } // namespace
 
-void RemovalLog::record(const QString &folder, const MassActionKind &kind, const QString &title, quint64 bytes,
-                        const QString &via)
+std::optional<RemovalLog::Line> RemovalLog::Line::of(const MassActionKind &kind, const QString &title, quint64 bytes,
+                                                     const QString &via)
 {
     const QString action = actionText(kind);
     if (action.isEmpty())
-        return;
-    const QString path = phaseKey(kind);
-    Log::info(u"%1: %2 (%3, %4)"_s.arg(action, path, formattedMemory(bytes), via));
+        return std::nullopt;
+    return Line{action, phaseKey(kind), title, bytes, via};
+}
 
-    QFile file(folder + u'/' + fileName.toString());
-    if (!file.open(QIODevice::Append | QIODevice::Unbuffered))
-        return;
-    const QByteArray line = jsonLine({
-        {u"at"_s, isoText(QDateTime::currentDateTimeUtc())},
+std::optional<RemovalLog::Line> RemovalLog::Line::decode(const QByteArray &text)
+{
+    return decodeJson(text, [](JsonReader &reader) {
+        return Line{
+            .action = reader.required<QString>(u"action"),
+            .path = reader.required<QString>(u"path"),
+            .title = reader.required<QString>(u"title"),
+            .bytes = reader.required<quint64>(u"bytes"),
+            .via = reader.required<QString>(u"via"),
+        };
+    });
+}
+
+QByteArray RemovalLog::Line::encode(const QDateTime &at) const
+{
+    return jsonLine({
+        {u"at"_s, isoText(at)},
         {u"action"_s, action},
         {u"path"_s, path},
         {u"title"_s, title},
         {u"bytes"_s, jsonBytes(bytes)},
         {u"via"_s, via},
     });
-    // On a full disk, half a line would also spoil the next one.
-    const qint64 end = file.size();
-    if (file.write(line) != line.size())
-        file.resize(end);
+}
+
+Result<> RemovalLog::write(const QString &folder, const Line &line)
+{
+    Log::info(u"%1: %2 (%3, %4)"_s.arg(line.action, line.path, formattedMemory(line.bytes), line.via));
+    Result<> written = append(folder + u'/' + fileName.toString(), line.encode(QDateTime::currentDateTimeUtc()));
+    if (!written)
+        Log::error(u"the removal log has no line for %1: %2"_s.arg(line.path, written.error()));
+    return written;
+}
+
+Result<> RemovalLog::record(const QString &folder, const MassActionKind &kind, const QString &title, quint64 bytes,
+                            const QString &via)
+{
+    const auto line = Line::of(kind, title, bytes, via);
+    return line ? write(folder, *line) : Result<>();
+}
+
+bool RemovalLog::holds(const QString &folder, const Line &line, const QDateTime &since)
+{
+    QFile file(folder + u'/' + fileName.toString());
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(0, file.size() - recentBytes)))
+        return false;
+    const QByteArrayList lines = file.readAll().split('\n');
+    return std::ranges::any_of(lines, [&](const QByteArray &text) {
+        const auto at = timeOf(text);
+        return at && *at >= since && Line::decode(text) == line;
+    });
+}
+
+QString RemovalLog::unrecordedText(const MassActionKind &kind, const QString &reason)
+{
+    const QString done = std::visit(Overloaded{
+                                        [](const MassAction::ArchiveProject &) { return u"Archived"_s; },
+                                        [](const MassAction::EndLeftover &) { return u"Ended"_s; },
+                                        [](const auto &) { return u"Moved to the Trash"_s; },
+                                    },
+                                    kind);
+    return u"%1, but its line in the removal log could not be written: %2."_s.arg(done, reason);
 }

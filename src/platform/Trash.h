@@ -2,6 +2,7 @@
 
 #include "base/Result.h"
 
+#include <QList>
 #include <QUrl>
 
 /// The user's Trash. Any thread may use it.
@@ -16,4 +17,28 @@ public:
 
     /// What to open to show the user the Trash.
     virtual QUrl location() const = 0;
+
+    /// A note in the Trash of where an item came from, and the place of the item that it stands for.
+    struct Note {
+        QString path;
+        QString item;
+
+        bool operator==(const Note &) const = default;
+    };
+
+    /// The notes that a move of the item would sit beside, and that name the item's path as where they came from,
+    /// whether or not the item is there now. A Trash that keeps no notes has none.
+    virtual QList<Note> notesNaming(const QString &path) const
+    {
+        Q_UNUSED(path);
+        return {};
+    }
+
+    /// Removes a note whose item is not in the Trash, as one is left when a move is cut short between the two.
+    /// A note whose item is there stays.
+    virtual Result<> removeOrphanNote(const Note &note) const
+    {
+        Q_UNUSED(note);
+        return Failure{QStringLiteral("This Trash keeps no notes.")};
+    }
 };

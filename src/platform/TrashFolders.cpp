@@ -35,12 +35,17 @@ QString mountPoint(const QString &folder)
 
 } // namespace
 
+QString itemPathOf(const QString &path)
+{
+    const QString standard = standardizedPath(path);
+    return QDir::cleanPath(normalizedPath(parentPath(standard)) + u'/' + lastPathComponent(standard));
+}
+
 Result<QString> trashableItem(const QString &path)
 {
     if (!path.startsWith(u'/'))
         return Failure{errorText(EINVAL)};
-    const QString standard = standardizedPath(path);
-    const QString item = QDir::cleanPath(normalizedPath(parentPath(standard)) + u'/' + lastPathComponent(standard));
+    const QString item = itemPathOf(path);
     if (!entryExists(item))
         return Failure{errorText(errno)};
     return item;
@@ -75,4 +80,13 @@ Result<> moveUnderFreeName(const QString &item, const std::function<std::error_c
     if (error)
         return Failure{errorText(error.value())};
     return {};
+}
+
+bool mayBeNameInTrash(const QString &item, const QString &name)
+{
+    const QString first = shortened(lastPathComponent(item));
+    if (name == first)
+        return true;
+    bool isNumber = false;
+    return name.startsWith(first + u' ') && name.sliced(first.size() + 1).toInt(&isNumber) >= 2 && isNumber;
 }

@@ -10,6 +10,8 @@
 
 /// The item's path with the links above it resolved, or why nothing is there to move.
 Result<QString> trashableItem(const QString &path);
+/// The same path, whether or not anything is there.
+QString itemPathOf(const QString &path);
 
 /// Where the item's volume is mounted, or nothing when `homeTrash` is on that volume too.
 std::optional<QString> foreignVolume(const QString &item, const QString &homeTrash);
@@ -20,3 +22,5 @@ Result<> makePrivateFolder(const QString &path);
 
 /// Calls `move` with the item's name, then with numbered ones, for as long as it finds the name taken.
 Result<> moveUnderFreeName(const QString &item, const std::function<std::error_code(const QString &name)> &move);
+/// Whether `moveUnderFreeName` may have given the item this name.
+bool mayBeNameInTrash(const QString &item, const QString &name);

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "cleanup/TrashMove.h"
 #include "disk/insight/PresentFacts.h"
 #include "disk/insight/ReportFile.h"
 #include "update/Updater.h"
@@ -16,6 +17,8 @@ AppState::AppState(Host host, StoreOptions options) : m_host(std::move(host)), m
     QDir().mkpath(m_host.places.support);
     for (const QString &name : removeInterruptedWrites(m_host.places.support))
         Log::info(u"removed %1, which a save that was cut short left behind"_s.arg(name));
+    if (m_host.trash)
+        TrashMove::finishInterrupted(m_host.places.support, *m_host.trash);
     m_updater =
         std::make_unique<Updater>(m_options.updateSource, m_host.places, [this] { return !isMutationInProgress(); });
     connect(m_updater.get(), &Updater::changed, this, &AppState::markChanged);

@@ -4,6 +4,7 @@
 #include "cleanup/DiskGrader.h"
 #include "cleanup/SmartScanHistory.h"
 #include "cleanup/SmartScanReport.h"
+#include "cleanup/TrashMove.h"
 #include "model/ActionMessage.h"
 #include "model/AppSection.h"
 #include "model/PauseRegistry.h"
@@ -173,8 +174,9 @@ public:
     QCoro::Task<> trashDiskItems(QSet<QString> paths);
 
     // CleanupSteps.cpp
-    /// Adds a line to the removal log for a step that succeeded.
-    void recordRemoval(const MassActionKind &kind, const QString &title, quint64 bytes, const QString &via);
+    /// Adds a line to the removal log for a step that succeeded. A line that could not be written is logged, and the
+    /// caller tells the user.
+    Result<> recordRemoval(const MassActionKind &kind, const QString &title, quint64 bytes, const QString &via);
 
     // GuardedAction.cpp
     /// Whether an action needs a scan that established what runs.
@@ -401,10 +403,12 @@ private:
     // CleanupSteps.cpp
     /// A full scan with these settings, published whatever its generation.
     QCoro::Task<SnapshotScanResult> publishedScan(AppSettings scanSettings);
-    /// Hands one step to the executor, on a worker.
-    QCoro::Task<MassActionStatus> cleanupOperation(MassActionItem item, SnapshotScanResult evidence);
+    /// Hands one step to the executor, on a worker, with a record of a move to the Trash under way. With `via`, a
+    /// step that succeeds gets its line in the removal log, and is a failure when that line could not be written.
+    QCoro::Task<MassActionStatus> cleanupOperation(MassActionItem item, SnapshotScanResult evidence, QString via = {});
     /// The same, and a stop succeeds only once its target is gone.
-    QCoro::Task<MassActionStatus> settledCleanupOperation(MassActionItem item, SnapshotScanResult evidence);
+    QCoro::Task<MassActionStatus> settledCleanupOperation(MassActionItem item, SnapshotScanResult evidence,
+                                                          QString via = {});
     QCoro::Task<MassActionStatus> waitForStoppedAction(MassActionKind kind, SnapshotScanResult base,
                                                        MassActionStatus success);
     static QString stillRunningAdvice();
@@ -434,8 +438,8 @@ private:
 
     // MassCleanup.cpp
     QCoro::Task<> carryOutMassCleanup(MutationGuard guard, QList<MassActionItem> items);
-    QCoro::Task<MassActionStatus> runMassItem(MassActionItem item, SnapshotScanResult evidence,
-                                              std::optional<DiskScanResult> reviewed);
+    QCoro::Task<TrashMove::Outcome> runMassItem(MassActionItem item, SnapshotScanResult evidence,
+                                                std::optional<DiskScanResult> reviewed);
     void setMassStatus(const QString &id, const MassActionStatus &status);
 
     // EndLeftovers.cpp
@@ -467,7 +471,8 @@ private:
     QCoro::Task<> runSmartScan(quint64 number);
     void finishSmartCleanIfNeeded();
     void loadSmartScanHistory();
-    void saveSmartScanHistory() const;
+    /// Tells the user and logs when the file could not be written.
+    void saveSmartScanHistory();
     /// Tells the latest Smart Scan from one that was cancelled and still waits.
     quint64 m_smartScanNumber = 0;
 

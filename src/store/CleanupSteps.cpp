@@ -1,5 +1,6 @@
 #include "cleanup/RemovalLog.h"
 #include "cleanup/Stops.h"
+#include "cleanup/TrashMove.h"
 #include "runtime/QuitProcess.h"
 #include "store/AppState.h"
 
@@ -15,11 +16,27 @@ QStringList worktreesMovedBy(const MassActionKind &kind, const SnapshotScanResul
     return project ? mapped(project->worktrees, &WorktreeSnapshot::path) : QStringList();
 }
 
+/// The step, under a record when it moves a worktree to the Trash, and its line when it has one.
+TrashMove::Outcome recordedStep(const Host &host, const decltype(StoreOperations::cleanupOperation) &operation,
+                                const MassActionItem &item, const SnapshotScanResult &evidence,
+                                const QStringList &protectedPaths, const std::optional<RemovalLog::Line> &line)
+{
+    const auto step = [&] { return operation(item, evidence, protectedPaths); };
+    if (isAnyOf<MassAction::RemoveWorktree, MassAction::TrashWorktree>(item.kind))
+        return TrashMove::carryOut(host.places.support, *host.trash, phaseKey(item.kind), item.kind, line, step);
+    const MassActionStatus status = step();
+    if (!status.isSuccess() || !line)
+        return {status, status.isSuccess()};
+    if (const Result<> written = RemovalLog::write(host.places.support, *line); !written)
+        return {MassActionStatus::failure(RemovalLog::unrecordedText(item.kind, written.error())), true};
+    return {status, true};
+}
+
 } // namespace
 
-void AppState::recordRemoval(const MassActionKind &kind, const QString &title, quint64 bytes, const QString &via)
+Result<> AppState::recordRemoval(const MassActionKind &kind, const QString &title, quint64 bytes, const QString &via)
 {
-    RemovalLog::record(m_host.places.support, kind, title, bytes, via);
+    return RemovalLog::record(m_host.places.support, kind, title, bytes, via);
 }
 
 QCoro::Task<SnapshotScanResult> AppState::publishedScan(AppSettings scanSettings)
@@ -29,7 +46,7 @@ QCoro::Task<SnapshotScanResult> AppState::publishedScan(AppSettings scanSettings
     co_return fresh;
 }
 
-QCoro::Task<MassActionStatus> AppState::cleanupOperation(MassActionItem item, SnapshotScanResult evidence)
+QCoro::Task<MassActionStatus> AppState::cleanupOperation(MassActionItem item, SnapshotScanResult evidence, QString via)
 {
     for (const QString &path : worktreesMovedBy(item.kind, evidence)) {
         if (!co_await quitProcessesHaveEnded(path))
@@ -38,9 +55,10 @@ QCoro::Task<MassActionStatus> AppState::cleanupOperation(MassActionItem item, Sn
     }
     if (const auto processes = processesStoppedBy(item.kind, evidence); !processes.isEmpty())
         m_askedToQuit[phaseKey(item.kind)] += processes;
-    const MassActionStatus status =
-        co_await uninterrupted(m_operations.cleanupOperation, item, evidence, settings().diskProtectedPaths);
-    if (status.isSuccess()) {
+    const auto line = via.isEmpty() ? std::nullopt : RemovalLog::Line::of(item.kind, item.title, item.bytes, via);
+    const auto [status, isDone] = co_await uninterrupted(recordedStep, m_host, m_operations.cleanupOperation, item,
+                                                         evidence, settings().diskProtectedPaths, line);
+    if (isDone) {
         QHash<QString, std::optional<quint64>> moved;
         for (const QString &path : worktreesMovedBy(item.kind, evidence))
             moved.insert(path, std::nullopt);
@@ -49,9 +67,10 @@ QCoro::Task<MassActionStatus> AppState::cleanupOperation(MassActionItem item, Sn
     co_return status;
 }
 
-QCoro::Task<MassActionStatus> AppState::settledCleanupOperation(MassActionItem item, SnapshotScanResult evidence)
+QCoro::Task<MassActionStatus> AppState::settledCleanupOperation(MassActionItem item, SnapshotScanResult evidence,
+                                                                QString via)
 {
-    const MassActionStatus status = co_await cleanupOperation(item, evidence);
+    const MassActionStatus status = co_await cleanupOperation(item, evidence, std::move(via));
     if (status.isSuccess() && isAnyOf<MassAction::StopRuntime, MassAction::StopStack>(item.kind))
         co_return co_await waitForStoppedAction(item.kind, evidence, status);
     co_return status;

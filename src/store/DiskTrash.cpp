@@ -1,6 +1,6 @@
 #include "base/Log.h"
 #include "base/Paths.h"
-#include "cleanup/RemovalLog.h"
+#include "cleanup/TrashMove.h"
 #include "disk/TrashDiskItem.h"
 #include "model/Formatters.h"
 #include "scan/RunningApplications.h"
@@ -10,26 +10,28 @@ namespace {
 
 constexpr qsizetype mostFailuresShown = 3;
 
-/// The record is written with the move, so that quitting in the middle of a run loses none.
-MassActionStatus trashAndRecord(const Host &host, const QString &path, quint64 bytes, const DiskScanResult &priorScan,
-                                const DiskReclaimContext &context)
+/// The line is written with the move, so that quitting in the middle of a run loses none.
+TrashMove::Outcome trashAndRecord(const Host &host, const QString &path, quint64 bytes, const DiskScanResult &priorScan,
+                                  const DiskReclaimContext &context)
 {
-    MassActionStatus status = trashDiskItem(host, path, priorScan, context);
-    if (status.isSuccess())
-        RemovalLog::record(host.places.support, MassAction::TrashDiskItem{path}, lastPathComponent(path), bytes,
-                           u"Disk"_s);
-    return status;
+    const MassAction::TrashDiskItem kind{path};
+    return TrashMove::carryOut(host.places.support, *host.trash, path, kind,
+                               RemovalLog::Line::of(kind, lastPathComponent(path), bytes, u"Disk"_s),
+                               [&] { return trashDiskItem(host, path, priorScan, context); });
 }
 
-ActionMessage summaryOf(const QHash<QString, quint64> &trashed, QStringList failures)
+/// `unrecorded` holds the sentences of items that moved but have no line in the removal log.
+ActionMessage summaryOf(const QHash<QString, quint64> &trashed, QStringList failures, const QStringList &unrecorded)
 {
     const QString moved = u"Moved %1 items"_s.arg(trashed.size());
-    if (failures.isEmpty())
+    if (failures.isEmpty() && unrecorded.isEmpty())
         return ActionMessage::success(
             moved + u" to the Trash: "_s + formattedMemory(bytesCountedOnce(trashed)),
             u"Everything moved is in the Trash and can be put back. Space is reclaimed when you empty the Trash."_s);
 
-    const QString title = moved + u" · %1 skipped or failed"_s.arg(failures.size());
+    const QString title = failures.isEmpty() ? moved + u" to the Trash: "_s + formattedMemory(bytesCountedOnce(trashed))
+                                             : moved + u" · %1 skipped or failed"_s.arg(failures.size());
+    failures += unrecorded;
     failures.removeDuplicates();
     failures.sort();
     return ActionMessage::failure(title, failures.mid(0, mostFailuresShown).join(u' '));
@@ -57,6 +59,7 @@ QCoro::Task<> AppState::trashDiskItems(QSet<QString> paths)
     ordered.sort();
     QHash<QString, quint64> trashed;
     QStringList failures;
+    QStringList unrecorded;
     for (const QString &path : std::as_const(ordered)) {
         const quint64 bytes = sizes.value(path);
         // An item inside a folder that has just moved went with it.
@@ -64,16 +67,16 @@ QCoro::Task<> AppState::trashDiskItems(QSet<QString> paths)
             trashed.insert(path, bytes);
             continue;
         }
-        const MassActionStatus status = co_await uninterrupted(trashAndRecord, m_host, path, bytes, priorScan, context);
-        if (status.isSuccess())
+        const auto [status, isDone] = co_await uninterrupted(trashAndRecord, m_host, path, bytes, priorScan, context);
+        if (isDone)
             trashed.insert(path, bytes);
-        else
-            failures << status.text;
+        if (status.isFailure())
+            (isDone ? unrecorded : failures) << status.text;
     }
 
     isTrashingDisk.set(false);
     pruneDiskScan({trashed.keyBegin(), trashed.keyEnd()});
     Log::info(u"trash done: %1 moved, %2 skipped or failed"_s.arg(trashed.size()).arg(failures.size()));
-    actionMessage.set(summaryOf(trashed, failures));
+    actionMessage.set(summaryOf(trashed, failures, unrecorded));
     runDiskScan();
 }

@@ -1,4 +1,5 @@
 #include "cleanup/CleanupBlockers.h"
+#include "cleanup/TrashMove.h"
 #include "disk/TrashDiskItem.h"
 #include "scan/RunningApplications.h"
 #include "store/AppState.h"
@@ -9,10 +10,18 @@
 
 namespace {
 
-MassActionStatus trashReviewedItem(const Host &host, const QString &path, const DiskScanResult &reviewed,
-                                   const SnapshotScanResult &evidence, const AppSettings &settings)
+const QString via = u"Smart Scan"_s;
+
+TrashMove::Outcome trashReviewedItem(const Host &host, const MassActionItem &item, const DiskScanResult &reviewed,
+                                     const SnapshotScanResult &evidence, const AppSettings &settings)
 {
-    return trashDiskItem(host, path, reviewed, diskReclaimContext(evidence, runningApplications(host), settings));
+    const QString path = phaseKey(item.kind);
+    return TrashMove::carryOut(host.places.support, *host.trash, path, item.kind,
+                               RemovalLog::Line::of(item.kind, item.title, item.bytes, via), [&] {
+                                   return trashDiskItem(
+                                       host, path, reviewed,
+                                       diskReclaimContext(evidence, runningApplications(host), settings));
+                               });
 }
 
 std::optional<QString> refusalOf(const MassActionKind &kind, const SnapshotScanResult &evidence,
@@ -54,12 +63,11 @@ QCoro::Task<> AppState::carryOutMassCleanup(MutationGuard guard, QList<MassActio
             evidenceExpiry = QDeadlineTimer(m_options.runtimeEvidenceMaxAge);
         }
 
-        const MassActionStatus status = co_await runMassItem(item, evidence, reviewed);
+        // Each step writes its own line in the removal log, with the move that it makes.
+        const auto [status, isDone] = co_await runMassItem(item, evidence, reviewed);
         if (isAnyOf<MassAction::StopRuntime, MassAction::StopStack>(item.kind))
             evidenceExpiry = QDeadlineTimer(0ms);
-        if (status.isSuccess())
-            recordRemoval(item.kind, item.title, item.bytes, u"Smart Scan"_s);
-        if (status.isSuccess() && isAnyOf<MassAction::TrashDiskItem>(item.kind))
+        if (isDone && isAnyOf<MassAction::TrashDiskItem>(item.kind))
             trashedPaths << phaseKey(item.kind);
         setMassStatus(item.id, status);
     }
@@ -78,21 +86,29 @@ QCoro::Task<> AppState::carryOutMassCleanup(MutationGuard guard, QList<MassActio
     refreshUntilRuntimeSettles();
 }
 
-QCoro::Task<MassActionStatus> AppState::runMassItem(MassActionItem item, SnapshotScanResult evidence,
-                                                    std::optional<DiskScanResult> reviewed)
+QCoro::Task<TrashMove::Outcome> AppState::runMassItem(MassActionItem item, SnapshotScanResult evidence,
+                                                      std::optional<DiskScanResult> reviewed)
 {
     if (const auto refusal = refusalOf(item.kind, evidence, settings()))
-        co_return MassActionStatus::failure(*refusal);
+        co_return {MassActionStatus::failure(*refusal)};
     setMassStatus(item.id, MassActionStatus::running());
 
-    if (const auto *const end = std::get_if<MassAction::EndLeftover>(&item.kind))
-        co_return co_await endLeftover(end->target);
-    if (!isAnyOf<MassAction::TrashDiskItem>(item.kind))
-        co_return co_await settledCleanupOperation(item, evidence);
+    if (const auto *const end = std::get_if<MassAction::EndLeftover>(&item.kind)) {
+        const MassActionStatus status = co_await endLeftover(end->target);
+        if (!status.isSuccess())
+            co_return {status};
+        if (const Result<> written = recordRemoval(item.kind, item.title, item.bytes, via); !written)
+            co_return {MassActionStatus::failure(RemovalLog::unrecordedText(item.kind, written.error())), true};
+        co_return {status, true};
+    }
+    if (!isAnyOf<MassAction::TrashDiskItem>(item.kind)) {
+        const MassActionStatus status = co_await settledCleanupOperation(item, evidence, via);
+        co_return {status, status.isSuccess()};
+    }
     if (!reviewed)
-        co_return MassActionStatus::failure(u"There is no disk scan to check this against. Scan again first."_s);
+        co_return {MassActionStatus::failure(u"There is no disk scan to check this against. Scan again first."_s)};
     // With the settings as they are now: a folder that the user protects in mid-run stays.
-    co_return co_await uninterrupted(trashReviewedItem, m_host, phaseKey(item.kind), *reviewed, evidence, settings());
+    co_return co_await uninterrupted(trashReviewedItem, m_host, item, *reviewed, evidence, settings());
 }
 
 void AppState::setMassStatus(const QString &id, const MassActionStatus &status)

@@ -1,7 +1,6 @@
 #include "base/Files.h"
+#include "base/Log.h"
 #include "store/AppState.h"
-
-#include <tuple>
 
 namespace {
 
@@ -116,8 +115,14 @@ void AppState::loadSmartScanHistory()
     smartScanHistory.set(SmartScanHistory::decode(contents).value_or(SmartScanHistory()));
 }
 
-void AppState::saveSmartScanHistory() const
+void AppState::saveSmartScanHistory()
 {
-    // Nothing depends on the file, and the next change writes all of it again.
-    std::ignore = writeFileAtomically(supportFile(SmartScanHistory::fileName), smartScanHistory().encode());
+    // Nothing else depends on the file, and the next change writes all of it again.
+    const Result<> written = writeFileAtomically(supportFile(SmartScanHistory::fileName), smartScanHistory().encode());
+    if (written)
+        return;
+    Log::error(u"the Smart Scan history could not be saved: "_s + written.error());
+    actionMessage.set(ActionMessage::failure(
+        u"Smart Scan history not saved"_s,
+        u"When Smart Scan last ran and what it freed last only until Velk Zeduv quits. "_s + written.error()));
 }

@@ -21,10 +21,10 @@ const LeftoverTarget simulator{LeftoverTarget::Simulator{u"AB-12"_s}};
 TEST(RemovalLog, AddsOneLineForEachRemovalAndNoneForStopsAndFixes)
 {
     const QString folder = Sandbox::home();
-    RemovalLog::record(folder, TrashDiskItem{u"/w/a \"b\"\n"_s}, u"a\\/"_s, quint64(5) << 32, u"Disk"_s);
-    RemovalLog::record(folder, StopRuntime{}, {}, 0, {});
-    RemovalLog::record(folder, PruneRecord{}, {}, 0, {});
-    RemovalLog::record(folder, EndLeftover{simulator}, u"Phone"_s, 0, u"Running"_s);
+    EXPECT_TRUE(RemovalLog::record(folder, TrashDiskItem{u"/w/a \"b\"\n"_s}, u"a\\/"_s, quint64(5) << 32, u"Disk"_s));
+    EXPECT_TRUE(RemovalLog::record(folder, StopRuntime{}, {}, 0, {}));
+    EXPECT_TRUE(RemovalLog::record(folder, PruneRecord{}, {}, 0, {}));
+    EXPECT_TRUE(RemovalLog::record(folder, EndLeftover{simulator}, u"Phone"_s, 0, u"Running"_s));
 
     QString log = QString::fromUtf8(readFile(folder + u"/removals.jsonl"_s).value_or(""));
     EXPECT_EQ(
@@ -44,7 +44,7 @@ TEST(RemovalLog, NeverReplacesALogThatItCannotOpen)
         // A file's mode keeps out only those who may not ignore it, and the folder stays writable to them.
         const WithoutPrivileges ordinaryUser;
         ASSERT_FALSE(QFile(log).open(QIODevice::Append));
-        RemovalLog::record(folder, TrashDiskItem{u"/w/dist"_s}, u"dist"_s, 1, u"Disk"_s);
+        EXPECT_FALSE(RemovalLog::record(folder, TrashDiskItem{u"/w/dist"_s}, u"dist"_s, 1, u"Disk"_s));
     }
     EXPECT_EQ(readFile(log), earlier);
 }

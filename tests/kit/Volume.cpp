@@ -3,6 +3,7 @@
 #include "kit/Sandbox.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <sys/mount.h>
 
@@ -23,4 +24,15 @@ Volume::~Volume()
 void Volume::makeReadOnly() const
 {
     EXPECT_EQ(mount(nullptr, qPrintable(m_path), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+}
+
+void Volume::fill() const
+{
+    ASSERT_EQ(mount(nullptr, qPrintable(m_path), nullptr, MS_REMOUNT, "size=64k"), 0);
+    QFile filler(m_path + u"/.filler"_s);
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    for (qint64 size = 4096; size > 0; size /= 2) {
+        while (filler.write(QByteArray(size, 'x')) == size) {
+        }
+    }
 }

@@ -14,6 +14,8 @@ public:
 
     const QString &path() const { return m_path; }
     void makeReadOnly() const;
+    /// Leaves no room on it for a single byte more.
+    void fill() const;
 
 private:
     QString m_path;

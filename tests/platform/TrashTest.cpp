@@ -108,6 +108,31 @@ TEST(Trash, AnotherVolumeHasATrashOfItsOwn)
     }
 }
 
+TEST(Trash, FindsTheNotesThatNameAnItemAndRemovesOnlyOneThatStandsForNothing)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Volume drive(Sandbox::root() + u"/drive"_s);
+    const auto host = linuxHost();
+    QStringList left;
+    for (const QString &volume : {Sandbox::home(), drive.path()}) {
+        const QString file = writeFile(volume + u"/a/50% done"_s);
+        const QString other = writeFile(volume + u"/b/50% done"_s);
+        ASSERT_TRUE(trash(file) && trash(other));
+        ASSERT_TRUE(trash(writeFile(file)));
+
+        const QList<Trash::Note> notes = host.trash->notesNaming(file);
+        ASSERT_EQ(notes.size(), 2) << volume;
+        // As if the move of the first had been cut short between its note and the rename.
+        ASSERT_TRUE(QFile::rename(notes[0].item, file));
+        EXPECT_FALSE(host.trash->removeOrphanNote(notes[1]));
+        EXPECT_TRUE(host.trash->removeOrphanNote(notes[0]));
+        EXPECT_EQ(host.trash->notesNaming(file), QList{notes[1]});
+        left << file << other;
+    }
+    left.sort();
+    EXPECT_EQ(trashedPaths(), left);
+}
+
 TEST(Trash, AFailureLeavesTheItemWhereItIs)
 {
     REQUIRE_OWN_PROCESSES();

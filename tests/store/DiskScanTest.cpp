@@ -1,8 +1,10 @@
 #include "base/Files.h"
 #include "base/Json.h"
+#include "base/Log.h"
 #include "cleanup/RemovalLog.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
+#include "kit/Volume.h"
 #include "kit/Workspace.h"
 #include "kit/store/StoreFixture.h"
 
@@ -172,4 +174,29 @@ TEST_F(DiskScan, AnItemInsideAMovedFolderGoesWithIt)
 
     EXPECT_EQ(takeMessage().title, u"Moved 2 items to the Trash: 2 MB"_s);
     EXPECT_THAT(trashedPaths(), ElementsAre(transcripts));
+}
+
+TEST_F(DiskScan, AMoveWhoseLineCouldNotBeWrittenIsToldAsMovedAndNotRecorded)
+{
+    REQUIRE_OWN_PROCESSES();
+    const QStringList names{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s};
+    const QStringList paths = mapped(names, [&](const QString &name) { return modulesOf(name); });
+    show({.projects = mapped(names, [&](const QString &name) { return project(name); })});
+    scanDisk();
+    const QString logs = Sandbox::root() + u"/logs"_s;
+    Log::start(logs);
+    const Volume support(host.places.support);
+    support.fill();
+
+    state().trashDiskItems({paths.begin(), paths.end()});
+
+    const ActionMessage message = takeMessage();
+    EXPECT_EQ(message.kind, ActionMessage::Kind::failure);
+    EXPECT_EQ(message.title, u"Moved 6 items to the Trash: 12 MB"_s);
+    EXPECT_EQ(message.detail,
+              u"Moved to the Trash, but its line in the removal log could not be written: No space left on device."_s);
+    EXPECT_EQ(trashedPaths(), paths);
+    EXPECT_THAT(listed(), IsEmpty());
+    Log::shutdownCleanly();
+    EXPECT_EQ(readFile(Log::fileURL(logs)).value_or("").count("the removal log has no line for"), 6);
 }

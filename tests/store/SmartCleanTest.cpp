@@ -6,6 +6,7 @@
 #include "kit/Child.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
+#include "kit/Volume.h"
 #include "platform/Processes.h"
 
 #include <QDir>
@@ -133,6 +134,33 @@ TEST_F(SmartClean, RunsInRankOrderSkipsWhatChangedAndKeepsItsRecordsInAgreement)
     EXPECT_EQ(state().smartScanHistory().lastCleanAt, report.finishedAt);
 }
 
+TEST_F(SmartClean, AMoveWhoseLineCouldNotBeWrittenIsNotDoneAndAHistoryNotSavedIsTold)
+{
+    REQUIRE_OWN_PROCESSES();
+    const auto finished = shop.mergedWorktree(u"finished"_s);
+    const auto broken = brokenRecord();
+    const QString output = buildOutput();
+    advance(2h);
+    scanForResults();
+    const Volume support(host.places.support);
+    support.fill();
+
+    state().startSmartClean();
+    const SmartScanReport report = awaitReport();
+
+    EXPECT_THAT(trashedPaths(), UnorderedElementsAre(finished.path, output));
+    EXPECT_THAT(mapped(report.skipped, &SmartScanReport::Skipped::reason),
+                ElementsAre(u"Moved to the Trash, but its line in the removal log could not be written: "
+                            u"No space left on device."_s,
+                            u"Moved to the Trash, but its line in the removal log could not be written: "
+                            u"No space left on device."_s));
+    EXPECT_THAT(report.done.values(), ElementsAre(1)) << "The record fix writes no line.";
+    EXPECT_FALSE(state().diskScan()->itemSizes().contains(output));
+    const ActionMessage message = takeMessage();
+    EXPECT_EQ(message.title, u"Smart Scan history not saved"_s);
+    EXPECT_THAT(message.detail, Says("No space left on device"));
+}
+
 TEST_F(SmartClean, LeavesDetachedLockedNestedAndProtectedWorktreesAndEveryCommit)
 {
     REQUIRE_OWN_PROCESSES();
@@ -216,6 +244,26 @@ TEST_F(SmartClean, EndingLeftoversTriesEachAndLogsThoseThatEnded)
     EXPECT_THAT(removalsBy(u"title") + removalsBy(u"via"), ElementsAre("B", "Running"));
     EXPECT_THAT(state().guardedActionPhases(), IsEmpty());
     EXPECT_FALSE(state().isMutationInProgress());
+}
+
+TEST_F(SmartClean, ALeftoverEndedWithoutItsLineIsToldSo)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Child orphan(u"node"_s, shop.path, {u"orphan"_s});
+    ASSERT_TRUE(awaitAdoption(orphan));
+    state();
+    const Volume support(host.places.support);
+    support.fill();
+
+    ASSERT_TRUE(state().endLeftovers({leftover(orphan, u"B"_s)}));
+    const ActionMessage message = takeMessage();
+
+    EXPECT_FALSE(orphan.isAlive());
+    EXPECT_EQ(message.kind, ActionMessage::Kind::failure);
+    EXPECT_EQ(message.title, u"Done"_s);
+    EXPECT_EQ(message.detail,
+              u"That memory is free again. B: Ended, but its line in the removal log could not be "
+              u"written: No space left on device."_s);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/linux/FreedesktopTrash.h"
 
 #include "base/FileDescriptor.h"
+#include "base/Files.h"
 #include "base/Literals.h"
 #include "base/Paths.h"
 #include "platform/Rename.h"
@@ -10,12 +11,16 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+const QString noteExtension = u".trashinfo"_s;
 
 QByteArray noteFor(const QString &originalPath)
 {
@@ -36,7 +41,7 @@ std::error_code writeNote(const FileDescriptor &file, const QByteArray &note)
 /// The note comes first: creating it claims the name, and a crash never leaves an item without its way back.
 std::error_code moveWithNote(const QString &item, const QByteArray &note, const QString &trash, const QString &name)
 {
-    const QByteArray notePath = encodedPath(trash + u"/info/"_s + name + u".trashinfo"_s);
+    const QByteArray notePath = encodedPath(trash + u"/info/"_s + name + noteExtension);
     const FileDescriptor file(::open(notePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (!file)
         return {errno, std::generic_category()};
@@ -56,17 +61,51 @@ Result<> FreedesktopTrash::moveToTrash(const QString &path)
     if (!item)
         return Failure{item.error()};
 
-    const auto volume = foreignVolume(*item, m_homeTrash);
-    const QString trash =
-        volume ? QDir(*volume).filePath(u".Trash-"_s + QString::number(::getuid())) : normalizedPath(m_homeTrash);
+    const auto [trash, original] = trashFor(*item);
     for (const QString &folder : {trash, trash + u"/files"_s, trash + u"/info"_s}) {
         if (auto made = makePrivateFolder(folder); !made)
             return made;
     }
-
-    // A volume may be mounted elsewhere next time, so its notes are relative to it.
-    const QByteArray note = noteFor(volume ? QDir(*volume).relativeFilePath(*item) : *item);
+    const QByteArray note = noteFor(original);
     return moveUnderFreeName(*item, [&](const QString &name) { return moveWithNote(*item, note, trash, name); });
+}
+
+std::pair<QString, QString> FreedesktopTrash::trashFor(const QString &item) const
+{
+    const auto volume = foreignVolume(item, m_homeTrash);
+    if (!volume)
+        return {normalizedPath(m_homeTrash), item};
+    // A volume may be mounted elsewhere next time, so its notes are relative to it.
+    return {QDir(*volume).filePath(u".Trash-"_s + QString::number(::getuid())), QDir(*volume).relativeFilePath(item)};
+}
+
+QList<Trash::Note> FreedesktopTrash::notesNaming(const QString &path) const
+{
+    const QString item = itemPathOf(path);
+    const auto [trash, original] = trashFor(item);
+    const QByteArray wanted = "Path=" + encodedPath(original);
+    QList<Note> notes;
+    for (const QString &file : QDir(trash + u"/info"_s).entryList({u'*' + noteExtension}, QDir::Files | QDir::Hidden)) {
+        const QString name = file.chopped(noteExtension.size());
+        if (!mayBeNameInTrash(item, name))
+            continue;
+        const Note note{trash + u"/info/"_s + file, trash + u"/files/"_s + name};
+        const QByteArrayList lines = readFile(note.path, 64 << 10).value_or("").split('\n');
+        if (std::ranges::any_of(lines, [&](const QByteArray &line) {
+                return line.startsWith("Path=") && "Path=" + QByteArray::fromPercentEncoding(line.sliced(5)) == wanted;
+            }))
+            notes << note;
+    }
+    return notes;
+}
+
+Result<> FreedesktopTrash::removeOrphanNote(const Note &note) const
+{
+    if (!note.path.endsWith(noteExtension) || entryExists(note.item))
+        return Failure{u"Its item is in the Trash, so the note stays."_s};
+    if (::unlink(encodedPath(note.path).constData()) != 0)
+        return Failure{errorText(errno)};
+    return {};
 }
 
 QUrl FreedesktopTrash::location() const

@@ -12,7 +12,12 @@ public:
 
     Result<> moveToTrash(const QString &path) override;
     QUrl location() const override;
+    QList<Note> notesNaming(const QString &path) const override;
+    Result<> removeOrphanNote(const Note &note) const override;
 
 private:
+    /// The Trash that takes the item, and the path its notes give for it.
+    std::pair<QString, QString> trashFor(const QString &item) const;
+
     QString m_homeTrash;
 };
