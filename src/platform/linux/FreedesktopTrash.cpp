@@ -50,7 +50,7 @@ std::error_code moveWithNote(const QString &item, const QByteArray &note, const 
 
 } // namespace
 
-Result<> FreedesktopTrash::moveToTrash(const QString &path)
+Result<TrashedItem> FreedesktopTrash::moveToTrash(const QString &path)
 {
     const auto item = trashableItem(path);
     if (!item)
@@ -61,12 +61,21 @@ Result<> FreedesktopTrash::moveToTrash(const QString &path)
         volume ? QDir(*volume).filePath(u".Trash-"_s + QString::number(::getuid())) : normalizedPath(m_homeTrash);
     for (const QString &folder : {trash, trash + u"/files"_s, trash + u"/info"_s}) {
         if (auto made = makePrivateFolder(folder); !made)
-            return made;
+            return Failure{made.error()};
     }
 
     // A volume may be mounted elsewhere next time, so its notes are relative to it.
     const QByteArray note = noteFor(volume ? QDir(*volume).relativeFilePath(*item) : *item);
-    return moveUnderFreeName(*item, [&](const QString &name) { return moveWithNote(*item, note, trash, name); });
+    const auto name =
+        moveUnderFreeName(*item, [&](const QString &name) { return moveWithNote(*item, note, trash, name); });
+    if (!name)
+        return Failure{name.error()};
+    return TrashedItem{*item, trash + u"/files/"_s + *name, trash + u"/info/"_s + *name + u".trashinfo"_s};
+}
+
+Result<> FreedesktopTrash::putBack(const TrashedItem &item)
+{
+    return putBackItem(item);
 }
 
 QUrl FreedesktopTrash::location() const
