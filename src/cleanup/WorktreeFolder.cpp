@@ -29,14 +29,15 @@ bool marksForeignRepository(const TreeReader &entry, const WorktreeRecord &recor
     return entry.name() != ".git" || !record.holdsSubmodule(parentPath(entry.path()));
 }
 
-/// Git's status says nothing of what it ignores, and that may be somebody's only copy of a repository.
-std::optional<QString> contentsBlocker(const QString &path, const WorktreeRecord &record)
+/// Git's status says nothing of what it ignores, and that may be somebody's only copy of a repository. Without a
+/// record, only mounts are looked for.
+std::optional<QString> contentsBlocker(const QString &path, const WorktreeRecord *record)
 {
     const QString unreadable = u"Part of its folder could not be read, so it was left alone."_s;
     const auto top = fileStatus(path);
     TreeReader tree(path);
     while (tree.next()) {
-        if (marksForeignRepository(tree, record))
+        if (record && marksForeignRepository(tree, *record))
             return u"Another worktree or project is inside it (%1), so it was left alone."_s.arg(
                 parentPath(tree.path()));
         const auto status = tree.status();
@@ -68,9 +69,14 @@ Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &
         return Failure{u"The worktree changed since the scan, so it was left alone."_s};
     if (const auto reason = Protection(protectedPaths, host.places.home).deepProtectionReason(path, markerSearchTop()))
         return Failure{*reason};
-    if (const auto blocker = contentsBlocker(path, *record))
+    if (const auto blocker = contentsBlocker(path, &*record))
         return Failure{*blocker};
     if (const auto blocker = record->dropBlocker(host.programs))
         return Failure{*blocker};
     return *record;
+}
+
+std::optional<QString> mountBlocker(const QString &path)
+{
+    return contentsBlocker(path, nullptr);
 }

@@ -12,3 +12,7 @@ bool worktreeIsProtected(const QString &path, const Protection &protection);
 /// its record when the folder may go to the Trash, else the sentence that says why it must stay. It walks the tree.
 Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &project, const QString &path,
                                        const QStringList &protectedPaths);
+
+/// Walks the folder for another volume mounted inside it, as `clearedForTrash` does, and minds nothing else. For a
+/// second look after a move, when the links of its submodules may lead nowhere.
+std::optional<QString> mountBlocker(const QString &path);
