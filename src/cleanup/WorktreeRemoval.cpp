@@ -134,11 +134,12 @@ std::optional<QString> secondLook(const Host &host, const Checked &checked, cons
         return u"Its HEAD moved during the clean, so it was left alone."_s;
     if (mark->refs != checked.mark.refs)
         return u"Its refs or their reflogs changed during the clean, so it was left alone."_s;
-    // Once more, right before the record goes, and through the record, which leads to the folder wherever it is.
-    if (currentHead(host, checked.record.gitFolder()) != promise.head)
-        return u"Its HEAD moved during the clean, so it was left alone."_s;
+    // Once more, through the record, which leads to the folder wherever it is. HEAD is read last of all, right
+    // before the record goes.
     if (promise.isPushed && unpushedCount(host, checked.record.gitFolder()) != u"0"_s)
         return u"It has commits that no remote holds now, so it was left alone."_s;
+    if (currentHead(host, checked.record.gitFolder()) != promise.head)
+        return u"Its HEAD moved during the clean, so it was left alone."_s;
     return std::nullopt;
 }
 
@@ -164,6 +165,8 @@ MassActionStatus trashFolderAndDropRecord(const Host &host, const Checked &check
     if (const auto change = secondLook(host, checked, moved->path, promise))
         return putBack(host, *moved, *change);
 
+    // What changes between the last look and Git's removal of the record goes unseen. That is milliseconds: the time
+    // to start Git and for it to delete the record.
     const ShellOutcome dropped = checked.record.drop(host.programs);
     if (!dropped)
         return MassActionStatus::failure(u"folder moved to the Trash, but git did not run to prune its record"_s);
