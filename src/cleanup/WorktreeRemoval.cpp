@@ -143,15 +143,22 @@ std::optional<QString> secondLook(const Host &host, const Checked &checked, cons
     return std::nullopt;
 }
 
-MassActionStatus putBack(const Host &host, const TrashedItem &moved, const QString &reason)
+MassActionStatus putBack(const Host &host, const Checked &checked, const TrashedItem &moved, const QString &reason)
 {
-    if (const auto back = host.trash->putBack(moved); !back) {
+    const auto back = host.trash->putBack(moved);
+    // While the folder was away, a prune by somebody else could have taken the record.
+    const bool isRecordKept = entryExists(checked.record.gitFolder());
+    if (!back) {
         return MassActionStatus::failure(
             reason
-            + u" It could not be put back from the Trash (%1), so it is at %2. Git's record of it was kept."_s.arg(
-                back.error(), moved.path));
+            + u" It could not be put back from the Trash (%1), so it is at %2. %3"_s.arg(
+                back.error(), moved.path,
+                isRecordKept ? u"Git's record of it was kept."_s : u"Git no longer has a record of it."_s));
     }
-    return MassActionStatus::failure(reason + u" It was put back from the Trash, and Git's record of it was kept."_s);
+    return MassActionStatus::failure(
+        reason
+        + (isRecordKept ? u" It was put back from the Trash, and Git's record of it was kept."_s
+                        : u" It was put back from the Trash, but Git no longer has a record of it."_s));
 }
 
 /// Moves the folder, looks at it again, and drops the record only when nothing changed. `done` is the sentence for
@@ -163,7 +170,7 @@ MassActionStatus trashFolderAndDropRecord(const Host &host, const Checked &check
     if (!moved)
         return MassActionStatus::failure(u"Could not move the folder to the Trash: "_s + moved.error());
     if (const auto change = secondLook(host, checked, moved->path, promise))
-        return putBack(host, *moved, *change);
+        return putBack(host, checked, *moved, *change);
 
     // What changes between the last look and Git's removal of the record goes unseen. That is milliseconds: the time
     // to start Git and for it to delete the record.
@@ -174,7 +181,7 @@ MassActionStatus trashFolderAndDropRecord(const Host &host, const Checked &check
         return MassActionStatus::success(done);
     // Git keeps a record that was locked at the last moment, and then the folder belongs back with it.
     if (const auto blocker = checked.record.dropBlocker(host.programs))
-        return putBack(host, *moved, *blocker);
+        return putBack(host, checked, *moved, *blocker);
     const QString complaint = QString::fromUtf8(dropped->standardError).trimmed();
     return MassActionStatus::failure(u"folder moved to the Trash, but git worktree prune failed: "_s
                                      + (complaint.isEmpty() ? u"status %1"_s.arg(dropped->exitCode) : complaint));

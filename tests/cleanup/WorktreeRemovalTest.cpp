@@ -253,7 +253,7 @@ TEST_F(WorktreeRemoval, PutsBackAFolderThatChangedBetweenTheChecksAndTheMove)
         EXPECT_TRUE(server.isAlive());
 }
 
-TEST_F(WorktreeRemoval, SaysWhereAFolderIsThatCouldNotBePutBack)
+TEST_F(WorktreeRemoval, SaysWhereAPutBackLeftTheFolderAndItsRecord)
 {
     const auto trash = LastMomentTrash::in(host);
     const auto tree = shop.mergedWorktree(u"checkout"_s);
@@ -272,6 +272,13 @@ TEST_F(WorktreeRemoval, SaysWhereAFolderIsThatCouldNotBePutBack)
     ASSERT_TRUE(restoreFromTrash(tree.path));
     EXPECT_THAT(records(), Says(tree.path + u" "_s));
     EXPECT_EQ(tree.git({u"status"_s, u"--porcelain"_s}), QString());
+
+    // Somebody else's prune finds the folder away, and the report does not claim the record.
+    const auto pruned = shop.mergedWorktree(u"pruned"_s);
+    trash->afterMove = [&] { shop.git({u"worktree"_s, u"prune"_s}); };
+    EXPECT_THAT(run(removal(pruned), scan()),
+                FailsWith("It was put back from the Trash, but Git no longer has a record of it."));
+    EXPECT_TRUE(pruned.exists());
 }
 
 TEST_F(WorktreeRemoval, TrashesUnfinishedWorkAndSaysWhatStays)
