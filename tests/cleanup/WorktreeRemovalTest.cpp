@@ -126,12 +126,16 @@ TEST_F(WorktreeRemoval, NeitherWayTrashesWhatAScanDoesNotShow)
     const auto init = [](const Checkout &tree, const QString &option) {
         tree.git({u"init"_s, option, u"scratch/deep/other"_s});
     };
+    std::list<Child> shells;
     struct Hazard {
         const char *refusal;
         std::function<void(const Checkout &)> make;
     };
     const Hazard hazards[]{
         {"It is locked", [&](const Checkout &tree) { shop.git({u"worktree"_s, u"lock"_s, tree.path}); }},
+        // No scan lists a process that only works there, and it would go on in the Trash.
+        {"bash uses it (pid ",
+         [&](const Checkout &tree) { shells.emplace_back(u"bash"_s, tree.path, QStringList{u"orphan"_s}); }},
         {"Another worktree or project is inside", [&](const Checkout &tree) { init(tree, u"--quiet"_s); }},
         {"Another worktree or project is inside", [&](const Checkout &tree) { init(tree, u"--bare"_s); }},
         {"Another worktree or project is inside",
