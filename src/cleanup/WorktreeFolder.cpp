@@ -33,14 +33,15 @@ bool marksForeignRepository(const TreeReader &entry, const WorktreeRecord &recor
     return entry.name() != ".git" || !record.holdsSubmodule(parentPath(entry.path()));
 }
 
-/// Git's status says nothing of what it ignores, and that may be somebody's only copy of a repository.
-std::optional<QString> contentsBlocker(const QString &path, const WorktreeRecord &record)
+/// Git's status says nothing of what it ignores, and that may be somebody's only copy of a repository. Without a
+/// record, only mounts are looked for.
+std::optional<QString> contentsBlocker(const QString &path, const WorktreeRecord *record)
 {
     const QString unreadable = u"Part of its folder could not be read, so it was left alone."_s;
     const auto top = fileStatus(path);
     TreeReader tree(path);
     while (tree.next()) {
-        if (marksForeignRepository(tree, record))
+        if (record && marksForeignRepository(tree, *record))
             return u"Another worktree or project is inside it (%1), so it was left alone."_s.arg(
                 parentPath(tree.path()));
         const auto status = tree.status();
@@ -60,17 +61,8 @@ std::optional<QString> contentsBlocker(const QString &path, const WorktreeRecord
     return tree.isComplete() ? std::nullopt : std::optional(unreadable);
 }
 
-/// A rename takes what is at the path: a link would go and leave its folder behind.
-std::optional<QString> linkBlocker(const QString &path)
-{
-    const auto identity = fileIdentity(path);
-    if (identity && identity->isLink())
-        return u"The path Git records for it is a link to %1, so it was left alone."_s.arg(QFile::symLinkTarget(path));
-    return std::nullopt;
-}
-
 /// A mount point does not move: the rename fails, or the volume would go to a Trash that empties it.
-std::optional<QString> mountBlocker(const QString &folder)
+std::optional<QString> mountPointBlocker(const QString &folder)
 {
     const auto status = fileStatus(folder);
     const auto above = fileStatus(parentPath(folder));
@@ -85,13 +77,21 @@ std::optional<QString> mountBlocker(const QString &folder)
 
 std::optional<QString> folderBlocker(const Host &host, const QString &folder, const WorktreeRecord &record)
 {
-    if (auto blocker = mountBlocker(folder))
+    if (auto blocker = mountPointBlocker(folder))
         return blocker;
-    if (auto blocker = unfinishedOperation(record.folder()))
+    if (auto blocker = unfinishedOperation(record.gitFolder()))
         return blocker;
-    if (auto blocker = contentsBlocker(folder, record))
+    if (auto blocker = contentsBlocker(folder, &record))
         return blocker;
     return overlookedChange(host.programs, folder);
+}
+
+std::optional<QString> linkBlocker(const QString &path)
+{
+    const auto identity = fileIdentity(path);
+    if (identity && identity->isLink())
+        return u"The path Git records for it is a link to %1, so it was left alone."_s.arg(QFile::symLinkTarget(path));
+    return std::nullopt;
 }
 
 bool worktreeIsProtected(const QString &path, const Protection &protection)
@@ -115,4 +115,9 @@ Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &
     if (const auto blocker = record->dropBlocker(host.programs))
         return Failure{*blocker};
     return *record;
+}
+
+std::optional<QString> mountInsideBlocker(const QString &path)
+{
+    return contentsBlocker(path, nullptr);
 }

@@ -8,6 +8,9 @@ class Protection;
 /// Whether a never-clean folder, or a keep marker at the worktree's top or in any folder above it, protects it.
 bool worktreeIsProtected(const QString &path, const Protection &protection);
 
+/// Why the path Git records cannot be moved for the folder: a rename takes a link and leaves its folder behind.
+std::optional<QString> linkBlocker(const QString &path);
+
 /// Why the worktree folder, wherever it is now, holds what its move would lose or what would not move with it: a mount
 /// point, an operation half done, another repository inside, a volume mounted inside, a change that Git overlooks. It
 /// walks the tree and runs Git.
@@ -17,3 +20,7 @@ std::optional<QString> folderBlocker(const Host &host, const QString &folder, co
 /// its record when the folder may go to the Trash, else the sentence that says why it must stay. It walks the tree.
 Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &project, const QString &path,
                                        const QStringList &protectedPaths);
+
+/// Walks the folder for another volume mounted inside it, as `clearedForTrash` does, and minds nothing else. For a
+/// second look after a move, when the links of its submodules may lead nowhere.
+std::optional<QString> mountInsideBlocker(const QString &path);

@@ -6,9 +6,11 @@
 #include "scan/Git.h"
 #include "scan/GitFolders.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -86,6 +88,29 @@ std::optional<QStringList> ownReflogCommits(const QString &folder)
     }
     commits.removeDuplicates();
     return commits;
+}
+
+/// Adds the path and the contents of the file, or of every file under the folder. False when one could not be read.
+bool addFiles(QCryptographicHash &digest, const QString &path)
+{
+    const QFileInfo entry(path);
+    QStringList files;
+    if (entry.isFile() && !entry.isSymLink())
+        files << path;
+    else if (entry.isDir() && !entry.isReadable())
+        return false;
+    for (QDirIterator found(path, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+         found.hasNext();)
+        files << found.next();
+    files.sort();
+    for (const QString &file : std::as_const(files)) {
+        const auto contents = readFile(file);
+        if (!contents)
+            return false;
+        digest.addData(encodedPath(file) + '\0' + QByteArray::number(contents->size()) + '\0');
+        digest.addData(*contents);
+    }
+    return true;
 }
 
 /// Not being allowed to look is not the same as nothing being there.
@@ -169,6 +194,30 @@ std::optional<QString> WorktreeRecord::dropBlocker(const Programs &programs) con
             return blocker;
     }
     return std::nullopt;
+}
+
+std::optional<WorktreeRecord::Mark> WorktreeRecord::mark(const Programs &programs) const
+{
+    const auto head = readFile(m_folder + u"/HEAD"_s);
+    const auto commit =
+        runInGitFolder(programs, m_folder, {u"rev-parse"_s, u"--verify"_s, u"--quiet"_s, u"HEAD"_s}, checkTimeout);
+    // A branch without a commit resolves to nothing, which Git tells with status 1 and no output.
+    if (!head || !commit || commit->exitCode > 1 || (commit->exitCode == 1 && !commit->standardOutput.isEmpty()))
+        return std::nullopt;
+
+    QCryptographicHash refs(QCryptographicHash::Sha256);
+    bool isRead = addFiles(refs, m_folder + u"/refs"_s) && addFiles(refs, m_folder + u"/logs"_s);
+    // The branch's own reflog lies with the refs that all worktrees share.
+    if (head->startsWith("ref: refs/"))
+        isRead = isRead
+            && addFiles(refs, parentPath(parentPath(m_folder)) + u"/logs/"_s + decodedPath(head->mid(5).trimmed()));
+    for (const QString &submodule : submoduleRepositories(m_folder + u"/modules"_s)) {
+        for (const QString &name : {u"HEAD"_s, u"packed-refs"_s, u"refs"_s, u"logs"_s})
+            isRead = isRead && addFiles(refs, submodule + u'/' + name);
+    }
+    if (!isRead)
+        return std::nullopt;
+    return Mark{*head + '\0' + commit->standardOutput, refs.result()};
 }
 
 ShellOutcome WorktreeRecord::drop(const Programs &programs) const

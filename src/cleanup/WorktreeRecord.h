@@ -11,9 +11,6 @@ public:
     /// The one record that names this worktree now, or nothing.
     static std::optional<WorktreeRecord> find(const ProjectSnapshot &project, const QString &path);
 
-    /// The worktree's own Git folder, which holds its HEAD, its index and what Git is in the middle of there.
-    const QString &folder() const { return m_folder; }
-
     /// Whether the folder's ".git" leads to this record.
     bool describes(const QString &checkout) const;
     /// Whether it describes one of the folders directly inside this one.
@@ -23,6 +20,22 @@ public:
 
     /// Why the record must stay: it is locked, or commits would be lost with it.
     std::optional<QString> dropBlocker(const Programs &programs) const;
+
+    /// What a commit, a checkout, a moved ref or a new reflog entry changes in the record, to tell whether it is still
+    /// as it was when it was checked.
+    struct Mark {
+        /// What its HEAD names, and the commit that resolves to.
+        QByteArray head;
+        /// A digest of its own refs and reflogs, of its branch's reflog, and of the refs and reflogs of its submodules.
+        QByteArray refs;
+
+        bool operator==(const Mark &) const = default;
+    };
+    /// Nothing when part of it could not be read.
+    std::optional<Mark> mark(const Programs &programs) const;
+
+    /// Where Git can be asked about the worktree, whatever has become of its folder.
+    const QString &gitFolder() const { return m_folder; }
 
     /// Drops this record and no other. It refuses while anything is at the worktree's path, which Git would delete.
     ShellOutcome drop(const Programs &programs) const;

@@ -1,14 +1,18 @@
 #include "cleanup/WorktreeRemoval.h"
 
 #include "base/Files.h"
+#include "base/Lists.h"
 #include "base/Literals.h"
 #include "base/Text.h"
 #include "cleanup/Archive.h"
 #include "cleanup/FoundWorktree.h"
 #include "cleanup/WorktreeFolder.h"
+#include "cleanup/WorktreeState.h"
+#include "platform/FileStatus.h"
 #include "platform/Trash.h"
 #include "scan/Git.h"
 #include "scan/GitStatus.h"
+#include "scan/ProcessFootprint.h"
 
 #include <algorithm>
 
@@ -28,27 +32,161 @@ std::optional<QString> currentHead(const Host &host, const QString &path)
     return askGit(host, path, {u"rev-parse"_s, u"HEAD"_s});
 }
 
+/// How many commits of HEAD no remote holds. The folder may be the worktree's or its record's.
+std::optional<QString> unpushedCount(const Host &host, const QString &folder)
+{
+    return askGit(host, folder, {u"rev-list"_s, u"--count"_s, u"HEAD"_s, u"--not"_s, u"--remotes"_s});
+}
+
 bool isStillMergedAndPushed(const Host &host, const FoundWorktree &found)
 {
     const WorktreeSnapshot &worktree = found.worktree;
     return currentHead(host, worktree.path) == worktree.head
         && askGit(host, found.project.rootPath,
                   {u"merge-base"_s, u"--is-ancestor"_s, worktree.head, *worktree.mergedInto})
-        && askGit(host, worktree.path, {u"rev-list"_s, u"--count"_s, u"HEAD"_s, u"--not"_s, u"--remotes"_s}) == u"0"_s;
+        && unpushedCount(host, worktree.path) == u"0"_s;
 }
 
-/// `done` is the sentence for when both steps succeed.
-MassActionStatus trashFolderAndDropRecord(const Host &host, const QString &path, const WorktreeRecord &record,
+/// What the checks saw, for a second look once the folder has moved.
+struct Checked {
+    QString path;
+    WorktreeRecord record;
+    /// The folder itself, which a link or another folder may take the place of.
+    DiskFileIdentity folder;
+    WorktreeRecord::Mark mark;
+};
+
+/// Takes down what the second look compares, then makes the checks that a scan cannot. It comes first, so that
+/// whatever changes while the checks run shows when the moved folder is looked at again.
+Result<Checked> check(const Host &host, const ProjectSnapshot &project, const QString &path,
+                      const QStringList &protectedPaths)
+{
+    // Nothing follows a link here: one that took the place of the folder is not the folder.
+    if (const auto blocker = linkBlocker(path))
+        return Failure{*blocker};
+    const auto folder = fileIdentity(path);
+    const auto found = WorktreeRecord::find(project, path);
+    if (!folder || !folder->isFolder() || !found)
+        return Failure{u"The worktree changed since the scan, so it was left alone."_s};
+    const auto mark = found->mark(host.programs);
+    if (!mark)
+        return Failure{u"Git could not tell whether commits would be lost, so it was left alone."_s};
+    const auto record = clearedForTrash(host, project, path, protectedPaths);
+    if (!record)
+        return Failure{record.error()};
+    return Checked{path, *record, *folder, *mark};
+}
+
+/// Why what runs there keeps the folder, or nothing.
+std::optional<QString> processBlocker(const Host &host, const QString &folder)
+{
+    // A process that works in it by another path, a link or a bind mount, is not found this way.
+    const auto footprint = ProcessFootprint::current(host);
+    if (!footprint)
+        return u"Velk Zeduv could not tell what runs in it, so it was left alone."_s;
+    if (const auto user = footprint->user(folder))
+        return u"%1 uses it (pid %2), so it was left alone."_s.arg(user->name, QString::number(user->pid));
+    return std::nullopt;
+}
+
+/// Why the work that a status shows keeps the folder. `reviewed` is what may go with it.
+std::optional<QString> uncommittedBlocker(const Result<GitStatus> &status, const QList<DirtyEntry> &reviewed)
+{
+    if (!status)
+        return u"Git status could not be checked again, so it was left alone."_s;
+    const auto isNew = [&](const DirtyEntry &entry) {
+        return !entry.isFurniture && !findBy(reviewed, &DirtyEntry::path, entry.path);
+    };
+    if (const auto count = std::ranges::count_if(status->entries, isNew); count > 0)
+        return counted(count, u"uncommitted file"_s) + u" appeared since the scan, so it was left alone."_s;
+    return std::nullopt;
+}
+
+/// What the sentence of success says, looked at again once the folder lies in the Trash.
+struct Promise {
+    /// The uncommitted files that go with the folder.
+    QList<DirtyEntry> reviewedFiles;
+    /// The HEAD that was checked, or nothing for a branch without a commit.
+    std::optional<QString> head;
+    /// Whether it says that the branch stays on origin.
+    bool isPushed = false;
+};
+
+/// The moved folder is still the one that was checked, with nothing mounted inside, nothing new for Git and nothing
+/// running there, and Git's record of it is as it was checked. The cheap looks come last, nearest the record's drop.
+std::optional<QString> secondLook(const Host &host, const Checked &checked, const QString &moved,
+                                  const Promise &promise)
+{
+    const auto folder = fileIdentity(moved);
+    if (!folder || !folder->isFolder() || folder->device != checked.folder.device
+        || folder->inode != checked.folder.inode)
+        return u"Something else took the place of its folder during the clean, so it was left alone."_s;
+    if (auto blocker = mountInsideBlocker(moved))
+        return blocker->replace(moved, checked.path);
+    if (auto blocker = uncommittedBlocker(gitStatus(host.programs, moved, checkTimeout, Submodules::leftOut),
+                                          promise.reviewedFiles))
+        return blocker;
+    if (auto blocker = checked.record.dropBlocker(host.programs))
+        return blocker;
+    if (auto blocker = unfinishedOperation(checked.record.gitFolder()))
+        return blocker;
+    if (auto blocker = processBlocker(host, moved))
+        return blocker;
+    const auto mark = checked.record.mark(host.programs);
+    if (!mark)
+        return u"Git could not tell whether commits would be lost, so it was left alone."_s;
+    if (mark->head != checked.mark.head)
+        return u"Its HEAD moved during the clean, so it was left alone."_s;
+    if (mark->refs != checked.mark.refs)
+        return u"Its refs or their reflogs changed during the clean, so it was left alone."_s;
+    // Once more, through the record, which leads to the folder wherever it is. HEAD is read last of all, right
+    // before the record goes.
+    if (promise.isPushed && unpushedCount(host, checked.record.gitFolder()) != u"0"_s)
+        return u"It has commits that no remote holds now, so it was left alone."_s;
+    if (currentHead(host, checked.record.gitFolder()) != promise.head)
+        return u"Its HEAD moved during the clean, so it was left alone."_s;
+    return std::nullopt;
+}
+
+MassActionStatus putBack(const Host &host, const Checked &checked, const TrashedItem &moved, const QString &reason)
+{
+    const auto back = host.trash->putBack(moved);
+    // While the folder was away, a prune by somebody else could have taken the record.
+    const bool isRecordKept = entryExists(checked.record.gitFolder());
+    if (!back) {
+        return MassActionStatus::failure(
+            reason
+            + u" It could not be put back from the Trash (%1), so it is at %2. %3"_s.arg(
+                back.error(), moved.path,
+                isRecordKept ? u"Git's record of it was kept."_s : u"Git no longer has a record of it."_s));
+    }
+    return MassActionStatus::failure(
+        reason
+        + (isRecordKept ? u" It was put back from the Trash, and Git's record of it was kept."_s
+                        : u" It was put back from the Trash, but Git no longer has a record of it."_s));
+}
+
+/// Moves the folder, looks at it again, and drops the record only when nothing changed. `done` is the sentence for
+/// when every step succeeds.
+MassActionStatus trashFolderAndDropRecord(const Host &host, const Checked &checked, const Promise &promise,
                                           const QString &done)
 {
-    if (const auto moved = host.trash->moveToTrash(path); !moved)
+    const auto moved = host.trash->moveToTrash(checked.path);
+    if (!moved)
         return MassActionStatus::failure(u"Could not move the folder to the Trash: "_s + moved.error());
+    if (const auto change = secondLook(host, checked, moved->path, promise))
+        return putBack(host, checked, *moved, *change);
 
-    const ShellOutcome dropped = record.drop(host.programs);
+    // What changes between the last look and Git's removal of the record goes unseen. That is milliseconds: the time
+    // to start Git and for it to delete the record.
+    const ShellOutcome dropped = checked.record.drop(host.programs);
     if (!dropped)
         return MassActionStatus::failure(u"folder moved to the Trash, but git did not run to prune its record"_s);
     if (dropped->exitCode == 0)
         return MassActionStatus::success(done);
+    // Git keeps a record that was locked at the last moment, and then the folder belongs back with it.
+    if (const auto blocker = checked.record.dropBlocker(host.programs))
+        return putBack(host, checked, *moved, *blocker);
     const QString complaint = QString::fromUtf8(dropped->standardError).trimmed();
     return MassActionStatus::failure(u"folder moved to the Trash, but git worktree prune failed: "_s
                                      + (complaint.isEmpty() ? u"status %1"_s.arg(dropped->exitCode) : complaint));
@@ -89,19 +227,19 @@ MassActionStatus removeWorktree(const Host &host, const MassAction::RemoveWorktr
         return MassActionStatus::failure(u"It is no longer clean, pushed, merged and idle, so it was left alone."_s);
 
     // The walk can take seconds, so Git is asked after it and right before the move.
-    const auto record = clearedForTrash(host, found->project, step.path, protectedPaths);
-    if (!record)
-        return MassActionStatus::failure(record.error());
+    const auto checked = check(host, found->project, step.path, protectedPaths);
+    if (!checked)
+        return MassActionStatus::failure(checked.error());
     if (!isStillMergedAndPushed(host, *found))
         return MassActionStatus::failure(u"Its commits or merge state changed since the scan, so nothing was moved."_s);
     const auto status = gitStatus(host.programs, step.path, checkTimeout);
-    if (!status)
-        return MassActionStatus::failure(u"Git status could not be checked again, so it was left alone."_s);
-    if (const auto workCount = std::ranges::count(status->entries, false, &DirtyEntry::isFurniture); workCount > 0) {
-        return MassActionStatus::failure(counted(workCount, u"uncommitted file"_s)
-                                         + u" appeared since the scan, so it was left alone."_s);
-    }
-    return trashFolderAndDropRecord(host, step.path, *record, removedSentence(status->entries.size()));
+    if (const auto blocker = uncommittedBlocker(status, {}))
+        return MassActionStatus::failure(*blocker);
+    if (const auto blocker = processBlocker(host, step.path))
+        return MassActionStatus::failure(*blocker);
+
+    return trashFolderAndDropRecord(host, *checked, {{}, step.expectedHead, true},
+                                    removedSentence(status->entries.size()));
 }
 
 MassActionStatus trashWorktree(const Host &host, const MassAction::TrashWorktree &step,
@@ -115,13 +253,18 @@ MassActionStatus trashWorktree(const Host &host, const MassAction::TrashWorktree
     if (!step.allowUnmerged && !commitsAreMergedAndPushed(found->worktree))
         return MassActionStatus::failure(u"It is no longer merged, pushed and idle, so it was left alone."_s);
 
-    const auto record = clearedForTrash(host, found->project, step.path, protectedPaths);
-    if (!record)
-        return MassActionStatus::failure(record.error());
+    const auto checked = check(host, found->project, step.path, protectedPaths);
+    if (!checked)
+        return MassActionStatus::failure(checked.error());
     // A branch without a commit has no HEAD to compare.
-    if (const auto head = currentHead(host, step.path); head && head != step.expectedHead)
+    const auto head = currentHead(host, step.path);
+    if (head && head != step.expectedHead)
         return changed;
-    return trashFolderAndDropRecord(host, step.path, *record, trashedSentence(found->worktree));
+    if (const auto blocker = processBlocker(host, step.path))
+        return MassActionStatus::failure(*blocker);
+
+    const Promise promise{found->worktree.dirtyEntries, head, commitsAreMergedAndPushed(found->worktree)};
+    return trashFolderAndDropRecord(host, *checked, promise, trashedSentence(found->worktree));
 }
 
 MassActionStatus pruneRecord(const Host &host, const MassAction::PruneRecord &step, const SnapshotScanResult &snapshot)

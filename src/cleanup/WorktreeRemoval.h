@@ -4,7 +4,8 @@
 #include "model/SnapshotScanResult.h"
 #include "platform/Host.h"
 
-/// Moves a finished worktree to the Trash and drops its record, after asking Git once more that nothing is lost.
+/// Moves a finished worktree to the Trash and drops its record, after asking Git once more that nothing is lost. It
+/// looks at the moved folder again before the record goes, and puts it back when anything changed meanwhile.
 MassActionStatus removeWorktree(const Host &host, const MassAction::RemoveWorktree &step,
                                 const SnapshotScanResult &snapshot, const QStringList &protectedPaths);
 

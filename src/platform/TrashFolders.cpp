@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Literals.h"
 #include "base/Paths.h"
+#include "platform/Rename.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,14 +72,25 @@ Result<> makePrivateFolder(const QString &path)
     return {};
 }
 
-Result<> moveUnderFreeName(const QString &item, const std::function<std::error_code(const QString &name)> &move)
+Result<QString> moveUnderFreeName(const QString &item, const std::function<std::error_code(const QString &name)> &move)
 {
     const QString name = shortened(lastPathComponent(item));
-    std::error_code error = move(name);
+    QString taken = name;
+    std::error_code error = move(taken);
     for (int number = 2; error == std::errc::file_exists; ++number)
-        error = move(name + u' ' + QString::number(number));
+        error = move(taken = name + u' ' + QString::number(number));
     if (error)
         return Failure{errorText(error.value())};
+    return taken;
+}
+
+Result<> putBackItem(const TrashedItem &item)
+{
+    if (const std::error_code error = renameWithoutReplacing(item.path, item.originalPath))
+        return Failure{errorText(error.value())};
+    // A note left behind by a failure here names nothing, and the item is back.
+    if (!item.note.isEmpty())
+        ::unlink(encodedPath(item.note).constData());
     return {};
 }
 

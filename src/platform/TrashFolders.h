@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "platform/Trash.h"
 
 #include <functional>
 #include <optional>
@@ -20,7 +21,12 @@ std::optional<QString> foreignVolume(const QString &item, const QString &homeTra
 /// volume anybody could have put it there.
 Result<> makePrivateFolder(const QString &path);
 
-/// Calls `move` with the item's name, then with numbered ones, for as long as it finds the name taken.
-Result<> moveUnderFreeName(const QString &item, const std::function<std::error_code(const QString &name)> &move);
+/// Calls `move` with the item's name, then with numbered ones, for as long as it finds the name taken. Gives the name
+/// under which it moved.
+Result<QString> moveUnderFreeName(const QString &item, const std::function<std::error_code(const QString &name)> &move);
 /// Whether `moveUnderFreeName` may have given the item this name.
 bool mayBeNameInTrash(const QString &item, const QString &name);
+
+/// Renames the item back without replacing anything, then removes the note. The note goes last, so that an item never
+/// lies in the Trash without one.
+Result<> putBackItem(const TrashedItem &item);

@@ -192,7 +192,8 @@ std::optional<QList<DirtyEntry>> classifyPorcelain(const QByteArray &output)
     return records ? std::optional(mapped(*records, &StatusRecord::entry)) : std::nullopt;
 }
 
-Result<GitStatus> gitStatus(const Programs &programs, const QString &folder, std::chrono::milliseconds timeout)
+Result<GitStatus> gitStatus(const Programs &programs, const QString &folder, std::chrono::milliseconds timeout,
+                            Submodules submodules)
 {
     const Git git{programs, normalizedPath(folder), timeout};
     const auto folders = gitFoldersOf(git.folder);
@@ -212,5 +213,8 @@ Result<GitStatus> gitStatus(const Programs &programs, const QString &folder, std
     const auto records = parseStatus(result->standardOutput);
     if (!records)
         return Failure{unreadableGitOutput()};
-    return withSubmodules({mapped(*records, &StatusRecord::entry), lastChangeOf(git.folder, *records)}, git, *folders);
+    GitStatus status{mapped(*records, &StatusRecord::entry), lastChangeOf(git.folder, *records)};
+    if (submodules == Submodules::leftOut)
+        return status;
+    return withSubmodules(std::move(status), git, *folders);
 }

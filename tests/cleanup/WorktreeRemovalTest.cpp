@@ -1,7 +1,9 @@
 #include "ExecutorFixture.h"
 #include "Statuses.h"
 #include "base/Files.h"
+#include "base/Paths.h"
 #include "kit/Child.h"
+#include "kit/LastMomentTrash.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
 #include "kit/Volume.h"
@@ -11,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <list>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -141,6 +144,7 @@ TEST_F(WorktreeRemoval, NeitherWayTrashesWhatAScanDoesNotShow)
             ASSERT_TRUE(QFile::link(target, file));
         };
     };
+    std::list<Child> shells;
     struct Hazard {
         const char *refusal;
         std::function<void(const Checkout &)> make;
@@ -160,6 +164,9 @@ TEST_F(WorktreeRemoval, NeitherWayTrashesWhatAScanDoesNotShow)
          }},
         {"Another worktree or project is inside",
          [](const Checkout &tree) { tree.write(u"scratch/deep/.pijul/pristine/db"_s); }},
+        // No scan lists a process that only works there, and it would go on in the Trash.
+        {"bash uses it (pid ",
+         [&](const Checkout &tree) { shells.emplace_back(u"bash"_s, tree.path, QStringList{u"orphan"_s}); }},
         {"Another worktree or project is inside", [&](const Checkout &tree) { init(tree, u"--quiet"_s); }},
         {"Another worktree or project is inside", [&](const Checkout &tree) { init(tree, u"--bare"_s); }},
         {"Another worktree or project is inside",
@@ -256,6 +263,90 @@ TEST_F(WorktreeRemoval, KeepsAFolderThatIsAMountPoint)
 
     EXPECT_THAT(run(removal(tree), scan()), FailsWith("Its folder is a mount point, so it was left alone."));
     expectKept(tree);
+}
+
+TEST_F(WorktreeRemoval, PutsBackAFolderThatChangedBetweenTheChecksAndTheMove)
+{
+    REQUIRE_OWN_PROCESSES();
+    const auto trash = LastMomentTrash::in(host);
+    std::list<Volume> volumes;
+    std::list<Child> servers;
+    struct Change {
+        const char *report;
+        std::function<void(const Checkout &)> make;
+    };
+    const Change changes[]{
+        {"It holds commits that are on no branch", commitOnNoBranch},
+        {"Another volume is mounted inside it (TREE/data)",
+         [&](const Checkout &tree) {
+             writeFile(volumes.emplace_back(tree.path + u"/data"_s).path() + u"/only"_s, "copy");
+         }},
+        {"node uses it (pid ",
+         [&](const Checkout &tree) {
+             servers.emplace_back(u"node"_s, tree.path, QStringList{u"orphan"_s, u"listen"_s});
+         }},
+        {"Something else took the place of its folder",
+         [](const Checkout &tree) {
+             ASSERT_TRUE(QFile::rename(tree.path, tree.path + u"-real"_s));
+             ASSERT_TRUE(QFile::link(tree.path + u"-real"_s, tree.path));
+         }},
+        {"It is locked in Git", [&](const Checkout &tree) { shop.git({u"worktree"_s, u"lock"_s, tree.path}); }},
+        {"Its HEAD moved during the clean", [](const Checkout &tree) { tree.commit(u"unpushed.txt"_s); }},
+    };
+    QList<Checkout> trees;
+    for (int number = 0; number < 2 * int(std::size(changes)); ++number)
+        trees << shop.mergedWorktree(u"work-%1"_s.arg(number));
+    const auto reviewed = scan();
+
+    for (int number = 0; const Change &change : changes) {
+        for (const bool isRemoval : {true, false}) {
+            const Checkout &tree = trees.at(number++);
+            SCOPED_TRACE(tree.path.toStdString());
+            trash->beforeMove = [&] { change.make(tree); };
+            const MassActionKind step = isRemoval ? MassActionKind(removal(tree)) : trashing(tree);
+
+            const MassActionStatus status = run(step, reviewed);
+
+            EXPECT_THAT(status, FailsWith(QString::fromUtf8(change.report).replace(u"TREE"_s, tree.path)));
+            EXPECT_THAT(status, FailsWith("It was put back from the Trash, and Git's record of it was kept."));
+            EXPECT_TRUE(tree.exists());
+            EXPECT_THAT(records(), Says(tree.path));
+        }
+    }
+    EXPECT_THAT(trashedPaths(), IsEmpty());
+    EXPECT_THAT(shop.git({u"fsck"_s, u"--unreachable"_s}), Not(Says("commit")));
+    for (const Volume &volume : volumes)
+        EXPECT_EQ(readFile(volume.path() + u"/only"_s), "copy");
+    for (const Child &server : servers)
+        EXPECT_TRUE(server.isAlive());
+}
+
+TEST_F(WorktreeRemoval, SaysWhereAPutBackLeftTheFolderAndItsRecord)
+{
+    const auto trash = LastMomentTrash::in(host);
+    const auto tree = shop.mergedWorktree(u"checkout"_s);
+    const auto reviewed = scan();
+    trash->beforeMove = [&] { shop.git({u"worktree"_s, u"lock"_s, tree.path}); };
+    trash->afterMove = [&] { QDir().mkpath(tree.path); };
+
+    const MassActionStatus status = run(removal(tree), reviewed);
+
+    const QString inTrash = QDir(host.places.data).canonicalPath() + u"/Trash/files/"_s + lastPathComponent(tree.path);
+    EXPECT_THAT(status,
+                FailsWith("It is locked in Git, so it was left alone. It could not be put back from the Trash "
+                          "(File exists), so it is at "
+                          + inTrash + u". Git's record of it was kept."_s));
+    ASSERT_TRUE(QDir(tree.path).removeRecursively());
+    ASSERT_TRUE(restoreFromTrash(tree.path));
+    EXPECT_THAT(records(), Says(tree.path + u" "_s));
+    EXPECT_EQ(tree.git({u"status"_s, u"--porcelain"_s}), QString());
+
+    // Somebody else's prune finds the folder away, and the report does not claim the record.
+    const auto pruned = shop.mergedWorktree(u"pruned"_s);
+    trash->afterMove = [&] { shop.git({u"worktree"_s, u"prune"_s}); };
+    EXPECT_THAT(run(removal(pruned), scan()),
+                FailsWith("It was put back from the Trash, but Git no longer has a record of it."));
+    EXPECT_TRUE(pruned.exists());
 }
 
 TEST_F(WorktreeRemoval, TrashesUnfinishedWorkAndSaysWhatStays)

@@ -4,13 +4,17 @@
 #include "base/Files.h"
 #include "disk/AgentSpaces.h"
 #include "kit/Child.h"
+#include "kit/LastMomentTrash.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
+#include "kit/Volume.h"
 #include "model/SnapshotScanResult.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <optional>
 
 using DiskReclaimScanner::agentScratchFolder;
 using testing::UnorderedElementsAre;
@@ -197,4 +201,35 @@ TEST_F(TrashDiskItem, ReportsATrashThatCannotTakeTheItem)
     writeFile(host.places.data + u"/Trash"_s);
 
     EXPECT_THAT(refusal(film), Says("Could not move demo.mov: "));
+}
+
+TEST_F(TrashDiskItem, PutsBackWhatChangedBetweenTheChecksAndTheMove)
+{
+    REQUIRE_OWN_PROCESSES();
+    const auto lastMoment = LastMomentTrash::in(host);
+    std::optional<Volume> volume;
+    const QString swapped = film + u" (kept)"_s;
+    struct Change {
+        QString item;
+        const char *report;
+        std::function<void()> make;
+    };
+    const Change changes[]{
+        {modules, "Another volume was mounted inside it while it was moved",
+         [&] { writeFile(volume.emplace(modules + u"/left-pad/cache"_s).path() + u"/only"_s, "copy"); }},
+        {film, "Something else took its place while it was moved",
+         [&] {
+             ASSERT_TRUE(QFile::rename(film, swapped));
+             writeFile(film, "stand-in");
+         }},
+    };
+    for (const Change &change : changes) {
+        lastMoment->beforeMove = change.make;
+        EXPECT_EQ(refusal(change.item),
+                  QString::fromUtf8(change.report) + u", so it was left alone. It was put back from the Trash."_s);
+    }
+    EXPECT_THAT(trashedPaths(), testing::IsEmpty());
+    EXPECT_EQ(readFile(volume->path() + u"/only"_s), "copy");
+    EXPECT_EQ(readFile(film), "stand-in");
+    EXPECT_TRUE(entryExists(swapped));
 }

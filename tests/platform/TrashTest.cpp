@@ -19,7 +19,7 @@ using testing::IsEmpty;
 
 namespace {
 
-Result<> trash(const QString &path)
+Result<TrashedItem> trash(const QString &path)
 {
     return linuxHost().trash->moveToTrash(path);
 }
@@ -159,6 +159,35 @@ TEST(Trash, TheMacKeepsOneInTheHomeFolderAndOneOnEachVolume)
 
     EXPECT_THAT(QDir(Sandbox::home() + u"/.Trash"_s).entryList(QDir::Files), ElementsAre(u"notes"_s, u"notes 2"_s));
     EXPECT_TRUE(entryExists(drive.path() + u"/.Trashes/"_s + userID + u"/notes"_s));
+}
+
+TEST(Trash, PutsAnItemBackExactlyAndReplacesNothingThere)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Volume drive(Sandbox::root() + u"/drive"_s);
+    for (const Host &host : {linuxHost(), macHost()}) {
+        for (const QString &folder : {Sandbox::home() + u"/project"_s, drive.path() + u"/project"_s}) {
+            const QString file = writeFile(folder + u"/work.txt"_s, "unfinished");
+            const auto moved = host.trash->moveToTrash(folder);
+            ASSERT_TRUE(moved) << folder;
+            EXPECT_EQ(moved->originalPath, folder);
+            EXPECT_EQ(readFile(moved->path + u"/work.txt"_s), "unfinished");
+            EXPECT_EQ(entryExists(moved->note), !moved->note.isEmpty());
+
+            // Whatever took the name meanwhile stays, and so does the way back from the Trash.
+            const QString newcomer = writeFile(folder + u"/new.txt"_s);
+            EXPECT_EQ(host.trash->putBack(*moved).error(), errorText(EEXIST));
+            EXPECT_TRUE(entryExists(newcomer) && entryExists(moved->path));
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+
+            ASSERT_TRUE(host.trash->putBack(*moved));
+            EXPECT_EQ(readFile(file), "unfinished");
+            EXPECT_FALSE(entryExists(moved->path));
+            EXPECT_FALSE(entryExists(moved->note));
+            EXPECT_THAT(trashedPaths(), IsEmpty());
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        }
+    }
 }
 
 TEST(Rename, DoesNotEvenReplaceAnEmptyFolder)

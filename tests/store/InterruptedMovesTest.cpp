@@ -88,7 +88,7 @@ protected:
         const MassAction::TrashDiskItem kind{item};
         std::ignore = TrashMove::carryOut(support, *host.trash, item, kind,
                                           RemovalLog::Line::of(kind, u"node_modules"_s, 7, u"Disk"_s), [&] {
-                                              const Result<> moved = host.trash->moveToTrash(item);
+                                              const auto moved = host.trash->moveToTrash(item);
                                               return moved ? MassActionStatus::success(u"moved to the Trash"_s)
                                                            : MassActionStatus::failure(moved.error());
                                           });

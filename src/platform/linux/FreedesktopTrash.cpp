@@ -55,7 +55,7 @@ std::error_code moveWithNote(const QString &item, const QByteArray &note, const 
 
 } // namespace
 
-Result<> FreedesktopTrash::moveToTrash(const QString &path)
+Result<TrashedItem> FreedesktopTrash::moveToTrash(const QString &path)
 {
     const auto item = trashableItem(path);
     if (!item)
@@ -64,10 +64,20 @@ Result<> FreedesktopTrash::moveToTrash(const QString &path)
     const auto [trash, original] = trashFor(*item);
     for (const QString &folder : {trash, trash + u"/files"_s, trash + u"/info"_s}) {
         if (auto made = makePrivateFolder(folder); !made)
-            return made;
+            return Failure{made.error()};
     }
+
     const QByteArray note = noteFor(original);
-    return moveUnderFreeName(*item, [&](const QString &name) { return moveWithNote(*item, note, trash, name); });
+    const auto name =
+        moveUnderFreeName(*item, [&](const QString &name) { return moveWithNote(*item, note, trash, name); });
+    if (!name)
+        return Failure{name.error()};
+    return TrashedItem{*item, trash + u"/files/"_s + *name, trash + u"/info/"_s + *name + u".trashinfo"_s};
+}
+
+Result<> FreedesktopTrash::putBack(const TrashedItem &item)
+{
+    return putBackItem(item);
 }
 
 std::pair<QString, QString> FreedesktopTrash::trashFor(const QString &item) const

@@ -10,7 +10,8 @@ class FreedesktopTrash : public Trash
 public:
     explicit FreedesktopTrash(QString homeTrash) : m_homeTrash(std::move(homeTrash)) {}
 
-    Result<> moveToTrash(const QString &path) override;
+    Result<TrashedItem> moveToTrash(const QString &path) override;
+    Result<> putBack(const TrashedItem &item) override;
     QUrl location() const override;
     QList<Note> notesNaming(const QString &path) const override;
     Result<> removeOrphanNote(const Note &note) const override;

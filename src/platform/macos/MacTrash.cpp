@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-Result<> MacTrash::moveToTrash(const QString &path)
+Result<TrashedItem> MacTrash::moveToTrash(const QString &path)
 {
     const auto item = trashableItem(path);
     if (!item)
@@ -17,7 +17,16 @@ Result<> MacTrash::moveToTrash(const QString &path)
     const auto volume = foreignVolume(*item, m_homeTrash);
     const QString trash = volume ? QDir(*volume).filePath(u".Trashes/"_s + QString::number(::getuid())) : m_homeTrash;
     if (auto made = makePrivateFolder(trash); !made)
-        return made;
-    return moveUnderFreeName(*item,
-                             [&](const QString &name) { return renameWithoutReplacing(*item, trash + u'/' + name); });
+        return Failure{made.error()};
+    const auto name = moveUnderFreeName(
+        *item, [&](const QString &name) { return renameWithoutReplacing(*item, trash + u'/' + name); });
+    if (!name)
+        return Failure{name.error()};
+    // Nothing of ours records where it came from: the item alone is moved, and moved back.
+    return TrashedItem{*item, trash + u'/' + *name, {}};
+}
+
+Result<> MacTrash::putBack(const TrashedItem &item)
+{
+    return putBackItem(item);
 }

@@ -10,7 +10,8 @@ class MacTrash : public Trash
 public:
     explicit MacTrash(QString homeTrash) : m_homeTrash(std::move(homeTrash)) {}
 
-    Result<> moveToTrash(const QString &path) override;
+    Result<TrashedItem> moveToTrash(const QString &path) override;
+    Result<> putBack(const TrashedItem &item) override;
     QUrl location() const override { return QUrl::fromLocalFile(m_homeTrash); }
 
 private:
