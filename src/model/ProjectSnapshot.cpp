@@ -21,7 +21,7 @@ RuntimeScopeSnapshot runtimeOwnedBy(const ProjectSnapshot &project, const std::o
 
     RuntimeScopeSnapshot runtime{
         .id = owner ? *owner : u"project-runtime:"_s + project.id(),
-        .listeners = filtered(project.listeners, [&](const auto &process) { return owns(process.workingDirectory); }),
+        .listeners = filtered(project.listeners, [&](const auto &process) { return owns(process.filingPath()); }),
         .hasSharedContainerOccupancy = std::ranges::any_of(project.sharedContainers, occupies),
     };
     for (const ContainerSnapshot &container : project.containers) {

@@ -2,6 +2,7 @@
 
 #include "base/Literals.h"
 #include "base/Paths.h"
+#include "scan/FolderIdentities.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -26,6 +27,8 @@ public:
                 m_projects.insert(worktree.path, index);
         }
     }
+
+    QStringList folders() const { return m_projects.keys(); }
 
     /// The innermost folder that holds the path.
     std::optional<Owner> of(QString path) const
@@ -87,6 +90,16 @@ void file(ContainerSnapshot container, const Owners &owners, SnapshotScanResult 
     }
 }
 
+/// The process, filed under the checkout that its working folder is, whatever way its path takes there.
+ProcessListener filedByIdentity(ProcessListener listener, const Owners &owners, FolderIdentities &identities)
+{
+    listener.filedUnder.clear();
+    const auto owner = owners.of(listener.workingDirectory);
+    if (const auto found = identities.holding(listener.workingDirectory, owner ? owner->folder : QString()))
+        listener.filedUnder = found->path == listener.workingDirectory ? QString() : found->path;
+    return listener;
+}
+
 } // namespace
 
 SnapshotScanResult filed(QList<ProjectSnapshot> projects, const QList<ContainerSnapshot> &containers,
@@ -101,9 +114,11 @@ SnapshotScanResult filed(QList<ProjectSnapshot> projects, const QList<ContainerS
     SnapshotScanResult result{.projects = std::move(projects)};
     for (const ContainerSnapshot &container : containers)
         file(container, owners, result);
+    FolderIdentities identities(owners.folders());
     for (const ProcessListener &listener : listeners) {
-        const auto owner = owners.of(listener.workingDirectory);
-        (owner ? result.projects[owner->project].listeners : result.unownedListeners) << listener;
+        const ProcessListener filedListener = filedByIdentity(listener, owners, identities);
+        const auto owner = owners.of(filedListener.filingPath());
+        (owner ? result.projects[owner->project].listeners : result.unownedListeners) << filedListener;
     }
     return result;
 }

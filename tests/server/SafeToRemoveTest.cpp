@@ -5,6 +5,7 @@
 #include "cleanup/CleanupBlockers.h"
 #include "cleanup/CleanupExecutor.h"
 #include "cleanup/CleanupTriage.h"
+#include "kit/Child.h"
 #include "kit/DockerEngine.h"
 #include "kit/TestFiles.h"
 #include "kit/Volume.h"
@@ -27,6 +28,17 @@ struct Hazard {
     QString refusal;
     /// Where the worktree lies, when not beside the repository.
     QString folder;
+};
+
+/// A server that works in a folder seen through a bind mount. It ends before the mount goes.
+struct ListensInAMount {
+    ListensInAMount(const QString &at, const QString &boundFolder, const QString &below)
+        : volume(at, boundFolder), server(u"node"_s, at + below, {u"listen"_s})
+    {
+    }
+
+    Volume volume;
+    Child server;
 };
 
 /// The agent's disk tool and the window, asked about the same real worktrees.
@@ -225,6 +237,26 @@ TEST_F(SafeToRemove, NotWhileAContainerRunsOrPausesWithItMounted)
     const QList<Hazard> hazards{
         {u"served"_s, mountedBy(false), u"running there"_s},
         {u"paused"_s, mountedBy(true), u"paused there"_s},
+    };
+
+    expectBothKeep(toolSays(hazards), hazards);
+}
+
+TEST_F(SafeToRemove, NotWhileAProcessWorksInItThroughAnotherPath)
+{
+    REQUIRE_OWN_PROCESSES();
+    const QList<Hazard> hazards{
+        {u"bound"_s,
+         [](const Checkout &tree, AppSettings &) {
+             return std::make_shared<ListensInAMount>(Sandbox::home() + u"/elsewhere"_s, tree.path, QString());
+         },
+         u"running there"_s},
+        {u"bound-above"_s,
+         [&](const Checkout &tree, AppSettings &) {
+             return std::make_shared<ListensInAMount>(Sandbox::home() + u"/again"_s, workspace.root,
+                                                      u'/' + lastPathComponent(tree.path));
+         },
+         u"running there"_s},
     };
 
     expectBothKeep(toolSays(hazards), hazards);
