@@ -6,6 +6,7 @@
 #include "kit/Child.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
+#include "kit/Volume.h"
 #include "model/SnapshotScanResult.h"
 
 #include <QDir>
@@ -143,6 +144,15 @@ TEST_F(TrashDiskItem, RefusesWhatWasProtectedAfterReview)
 TEST_F(TrashDiskItem, RefusesAProjectInWhichAProcessStarted)
 {
     const Child server(u"node"_s, shop.path, {u"orphan"_s});
+
+    EXPECT_EQ(refusal(modules), u"node is running from this project right now (pid %1)."_s.arg(server.pid()));
+}
+
+TEST_F(TrashDiskItem, RefusesAProjectInWhichAProcessWorksThroughABindMount)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Volume elsewhere(Sandbox::home() + u"/elsewhere"_s, shop.path);
+    const Child server(u"node"_s, elsewhere.path(), {u"orphan"_s});
 
     EXPECT_EQ(refusal(modules), u"node is running from this project right now (pid %1)."_s.arg(server.pid()));
 }
