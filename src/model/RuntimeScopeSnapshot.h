@@ -14,8 +14,10 @@ struct RuntimeScopeSnapshot {
     QString id;
     QList<ContainerSnapshot> containers;
     QList<ProcessListener> listeners;
-    /// A container that is filed elsewhere has one of its folders mounted.
+    /// A container that is filed elsewhere has one of its folders mounted, or a folder above them all.
     bool hasSharedContainerOccupancy = false;
+    /// The name of a container filed elsewhere that reaches it only through a folder above it, or empty.
+    QString containerAbove;
 
     /// The first entry of each pid, busiest first.
     QList<ProcessListener> processes() const;

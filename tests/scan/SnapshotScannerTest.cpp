@@ -170,6 +170,12 @@ TEST_F(Scanner, FilesRealContainersByFolderMountAndWpEnvHash)
     snapshot = scanner().refreshUsage(snapshot, ContainerUsage::measure).snapshot;
     EXPECT_THAT(containersIn(shop), ElementsAre(u"web"_s));
     EXPECT_EQ(row(shop).runtime.totalResidentMemoryBytes(), 0);
+    // The paused tool mounts the home folder, which holds the theme too.
+    EXPECT_THAT(row(theme).cleanup().checks[4].text, Says(u"Container tool mounts"_s));
+
+    engine.docker({u"unpause"_s, u"tool"_s});
+    engine.docker({u"stop"_s, u"tool"_s});
+    snapshot = scanner().refreshUsage(snapshot, ContainerUsage::measure).snapshot;
     EXPECT_TRUE(row(theme).cleanup().canClean);
 }
 
