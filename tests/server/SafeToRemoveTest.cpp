@@ -278,8 +278,8 @@ TEST_F(SafeToRemove, NotWhileAContainerReachesItThroughAFolderAboveIt)
     const auto in = [&](const QString &group, const QString &branch) {
         return workspace.root + u'/' + group + u'/' + branch;
     };
-    const auto starts = [&](DockerEngine::Container container) {
-        return [&engine, container](const Checkout &tree, AppSettings &) {
+    const auto starts = [&](DockerEngine::Container container, bool paused = false) {
+        return [&engine, container, paused](const Checkout &tree, AppSettings &) {
             DockerEngine::Container started = container;
             started.mounts = {parentPath(tree.path)};
             if (!started.composeProject.isEmpty())
@@ -287,7 +287,7 @@ TEST_F(SafeToRemove, NotWhileAContainerReachesItThroughAFolderAboveIt)
             if (!started.workdir.isEmpty())
                 started.workdir += lastPathComponent(tree.path);
             const QString id = engine.run(started);
-            if (container.name == u"everything")
+            if (paused)
                 engine.docker({u"pause"_s, id});
             return nullptr;
         };
@@ -295,8 +295,8 @@ TEST_F(SafeToRemove, NotWhileAContainerReachesItThroughAFolderAboveIt)
     const auto nothing = [](const Checkout &, AppSettings &) { return nullptr; };
     const QList<Hazard> hazards{
         // Paused, with no working folder: it may use any worktree in the folder.
-        {u"reached"_s, starts({.name = u"everything"_s}), u"Container everything mounts a folder that holds this one"_s,
-         in(u"held"_s, u"reached"_s)},
+        {u"reached"_s, starts({.name = u"everything"_s}, true),
+         u"Container everything mounts a folder that holds this one"_s, in(u"held"_s, u"reached"_s)},
         {u"reached-too"_s, nothing, u"Container everything mounts a folder that holds this one"_s,
          in(u"held"_s, u"reached-too"_s)},
         // Compose's working folder names the one it uses.
