@@ -24,7 +24,7 @@ QSet<QString> occupiedRootPaths(const SnapshotScanResult &snapshot, const QList<
         }
     }
     for (const ProcessListener &listener : snapshot.allListeners())
-        occupyOwnerOf(listener.workingDirectory);
+        occupyOwnerOf(listener.filingPath());
     for (const ContainerSnapshot &container :
          filtered(snapshot.allContainers(), &ContainerSnapshot::isActiveOrPaused)) {
         occupyOwnerOf(container.workingDirectory);

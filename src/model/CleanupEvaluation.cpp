@@ -63,6 +63,8 @@ CleanupCheck runtimeCheck(const WorkspaceRow &row)
         return {false, u"Something is paused there"_s};
     if (row.runtime.hasAgentChat())
         return {false, u"An agent chat is open there"_s};
+    if (!row.runtime.containerAbove.isEmpty())
+        return {false, u"Container %1 mounts a folder that holds this one"_s.arg(row.runtime.containerAbove)};
     if (row.runtime.hasSharedContainerOccupancy)
         return {false, u"A container from elsewhere uses this folder"_s};
     if (!row.runtimeIsKnown)

@@ -1,6 +1,7 @@
 #include "model/ContainerSnapshot.h"
 
 #include "base/Literals.h"
+#include "base/Paths.h"
 #include "base/Text.h"
 
 #include <algorithm>
@@ -14,6 +15,14 @@ bool ContainerSnapshot::isPaused() const
 bool ContainerSnapshot::isActive() const
 {
     return state.compare(u"running", Qt::CaseInsensitive) == 0 && !isPaused();
+}
+
+bool ContainerSnapshot::reachesFromAbove(const QString &folder) const
+{
+    return std::ranges::any_of(mountSources, [&](const QString &mount) {
+        const bool usesAnother = !worksIn.isEmpty() && isAtOrUnder(worksIn, mount) && !isAtOrUnder(worksIn, folder);
+        return mount != u"/" && mount != folder && isAtOrUnder(folder, mount) && !usesAnother;
+    });
 }
 
 bool ComposeStackSnapshot::isRunning() const

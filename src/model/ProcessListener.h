@@ -10,9 +10,12 @@ struct ProcessListener {
     QString command;
     /// Above 0 the port it listens on; 0 for an agent chat; below 0 for a busy process that a chat started.
     int port = 0;
-    /// The folder by which it is filed: its chat's folder when a chat started it.
+    /// The folder it works in, or its chat's folder when a chat started it.
     QString workingDirectory;
     QString ownWorkingDirectory;
+    /// The same folder as the path of a checkout spells it, when the working folder reaches that checkout another way:
+    /// through a bind mount, or by a second name. The scan sets it as it files the process.
+    QString filedUnder;
 
     double cpuPercent = 0;
     quint64 residentMemoryBytes = 0;
@@ -32,6 +35,8 @@ struct ProcessListener {
     QString agentChat;
 
     QString id() const;
+    /// The folder by which it is filed.
+    const QString &filingPath() const { return filedUnder.isEmpty() ? workingDirectory : filedUnder; }
     bool isAgentChat() const { return port == 0; }
     bool isStopped() const { return state.contains(u'T', Qt::CaseInsensitive); }
     QString portDisplay() const;

@@ -13,23 +13,36 @@ RuntimeScopeSnapshot runtimeOwnedBy(const ProjectSnapshot &project, const std::o
     const auto owns = [&](const QString &path) {
         return (!owner || isAtOrUnder(path, folder)) && project.owningWorktreePath(path) == owner;
     };
-    const auto occupies = [&](const ContainerSnapshot &container) {
-        return container.isActiveOrPaused() && std::ranges::any_of(container.mountSources, [&](const QString &mount) {
-                   return isAtOrUnder(mount, folder) && owns(mount);
-               });
+    const auto mountsItsFolder = [&](const ContainerSnapshot &container) {
+        return std::ranges::any_of(container.mountSources,
+                                   [&](const QString &mount) { return isAtOrUnder(mount, folder) && owns(mount); });
+    };
+    // Only a worktree is reached from above: what a project runs outside its worktrees has no folder of its own.
+    const auto reaches = [&](const ContainerSnapshot &container) {
+        return owner && container.reachesFromAbove(folder);
     };
 
     RuntimeScopeSnapshot runtime{
         .id = owner ? *owner : u"project-runtime:"_s + project.id(),
-        .listeners = filtered(project.listeners, [&](const auto &process) { return owns(process.workingDirectory); }),
-        .hasSharedContainerOccupancy = std::ranges::any_of(project.sharedContainers, occupies),
+        .listeners = filtered(project.listeners, [&](const auto &process) { return owns(process.filingPath()); }),
     };
+    const auto occupy = [&](const ContainerSnapshot &container) {
+        if (!container.isActiveOrPaused())
+            return;
+        if (mountsItsFolder(container))
+            runtime.hasSharedContainerOccupancy = true;
+        else if (reaches(container) && runtime.containerAbove.isEmpty())
+            runtime.containerAbove = container.name;
+    };
+    for (const ContainerSnapshot &container : project.sharedContainers)
+        occupy(container);
     for (const ContainerSnapshot &container : project.containers) {
         if (owns(container.filingPath()))
             runtime.containers << container;
-        else if (owner && occupies(container))
-            runtime.hasSharedContainerOccupancy = true;
+        else if (owner)
+            occupy(container);
     }
+    runtime.hasSharedContainerOccupancy = runtime.hasSharedContainerOccupancy || !runtime.containerAbove.isEmpty();
     return runtime;
 }
 

@@ -12,7 +12,7 @@ struct ProjectSnapshot {
     QList<WorktreeSnapshot> worktrees;
     QList<ContainerSnapshot> containers;
     QList<ProcessListener> listeners;
-    /// Containers filed elsewhere that mount one of its folders.
+    /// Containers filed elsewhere that mount one of its folders, or a folder above one that they may use.
     QList<ContainerSnapshot> sharedContainers;
 
     QString id() const { return repositoryIdentifier.value_or(rootPath); }

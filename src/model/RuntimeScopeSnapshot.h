@@ -14,8 +14,10 @@ struct RuntimeScopeSnapshot {
     QString id;
     QList<ContainerSnapshot> containers;
     QList<ProcessListener> listeners;
-    /// A container that is filed elsewhere has one of its folders mounted.
+    /// A container that is filed elsewhere mounts one of its folders, or reaches it through a folder above it.
     bool hasSharedContainerOccupancy = false;
+    /// The name of a container filed elsewhere that reaches it only through a folder above it, or empty.
+    QString containerAbove;
 
     /// The first entry of each pid, busiest first.
     QList<ProcessListener> processes() const;
@@ -32,7 +34,7 @@ struct RuntimeScopeSnapshot {
     /// Something runs or is paused.
     bool isLive() const { return activeRuntimeCount() + pausedRuntimeCount() > 0; }
     bool isPausedOnly() const { return activeRuntimeCount() == 0 && pausedRuntimeCount() > 0; }
-    /// Anything at all uses the folder: it is live, has a chat open, or is mounted by another's container.
+    /// Anything at all uses the folder: it is live, has a chat open, or another's container reaches it.
     bool isOccupied() const { return isLive() || hasAgentChat() || hasSharedContainerOccupancy; }
 
     double totalCPUPercent() const;

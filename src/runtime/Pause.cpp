@@ -48,7 +48,7 @@ PausedProcessIdentity receiptFor(const ProcessListener &process, const ProjectSn
 {
     return {
         .projectID = project.id(),
-        .worktreePath = project.owningWorktreePath(process.workingDirectory),
+        .worktreePath = project.owningWorktreePath(process.filingPath()),
         .pid = process.pid,
         .command = process.command,
         .workingDirectory = realFolder(process),

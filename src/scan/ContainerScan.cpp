@@ -80,8 +80,11 @@ ContainerScan withMounts(QList<ContainerSnapshot> containers, const Programs &pr
 
     for (ContainerSnapshot &container : containers) {
         container.workingDirectory = canonicalFolder(container.workingDirectory);
-        if (mounts)
-            container.mountSources = mapped(mounts->value(container.id), canonicalFolder);
+        if (mounts) {
+            const ContainerMounts found = mounts->value(container.id);
+            container.mountSources = mapped(found.folders, canonicalFolder);
+            container.mappedWorkingDirectory = canonicalFolder(found.workingFolder);
+        }
     }
     std::ranges::sort(containers, naturalLess, &ContainerSnapshot::name);
     return {containers, isComplete ? QList<ScanIssue>() : failedScan(inspection).issues};

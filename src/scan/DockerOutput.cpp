@@ -1,6 +1,8 @@
 #include "scan/DockerOutput.h"
 
 #include "base/Json.h"
+#include "base/Lists.h"
+#include "base/Paths.h"
 #include "base/Text.h"
 
 #include <cmath>
@@ -49,15 +51,35 @@ ContainerSnapshot readContainer(JsonReader &json)
     return container;
 }
 
-/// Empty for a volume, or for anything else that is no folder of the host.
-QString readHostFolder(JsonReader &json)
+struct Mount {
+    /// Empty for a volume, or for anything else that is no folder of the host.
+    QString source;
+    QString destination;
+};
+
+Mount readMount(JsonReader &json)
 {
+    const QString destination = json.optional<QString>(u"Destination").value_or(QString());
     if (json.required<QString>(u"Type") != u"bind")
-        return {};
+        return {{}, destination};
     // Docker Desktop reports the path by which its virtual machine reaches the folder.
     constexpr QStringView machinePrefix = u"/host_mnt/";
     const QString source = json.required<QString>(u"Source");
-    return source.startsWith(machinePrefix) ? source.mid(machinePrefix.size() - 1) : source;
+    return {source.startsWith(machinePrefix) ? source.mid(machinePrefix.size() - 1) : source, destination};
+}
+
+/// The host folder at `inside`, when the mount that holds it most closely is a host folder, or empty.
+QString hostFolderOf(const QString &inside, const QList<Mount> &mounts)
+{
+    const Mount *closest = nullptr;
+    for (const Mount &mount : mounts) {
+        if (isAtOrUnder(inside, mount.destination)
+            && (!closest || mount.destination.size() > closest->destination.size()))
+            closest = &mount;
+    }
+    if (!closest || closest->source.isEmpty())
+        return {};
+    return closest->source + (closest->destination == u"/" ? inside : inside.mid(closest->destination.size()));
 }
 
 /// The number in front of `unit`, when that is how the text ends.
@@ -88,15 +110,19 @@ std::optional<QList<ContainerSnapshot>> parseContainerList(const QByteArray &out
     return decodeLines(output, readContainer);
 }
 
-std::optional<QHash<QString, QStringList>> parseContainerMounts(const QByteArray &output)
+std::optional<QHash<QString, ContainerMounts>> parseContainerMounts(const QByteArray &output)
 {
     const auto lines = decodeLines(output, [](JsonReader &json) {
         const bool hasMounts = json.optional<QJsonArray>(u"mounts").has_value();
-        QStringList folders = hasMounts ? json.requiredList(u"mounts", readHostFolder) : QStringList();
+        const QList<Mount> all = hasMounts ? json.requiredList(u"mounts", readMount) : QList<Mount>();
+        QStringList folders = mapped(all, &Mount::source);
         folders.removeAll(QString());
-        return std::pair(readID(json, u"id"), folders);
+        const QString workingFolder = json.optional<QString>(u"workdir").value_or(QString());
+        const ContainerMounts mounts{folders,
+                                     workingFolder.startsWith(u'/') ? hostFolderOf(workingFolder, all) : QString()};
+        return std::pair(readID(json, u"id"), mounts);
     });
-    return lines ? std::optional(QHash<QString, QStringList>(lines->begin(), lines->end())) : std::nullopt;
+    return lines ? std::optional(QHash<QString, ContainerMounts>(lines->begin(), lines->end())) : std::nullopt;
 }
 
 std::optional<QHash<QString, ContainerStats>> parseContainerStats(const QByteArray &output)

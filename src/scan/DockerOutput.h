@@ -16,9 +16,19 @@ inline constexpr QStringView containerListFormat =
     uR"("folder":{{json (.Label "com.docker.compose.project.working_dir")}}})";
 std::optional<QList<ContainerSnapshot>> parseContainerList(const QByteArray &output);
 
-/// For `docker inspect`. The host folders that each container mounts, by its id.
-inline constexpr QStringView containerMountsFormat = uR"({"id":{{json .Id}},"mounts":{{json .Mounts}}})";
-std::optional<QHash<QString, QStringList>> parseContainerMounts(const QByteArray &output);
+struct ContainerMounts {
+    /// The host folders that it mounts.
+    QStringList folders;
+    /// The host folder that its own working folder shows through one of them, or empty.
+    QString workingFolder;
+
+    bool operator==(const ContainerMounts &) const = default;
+};
+
+/// For `docker inspect`, by the container's id.
+inline constexpr QStringView containerMountsFormat =
+    uR"({"id":{{json .Id}},"workdir":{{json .Config.WorkingDir}},"mounts":{{json .Mounts}}})";
+std::optional<QHash<QString, ContainerMounts>> parseContainerMounts(const QByteArray &output);
 
 struct ContainerStats {
     double cpuPercent = 0;

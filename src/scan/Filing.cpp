@@ -2,6 +2,7 @@
 
 #include "base/Literals.h"
 #include "base/Paths.h"
+#include "scan/FolderIdentities.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -25,6 +26,19 @@ public:
             for (const WorktreeSnapshot &worktree : projects[index].worktrees)
                 m_projects.insert(worktree.path, index);
         }
+    }
+
+    QStringList folders() const { return m_projects.keys(); }
+
+    /// The projects with a folder that the container reaches through a mount of a folder above it.
+    QSet<qsizetype> reachedFromAbove(const ContainerSnapshot &container) const
+    {
+        QSet<qsizetype> reached;
+        for (const auto &[folder, project] : m_projects.asKeyValueRange()) {
+            if (!reached.contains(project) && container.reachesFromAbove(folder))
+                reached << project;
+        }
+        return reached;
     }
 
     /// The innermost folder that holds the path.
@@ -68,23 +82,49 @@ QString folderInPlaceOfWorkingDirectory(const ContainerSnapshot &container, cons
     return longest;
 }
 
+/// The checkout whose folder holds the container's working folder, or empty when that names none.
+QString checkoutItWorksIn(const ContainerSnapshot &container, const Owners &owners)
+{
+    if (const auto folder = owners.folderOfWpEnvStack(container.workingDirectory))
+        return *folder;
+    for (const QString &folder : {container.workingDirectory, container.mappedWorkingDirectory}) {
+        if (const auto owner = owners.of(folder))
+            return owner->folder;
+    }
+    return {};
+}
+
 void file(ContainerSnapshot container, const Owners &owners, SnapshotScanResult &result)
 {
     container.filedUnder = folderInPlaceOfWorkingDirectory(container, owners);
+    container.worksIn = checkoutItWorksIn(container, owners);
     const auto owner = owners.of(container.filingPath());
-    if (!owner) {
-        result.unownedContainers << container;
-        return;
-    }
-    result.projects[owner->project].containers << container;
+    (owner ? result.projects[owner->project].containers : result.unownedContainers) << container;
 
-    QSet<qsizetype> told{owner->project};
+    QSet<qsizetype> told;
+    if (owner)
+        told << owner->project;
     for (const QString &mount : std::as_const(container.mountSources)) {
         if (const auto other = owners.of(mount); other && !told.contains(other->project)) {
             told << other->project;
             result.projects[other->project].sharedContainers << container;
         }
     }
+    // A mount of a folder that holds checkouts: the projects folder, or a main checkout with worktrees inside it.
+    for (const qsizetype project : owners.reachedFromAbove(container)) {
+        if (!told.contains(project))
+            result.projects[project].sharedContainers << container;
+    }
+}
+
+/// The process, filed under the checkout that its working folder is, whatever way its path takes there.
+ProcessListener filedByIdentity(ProcessListener listener, const Owners &owners, FolderIdentities &identities)
+{
+    listener.filedUnder.clear();
+    const auto owner = owners.of(listener.workingDirectory);
+    if (const auto found = identities.holding(listener.workingDirectory, owner ? owner->folder : QString()))
+        listener.filedUnder = found->path == listener.workingDirectory ? QString() : found->path;
+    return listener;
 }
 
 } // namespace
@@ -101,9 +141,11 @@ SnapshotScanResult filed(QList<ProjectSnapshot> projects, const QList<ContainerS
     SnapshotScanResult result{.projects = std::move(projects)};
     for (const ContainerSnapshot &container : containers)
         file(container, owners, result);
+    FolderIdentities identities(owners.folders());
     for (const ProcessListener &listener : listeners) {
-        const auto owner = owners.of(listener.workingDirectory);
-        (owner ? result.projects[owner->project].listeners : result.unownedListeners) << listener;
+        const ProcessListener filedListener = filedByIdentity(listener, owners, identities);
+        const auto owner = owners.of(filedListener.filingPath());
+        (owner ? result.projects[owner->project].listeners : result.unownedListeners) << filedListener;
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include "base/Literals.h"
 #include "base/Paths.h"
 #include "platform/Processes.h"
+#include "scan/FolderIdentities.h"
 
 #include <climits>
 
@@ -84,7 +85,25 @@ std::optional<ProcessFootprint::Entry> ProcessFootprint::user(const QString &und
         return std::nullopt;
     const auto found =
         std::ranges::find_if(entries, [&](const Entry &entry) { return isAtOrUnder(entry.path, folder); });
-    return found == entries.end() ? std::nullopt : std::optional(*found);
+    return found == entries.end() ? workingIn(folder) : std::optional(*found);
+}
+
+std::optional<ProcessFootprint::Entry> ProcessFootprint::workingIn(const QString &folder) const
+{
+    const QString canonical = normalizedPath(folder);
+    if (canonical.isEmpty() || canonical == u"/")
+        return std::nullopt;
+    const QList<Entry> workers = filtered(entries, &Entry::isWorkingFolder);
+    const auto found =
+        std::ranges::find_if(workers, [&](const Entry &entry) { return isAtOrUnder(entry.path, canonical); });
+    if (found != workers.end())
+        return *found;
+    FolderIdentities identities({canonical});
+    for (const Entry &entry : workers) {
+        if (identities.holding(entry.path))
+            return entry;
+    }
+    return std::nullopt;
 }
 
 FolderUsers folderUsersOf(const std::optional<ProcessFootprint> &footprint)

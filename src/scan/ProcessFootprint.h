@@ -24,8 +24,13 @@ struct ProcessFootprint {
     /// All but ourselves and our direct children. Nothing when the processes cannot be read.
     static std::optional<ProcessFootprint> current(const Host &host);
 
-    /// The first entry at or under the folder. Nobody counts as the user of "/".
+    /// The first entry at or under the folder, or else the first process that works in it by another way. Nobody
+    /// counts as the user of "/".
     std::optional<Entry> user(const QString &under) const;
+    /// The first process whose working folder is the folder or lies in it, whichever path reaches there: its own, a
+    /// bind mount of it or of a folder above it, or another name. A folder that has been moved is asked about at its
+    /// new path. Nobody works in "/".
+    std::optional<Entry> workingIn(const QString &folder) const;
 };
 
 /// The working folders of the footprint; not known without one.

@@ -63,7 +63,7 @@ std::optional<Owner> ownerOf(const ProcessListener &process, const QList<Project
     for (const ProjectSnapshot &project : filed(projects, {}, {process}).projects) {
         if (project.listeners.isEmpty())
             continue;
-        const auto path = project.owningWorktreePath(process.workingDirectory);
+        const auto path = project.owningWorktreePath(project.listeners.first().filingPath());
         const WorktreeSnapshot *worktree = path ? project.worktreeAt(*path) : nullptr;
         return Owner{project.name, worktree ? std::optional(*worktree) : std::nullopt};
     }

@@ -55,11 +55,11 @@ QJsonObject describeProcess(const ProcessListener &process, const Spawns &spawns
         {u"memoryMB"_s, megabytes(process.residentMemoryBytes)},
         {u"lowPriority"_s, process.nice > 0},
         {u"suspended"_s, process.isStopped()},
-        {u"filedUnderFolder"_s, process.workingDirectory},
+        {u"filedUnderFolder"_s, process.filingPath()},
         {u"app"_s, jsonOrLeftOut(process.ownerName())},
         {u"chatPID"_s, jsonOrLeftOut(spawns.value(process.pid))},
     };
-    if (!process.ownWorkingDirectory.isEmpty() && !pathContains(process.workingDirectory, process.ownWorkingDirectory))
+    if (!process.ownWorkingDirectory.isEmpty() && !pathContains(process.filingPath(), process.ownWorkingDirectory))
         entry.insert(u"ownFolder", process.ownWorkingDirectory);
     return entry;
 }

@@ -151,6 +151,15 @@ TEST_F(TrashDiskItem, RefusesAProjectInWhichAProcessStarted)
     EXPECT_EQ(refusal(modules), u"node is running from this project right now (pid %1)."_s.arg(server.pid()));
 }
 
+TEST_F(TrashDiskItem, RefusesAProjectInWhichAProcessWorksThroughABindMount)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Volume elsewhere(Sandbox::home() + u"/elsewhere"_s, shop.path);
+    const Child server(u"node"_s, elsewhere.path(), {u"orphan"_s});
+
+    EXPECT_EQ(refusal(modules), u"node is running from this project right now (pid %1)."_s.arg(server.pid()));
+}
+
 TEST_F(TrashDiskItem, RefusesAProjectThatAServerOrAContainerUses)
 {
     const QString occupied = u"A process, a paused server or an open agent chat now uses this project."_s;

@@ -110,6 +110,8 @@ QString DockerEngine::run(const Container &container) const
     }
     for (qsizetype index = 0; index < container.mounts.size(); ++index)
         options << u"--volume=%1:/mount%2"_s.arg(container.mounts[index], QString::number(index));
+    if (!container.workdir.isEmpty())
+        options << u"--workdir="_s + container.workdir;
     return docker(runArguments(options, container.shellCommand));
 }
 

@@ -14,8 +14,10 @@ public:
         /// With a project it carries the Compose labels, and its name is its service.
         QString composeProject;
         QString workingDirectory;
-        /// Host folders.
+        /// Host folders, at /mount0, /mount1… inside.
         QStringList mounts;
+        /// Its own working folder, inside.
+        QString workdir;
         QString shellCommand = u"exec sleep 3600"_s;
     };
 

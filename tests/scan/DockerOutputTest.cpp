@@ -8,14 +8,28 @@ TEST(DockerOutput, TakesHostFoldersFromMounts)
 {
     const QByteArray shop(64, 'a');
     const QByteArray bare(64, 'b');
-    const auto mounts =
-        parseContainerMounts(R"({"id":")" + shop + R"(","mounts":[{"Type":"bind","Source":"/host_mnt/Users/ada/shop"},)"
-                             + R"({"Type":"volume","Source":"/var/lib/docker/volumes/data"},{"Type":"tmpfs"}]})" + '\n'
-                             + R"({"id":")" + bare + R"(","mounts":null})");
+    const QByteArray projects(64, 'c');
+    // Its working folder lies in a volume, which shows no folder of the host.
+    const QByteArray volume(64, 'd');
+    const auto mounts = parseContainerMounts(
+        R"({"id":")" + shop + R"(","mounts":[{"Type":"bind","Source":"/host_mnt/Users/ada/shop"},)"
+        + R"({"Type":"volume","Source":"/var/lib/docker/volumes/data"},{"Type":"tmpfs"}]})" + '\n' + R"({"id":")" + bare
+        + R"(","workdir":"/srv","mounts":null})" + '\n' + R"({"id":")" + projects
+        + R"(","workdir":"/src/shop-cart/web","mounts":[{"Type":"bind","Source":"/home/ada","Destination":"/"},)"
+        + R"({"Type":"bind","Source":"/home/ada/projects","Destination":"/src"},)"
+        + R"({"Type":"volume","Source":"/var/lib/docker/volumes/cache","Destination":"/src/shop-cart/web/cache"}]})"
+        + '\n' + R"({"id":")" + volume + R"(","workdir":"/src/shop-cart/web","mounts":[)"
+        + R"({"Type":"bind","Source":"/home/ada/projects","Destination":"/src"},)"
+        + R"({"Type":"volume","Source":"/var/lib/docker/volumes/src","Destination":"/src/shop-cart"}]})");
 
     EXPECT_EQ(mounts,
-              (QHash<QString, QStringList>{{QString::fromLatin1(shop), {u"/Users/ada/shop"_s}},
-                                           {QString::fromLatin1(bare), {}}}));
+              (QHash<QString, ContainerMounts>{
+                  {QString::fromLatin1(shop), {{u"/Users/ada/shop"_s}}},
+                  {QString::fromLatin1(bare), {}},
+                  {QString::fromLatin1(projects),
+                   {{u"/home/ada"_s, u"/home/ada/projects"_s}, u"/home/ada/projects/shop-cart/web"_s}},
+                  {QString::fromLatin1(volume), {{u"/home/ada/projects"_s}}},
+              }));
 }
 
 TEST(DockerOutput, ReadsUsageInAnyUnitAndLeavesOutWhatHasNoFigures)

@@ -3,7 +3,10 @@
 #include "ScriptedMac.h"
 #include "base/Paths.h"
 #include "kit/Child.h"
+#include "kit/Volume.h"
 #include "scan/RunningApplications.h"
+
+#include <QDir>
 
 TEST(ProcessFootprint, KnowsEveryFolderThatAProcessUses)
 {
@@ -31,6 +34,37 @@ TEST(ProcessFootprint, KnowsEveryFolderThatAProcessUses)
         EXPECT_TRUE(footprint.user(used)) << used;
     for (const QString &unused : {ours, Sandbox::home() + u"/direct"_s, working.chopped(1), u"/"_s, QString()})
         EXPECT_FALSE(footprint.user(unused)) << unused;
+}
+
+TEST(ProcessFootprint, FindsWhoWorksInAFolderWhicheverPathReachesIt)
+{
+    REQUIRE_OWN_PROCESSES();
+    const QString kept = parentPath(parentPath(writeFile(Sandbox::home() + u"/kept/src/main.js"_s)));
+    const QString other = parentPath(writeFile(Sandbox::home() + u"/other/main.js"_s));
+    const Volume bound(Sandbox::home() + u"/bound"_s, kept);
+    // Our own children are not counted, so these work one step below.
+    const QStringList node{u"spawn"_s, Child::program(u"node"_s)};
+    const Child throughTheMount(u"shell"_s, bound.path() + u"/src"_s, node);
+    const Child besideIt(u"shell"_s, other, node);
+    const int through = throughTheMount.spawned().pid;
+    const int beside = besideIt.spawned().pid;
+
+    const auto workerIn = [](const QString &folder) {
+        const auto worker = ProcessFootprint::current(linuxHost()).value().workingIn(folder);
+        return worker ? worker->pid : 0;
+    };
+    EXPECT_EQ(workerIn(kept), through);
+    EXPECT_EQ(ProcessFootprint::current(linuxHost()).value().user(kept)->pid, through);
+    EXPECT_EQ(workerIn(kept + u"/src"_s), through);
+    EXPECT_EQ(workerIn(Sandbox::home() + u"/other"_s), beside);
+
+    // A folder moved away, as into the Trash, is asked about where it went.
+    const QString moved = Sandbox::home() + u"/moved"_s;
+    ASSERT_TRUE(QDir().rename(Sandbox::home() + u"/other"_s, moved));
+    ASSERT_TRUE(QDir().rename(Sandbox::home() + u"/kept"_s, Sandbox::home() + u"/kept-moved"_s));
+    EXPECT_EQ(workerIn(moved), beside);
+    EXPECT_EQ(workerIn(Sandbox::home() + u"/kept-moved"_s), through);
+    EXPECT_EQ(workerIn(Sandbox::home() + u"/nothing"_s), 0);
 }
 
 TEST(ProcessFootprint, IsUnknownWhenAnyOfItsSourcesFails)

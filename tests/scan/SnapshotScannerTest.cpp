@@ -6,6 +6,7 @@
 #include "kit/Child.h"
 #include "kit/DockerEngine.h"
 #include "kit/TestFiles.h"
+#include "kit/Volume.h"
 #include "kit/Wait.h"
 #include "kit/Workspace.h"
 #include "model/WorkspaceRow.h"
@@ -14,6 +15,7 @@
 
 #include <csignal>
 
+using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using ContainerUsage = SnapshotScanner::ContainerUsage;
@@ -67,6 +69,28 @@ TEST_F(Scanner, FilesAListenerUnderTheInnermostWorktreeOfAnyProject)
     EXPECT_THAT(row(shop).ports(), ElementsAre(outer.port()));
     EXPECT_THAT(mapped(snapshot.unownedListeners, &ProcessListener::pid), ElementsAre(stray.pid()));
     EXPECT_THAT(snapshot.issues, IsEmpty());
+}
+
+TEST_F(Scanner, FilesAListenerUnderTheWorktreeThatItsFolderIsWhicheverPathReachesIt)
+{
+    REQUIRE_OWN_PROCESSES();
+    const QString source = parentPath(feature.write(u"web/index.js"_s));
+    const Volume outside(Sandbox::home() + u"/bound"_s, feature.path);
+    const Volume inTheMainCheckout(shop.path + u"/mirror"_s, feature.path);
+    const Child elsewhere(u"node"_s, outside.path() + u"/web"_s, {u"listen"_s});
+    const Child inShop(u"node"_s, inTheMainCheckout.path() + u"/web"_s, {u"listen"_s});
+    const Child stray(u"node"_s, Sandbox::home(), {u"listen"_s});
+    scan();
+
+    EXPECT_THAT(row(feature).ports(), testing::UnorderedElementsAre(elsewhere.port(), inShop.port()));
+    EXPECT_THAT(mapped(row(feature).runtime.listeners, &ProcessListener::filingPath), Each(source));
+    EXPECT_THAT(row(shop).ports(), IsEmpty());
+    EXPECT_THAT(mapped(snapshot.unownedListeners, &ProcessListener::pid), ElementsAre(stray.pid()));
+    EXPECT_FALSE(row(feature).cleanup().canClean);
+
+    // The usage ticks file again what the last scan found.
+    snapshot = scanner().refreshUsage(snapshot, ContainerUsage::keep).snapshot;
+    EXPECT_EQ(row(feature).ports().size(), 2);
 }
 
 TEST_F(Scanner, LogsTheTimeOfEachStageWhenAskedTo)
@@ -146,6 +170,12 @@ TEST_F(Scanner, FilesRealContainersByFolderMountAndWpEnvHash)
     snapshot = scanner().refreshUsage(snapshot, ContainerUsage::measure).snapshot;
     EXPECT_THAT(containersIn(shop), ElementsAre(u"web"_s));
     EXPECT_EQ(row(shop).runtime.totalResidentMemoryBytes(), 0);
+    // The paused tool mounts the home folder, which holds the theme too.
+    EXPECT_THAT(row(theme).cleanup().checks[4].text, Says(u"Container tool mounts"_s));
+
+    engine.docker({u"unpause"_s, u"tool"_s});
+    engine.docker({u"stop"_s, u"tool"_s});
+    snapshot = scanner().refreshUsage(snapshot, ContainerUsage::measure).snapshot;
     EXPECT_TRUE(row(theme).cleanup().canClean);
 }
 

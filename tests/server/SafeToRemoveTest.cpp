@@ -5,6 +5,7 @@
 #include "cleanup/CleanupBlockers.h"
 #include "cleanup/CleanupExecutor.h"
 #include "cleanup/CleanupTriage.h"
+#include "kit/Child.h"
 #include "kit/DockerEngine.h"
 #include "kit/TestFiles.h"
 #include "kit/Volume.h"
@@ -25,7 +26,7 @@ struct Hazard {
     QString branch;
     /// Makes the worktree and the danger in it, and gives what has to last while it is looked at.
     std::function<std::shared_ptr<void>(const Checkout &tree, AppSettings &settings)> make;
-    /// Part of the sentence with which the window keeps it.
+    /// Part of the sentence with which the window keeps it, or empty when both would move it.
     QString refusal;
     /// Where the worktree lies, when not beside the repository.
     QString folder;
@@ -58,6 +59,17 @@ void commitIn(const QString &folder, const QString &program)
     runIn(folder, program, {u"add"_s, u"only-copy.txt"_s});
     runIn(folder, program, {u"commit"_s, u"-m"_s, u"Kept nowhere else"_s});
 }
+
+/// A server that works in a folder seen through a bind mount. It ends before the mount goes.
+struct ListensInAMount {
+    ListensInAMount(const QString &at, const QString &boundFolder, const QString &below)
+        : volume(at, boundFolder), server(u"node"_s, at + below, {u"listen"_s})
+    {
+    }
+
+    Volume volume;
+    Child server;
+};
 
 /// The agent's disk tool and the window, asked about the same real worktrees.
 class SafeToRemove : public testing::Test
@@ -110,8 +122,16 @@ protected:
 
     void expectBothKeep(const QHash<QString, QJsonObject> &entries, const QList<Hazard> &hazards)
     {
-        EXPECT_THAT(told, Has(R"({"worktrees":{"safeToRemove":{"count":1,"worktrees":[{"branch":"done"}]}}})"));
-        for (const Hazard &hazard : hazards) {
+        const auto isSafe = [](const Hazard &hazard) { return hazard.refusal.isEmpty(); };
+        if (std::ranges::none_of(hazards, isSafe))
+            EXPECT_THAT(told, Has(R"({"worktrees":{"safeToRemove":{"count":1,"worktrees":[{"branch":"done"}]}}})"));
+        EXPECT_EQ(told[u"worktrees"][u"safeToRemove"][u"count"].toInt(), 1 + std::ranges::count_if(hazards, isSafe));
+        for (const Hazard &hazard : filtered(hazards, isSafe)) {
+            SCOPED_TRACE(hazard.branch.toStdString());
+            EXPECT_THAT(entries[hazard.branch], Has(R"({"safeToRemove":true})"));
+            EXPECT_TRUE(windowRemoves(hazard.branch).isSuccess());
+        }
+        for (const Hazard &hazard : filtered(hazards, std::not_fn(isSafe))) {
             SCOPED_TRACE(hazard.branch.toStdString());
             EXPECT_THAT(entries[hazard.branch], Has(R"({"safeToRemove":false,"modifiedFiles":0,"untrackedFiles":0,
                 "unpushedCommits":0,"merged":"merged into origin/main"})"));
@@ -323,6 +343,68 @@ TEST_F(SafeToRemove, NotWhileAContainerRunsOrPausesWithItMounted)
     const QList<Hazard> hazards{
         {u"served"_s, mountedBy(false), u"running there"_s},
         {u"paused"_s, mountedBy(true), u"paused there"_s},
+    };
+
+    expectBothKeep(toolSays(hazards), hazards);
+}
+
+TEST_F(SafeToRemove, NotWhileAProcessWorksInItThroughAnotherPath)
+{
+    REQUIRE_OWN_PROCESSES();
+    const QList<Hazard> hazards{
+        {u"bound"_s,
+         [](const Checkout &tree, AppSettings &) {
+             return std::make_shared<ListensInAMount>(Sandbox::home() + u"/elsewhere"_s, tree.path, QString());
+         },
+         u"running there"_s},
+        {u"bound-above"_s,
+         [&](const Checkout &tree, AppSettings &) {
+             return std::make_shared<ListensInAMount>(Sandbox::home() + u"/again"_s, workspace.root,
+                                                      u'/' + lastPathComponent(tree.path));
+         },
+         u"running there"_s},
+    };
+
+    expectBothKeep(toolSays(hazards), hazards);
+}
+
+TEST_F(SafeToRemove, NotWhileAContainerReachesItThroughAFolderAboveIt)
+{
+    REQUIRE_OWN_PROCESSES();
+    const DockerEngine engine;
+    REQUIRE_DOCKER(engine);
+    const auto in = [&](const QString &group, const QString &branch) {
+        return workspace.root + u'/' + group + u'/' + branch;
+    };
+    const auto starts = [&](DockerEngine::Container container, bool paused = false) {
+        return [&engine, container, paused](const Checkout &tree, AppSettings &) {
+            DockerEngine::Container started = container;
+            started.mounts = {parentPath(tree.path)};
+            if (!started.composeProject.isEmpty())
+                started.workingDirectory = tree.path;
+            if (!started.workdir.isEmpty())
+                started.workdir += lastPathComponent(tree.path);
+            const QString id = engine.run(started);
+            if (paused)
+                engine.docker({u"pause"_s, id});
+            return nullptr;
+        };
+    };
+    const auto nothing = [](const Checkout &, AppSettings &) { return nullptr; };
+    const QList<Hazard> hazards{
+        // Paused, with no working folder: it may use any worktree in the folder.
+        {u"reached"_s, starts({.name = u"everything"_s}, true),
+         u"Container everything mounts a folder that holds this one"_s, in(u"held"_s, u"reached"_s)},
+        {u"reached-too"_s, nothing, u"Container everything mounts a folder that holds this one"_s,
+         in(u"held"_s, u"reached-too"_s)},
+        // Compose's working folder names the one it uses.
+        {u"chosen"_s, starts({.name = u"picker"_s, .composeProject = u"picker"_s}), u"running there"_s,
+         in(u"compose"_s, u"chosen"_s)},
+        {u"passed-over"_s, nothing, {}, in(u"compose"_s, u"passed-over"_s)},
+        // So does its own working folder, through the mount.
+        {u"mapped"_s, starts({.name = u"mapper"_s, .workdir = u"/mount0/"_s}),
+         u"Container mapper mounts a folder that holds this one"_s, in(u"inside"_s, u"mapped"_s)},
+        {u"mapped-past"_s, nothing, {}, in(u"inside"_s, u"mapped-past"_s)},
     };
 
     expectBothKeep(toolSays(hazards), hazards);

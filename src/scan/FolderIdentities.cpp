@@ -1,0 +1,47 @@
+#include "scan/FolderIdentities.h"
+
+#include "base/Literals.h"
+#include "base/Paths.h"
+#include "platform/FileStatus.h"
+
+FolderIdentities::FolderIdentities(QStringList folders) : m_folders(std::move(folders)) {}
+
+std::optional<FolderIdentities::Identity> FolderIdentities::identityOf(const QString &folder)
+{
+    const auto seen = m_seen.constFind(folder);
+    if (seen != m_seen.cend())
+        return *seen;
+    const auto status = fileIdentity(folder);
+    const auto identity =
+        status && status->isFolder() ? std::optional(Identity{status->device, status->inode}) : std::nullopt;
+    m_seen.insert(folder, identity);
+    return identity;
+}
+
+std::optional<FolderIdentities::Found> FolderIdentities::holding(const QString &path, const QString &textOwner)
+{
+    if (!path.startsWith(u'/'))
+        return std::nullopt;
+    if (!m_isRead) {
+        m_isRead = true;
+        for (const QString &folder : std::as_const(m_folders)) {
+            const auto identity = folder != u"/" ? identityOf(folder) : std::nullopt;
+            if (identity && !m_byIdentity.contains(*identity))
+                m_byIdentity.insert(*identity, folder);
+        }
+    }
+    if (m_byIdentity.isEmpty())
+        return std::nullopt;
+
+    for (QString above = path; above != textOwner; above = parentPath(above)) {
+        const auto identity = identityOf(above);
+        if (const auto found = identity ? m_byIdentity.constFind(*identity) : m_byIdentity.cend();
+            found != m_byIdentity.cend()) {
+            const QString below = above == u"/" ? path : path.mid(above.size());
+            return Found{*found, *found + below};
+        }
+        if (above == u"/")
+            break;
+    }
+    return std::nullopt;
+}

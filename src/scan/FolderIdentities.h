@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QStringList>
+
+#include <optional>
+
+/// Folders as the file system knows them, by device and inode, so that a path that reaches one of them another way, a
+/// bind mount or a second name, is found in it as surely as one that spells it. A folder is looked at when the first
+/// question comes, and each folder above a path asked about once; so keep one for one pass, on one thread.
+class FolderIdentities
+{
+public:
+    /// Canonical folders. One that cannot be looked at is known by no identity, and "/" holds nothing here.
+    explicit FolderIdentities(QStringList folders);
+
+    struct Found {
+        /// One of the folders.
+        QString folder;
+        /// The path asked about, spelled from that folder.
+        QString path;
+
+        bool operator==(const Found &) const = default;
+    };
+
+    /// The innermost of the folders that the path, or a folder above it, is. The walk up stops before `textOwner`, a
+    /// folder that the path's text already lies in, for what is above that cannot hold the path more closely.
+    std::optional<Found> holding(const QString &path, const QString &textOwner = {});
+
+private:
+    struct Identity {
+        quint64 device = 0;
+        quint64 inode = 0;
+
+        bool operator==(const Identity &) const = default;
+        friend size_t qHash(const Identity &identity, size_t seed = 0)
+        {
+            return qHashMulti(seed, identity.device, identity.inode);
+        }
+    };
+
+    std::optional<Identity> identityOf(const QString &folder);
+
+    QStringList m_folders;
+    bool m_isRead = false;
+    QHash<Identity, QString> m_byIdentity;
+    QHash<QString, std::optional<Identity>> m_seen;
+};
