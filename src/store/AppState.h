@@ -281,8 +281,14 @@ private:
     AppSettings readSettings();
     void reportDamagedSettings(const std::optional<QByteArray> &contents);
     Result<> writeSettings();
+    /// Another program's change to the file since it was last read or written goes into the settings, so that the
+    /// save keeps it, and the user hears of it.
+    void takeInOutsideChanges();
     /// The file holds something that we could neither use nor copy.
     bool m_mustSetSettingsAside = false;
+    /// The file as it was last read or written, and the settings that it held then.
+    std::optional<QByteArray> m_settingsOnDisk;
+    AppSettings m_settingsAsSaved;
 
     // Snapshot.cpp
     void raiseDataVersion();
