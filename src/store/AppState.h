@@ -421,7 +421,7 @@ private:
     // GuardedAction.cpp
     QCoro::Task<> carryOutGuardedAction(MutationGuard guard, MassActionItem item,
                                         RuntimeEvidence requiresCompleteRuntimeEvidence);
-    void reportGuardedAction(const MassActionItem &item, const MassActionStatus &status);
+    void reportGuardedAction(const MassActionItem &item, const QString &target, const MassActionStatus &status);
 
     // SettledPhases.cpp
     /// Labels the target of a step that succeeded, until a scan shows the result or some seconds have passed.
