@@ -25,7 +25,7 @@ namespace {
 
 struct Ending {
     int status = EXIT_SUCCESS;
-    /// The executable that an update installed.
+    /// The executable to start in this one's place: the one that an update installed, or the one that it replaced.
     std::optional<QString> successor;
 };
 
@@ -73,7 +73,13 @@ Ending runSession(const Host &host, const StoreOptions &options)
     }
     const auto quitSignals = catchQuitSignals(leaveEventLoop);
     Log::start(host.places.logs);
-    const Ending ending = runStoreAndWindows(host, options, instance);
+    Ending ending;
+    if (beginUpdateTrial(options.updateSource.executable) == UpdateTrial::putBack) {
+        Log::warn(u"the updated copy ended before its window showed, so the one it replaced was put back"_s);
+        ending.successor = options.updateSource.executable;
+    } else {
+        ending = runStoreAndWindows(host, options, instance);
+    }
     Log::shutdownCleanly();
     return ending;
 }

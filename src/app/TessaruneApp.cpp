@@ -112,6 +112,7 @@ void TessaruneApp::showMainWindow()
         adopt(m_mainWindow);
     }
     bringToFront(m_mainWindow);
+    m_state.updater().mainWindowHasShown();
 }
 
 void TessaruneApp::showSettings()

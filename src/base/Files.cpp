@@ -19,6 +19,9 @@
 
 namespace {
 
+/// Between a file's name and the six characters that make its temporary name unique.
+const QString temporaryMark = u".saving-"_s;
+
 bool writeAll(int descriptor, QByteArrayView rest)
 {
     while (!rest.isEmpty()) {
@@ -63,7 +66,7 @@ Result<> writeFileAtomically(const QString &path, const QByteArray &contents)
     const QFileInfo target(resolved.isEmpty() ? path : resolved);
     QDir().mkpath(target.path());
 
-    QByteArray temporary = QFile::encodeName(target.path() + u"/."_s + target.fileName() + u".XXXXXX"_s);
+    QByteArray temporary = QFile::encodeName(target.path() + u"/."_s + target.fileName() + temporaryMark + u"XXXXXX"_s);
     const FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file)
         return Failure{errorText(errno)};
@@ -78,17 +81,18 @@ Result<> writeFileAtomically(const QString &path, const QByteArray &contents)
     return Failure{reason};
 }
 
-QStringList removeInterruptedWrites(const QString &folder)
+QStringList removeInterruptedWrites(const QString &folder, const QStringList &targets)
 {
     // Seconds since its last change before a temporary file counts as left behind.
     constexpr time_t youngestInterruptedWrite = 60;
-    // What mkostemp puts in place of "XXXXXX".
-    static const QRegularExpression temporaryName(uR"(^\.(.+)\.[A-Za-z0-9]{6}$)"_s);
+    // What mkostemp puts in place of "XXXXXX" may spell a word, such as "backup": the mark tells a file of ours.
+    static const QRegularExpression temporaryName(
+        uR"(^\.(.+)%1[A-Za-z0-9]{6}$)"_s.arg(QRegularExpression::escape(temporaryMark)));
     QStringList removed;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString &name : names) {
         const auto match = temporaryName.match(name);
-        if (!match.hasMatch() || !match.captured(1).endsWith(u".json"))
+        if (!match.hasMatch() || !QDir::match(targets, match.captured(1)))
             continue;
         const QByteArray path = QFile::encodeName(folder + u'/' + name);
         const FileDescriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));

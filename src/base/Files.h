@@ -14,10 +14,11 @@ std::optional<QByteArray> readFile(const QString &path, qint64 limit = qint64(64
 /// crash, finds the old contents or the new; several processes may write it at once.
 Result<> writeFileAtomically(const QString &path, const QByteArray &contents);
 
-/// Removes from the folder what writes to its ".json" files left behind when they were cut short, by a kill or a crash:
-/// the temporary files that `writeFileAtomically` names ".NAME.XXXXXX". A write still under way keeps its own. Gives
-/// the names removed.
-QStringList removeInterruptedWrites(const QString &folder);
+/// Removes from the folder what writes to the files whose names match `targets` (wildcards, such as "*.json") left
+/// behind when they were cut short, by a kill or a crash: the temporary files that `writeFileAtomically` names
+/// ".NAME.saving-XXXXXX". A write still under way keeps its own, and a file of any other name stays. Gives the names
+/// removed.
+QStringList removeInterruptedWrites(const QString &folder, const QStringList &targets);
 
 /// Whether anything is at the path, a dangling link included.
 bool entryExists(const QString &path);

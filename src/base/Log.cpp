@@ -55,7 +55,8 @@ QString Log::fileURL(const QString &folder)
 void Log::start(const QString &folder)
 {
     QDir().mkpath(folder);
-    const QString marker = folder + u"/session.active"_s;
+    const QString markerName = u"session.active"_s;
+    const QString marker = folder + u'/' + markerName;
     const bool endedBadly = entryExists(marker);
 
     const QByteArray path = QFile::encodeName(fileURL(folder));
@@ -69,6 +70,8 @@ void Log::start(const QString &folder)
     info(u"session started (pid %1)"_s.arg(pid));
     if (endedBadly)
         append(LOG_WARNING, u"WARNING: previous session did not exit cleanly (crash or force quit)"_s);
+    for (const QString &name : removeInterruptedWrites(folder, {markerName}))
+        info(u"removed %1, which a save that was cut short left behind"_s.arg(name));
     if (const auto marked = writeFileAtomically(marker, pid.toLatin1()); !marked)
         warn(u"could not mark the session as running: "_s + marked.error());
 }

@@ -108,6 +108,16 @@ QList<ProcessIdentity> processesStoppedBy(const MassActionKind &kind, const Snap
     return found ? unpausedProcesses(found->runtime()) : QList<ProcessIdentity>();
 }
 
+QString loggedTarget(const MassActionKind &kind, const SnapshotScanResult &snapshot)
+{
+    const QList<ProcessIdentity> processes = processesStoppedBy(kind, snapshot);
+    if (processes.isEmpty())
+        return phaseKey(kind);
+    const QStringList pids =
+        mapped(processes, [](const ProcessIdentity &process) { return QString::number(process.pid); });
+    return u"%1 (pids %2)"_s.arg(phaseKey(kind), pids.join(u", "));
+}
+
 bool stopTargetIsLive(const MassActionKind &kind, const SnapshotScanResult &snapshot)
 {
     if (const auto *const step = std::get_if<MassAction::StopRuntime>(&kind)) {

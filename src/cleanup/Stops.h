@@ -17,6 +17,9 @@ QList<ProcessIdentity> unpausedProcesses(const RuntimeScopeSnapshot &runtime);
 /// The processes that a step of this kind asks to quit when it is carried out against the snapshot.
 QList<ProcessIdentity> processesStoppedBy(const MassActionKind &kind, const SnapshotScanResult &snapshot);
 
+/// The step's target as the session log names it: its path or id, and the pids that it asks to quit.
+QString loggedTarget(const MassActionKind &kind, const SnapshotScanResult &snapshot);
+
 /// Whether the snapshot still shows the target of a stop running or paused.
 bool stopTargetIsLive(const MassActionKind &kind, const SnapshotScanResult &snapshot);
 

@@ -15,7 +15,7 @@ AppState::AppState(Host host, StoreOptions options) : m_host(std::move(host)), m
     m_options.runtimeSettleAttempts = std::max(1, m_options.runtimeSettleAttempts);
     m_operations = m_options.operations.completed(m_host);
     QDir().mkpath(m_host.places.support);
-    for (const QString &name : removeInterruptedWrites(m_host.places.support))
+    for (const QString &name : removeInterruptedWrites(m_host.places.support, {u"*.json"_s}))
         Log::info(u"removed %1, which a save that was cut short left behind"_s.arg(name));
     if (m_host.trash)
         TrashMove::finishInterrupted(m_host.places.support, *m_host.trash);

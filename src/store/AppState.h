@@ -283,8 +283,14 @@ private:
     AppSettings readSettings();
     void reportDamagedSettings(const std::optional<QByteArray> &contents);
     Result<> writeSettings();
+    /// Another program's change to the file since it was last read or written goes into the settings, so that the
+    /// save keeps it, and the user hears of it.
+    void takeInOutsideChanges();
     /// The file holds something that we could neither use nor copy.
     bool m_mustSetSettingsAside = false;
+    /// The file as it was last read or written, and the settings that it held then.
+    std::optional<QByteArray> m_settingsOnDisk;
+    AppSettings m_settingsAsSaved;
 
     // Snapshot.cpp
     void raiseDataVersion();
@@ -419,7 +425,7 @@ private:
     // GuardedAction.cpp
     QCoro::Task<> carryOutGuardedAction(MutationGuard guard, MassActionItem item,
                                         RuntimeEvidence requiresCompleteRuntimeEvidence);
-    void reportGuardedAction(const MassActionItem &item, const MassActionStatus &status);
+    void reportGuardedAction(const MassActionItem &item, const QString &target, const MassActionStatus &status);
 
     // SettledPhases.cpp
     /// Labels the target of a step that succeeded, until a scan shows the result or some seconds have passed.

@@ -1,5 +1,6 @@
 #include "base/Log.h"
 #include "cleanup/CleanupBlockers.h"
+#include "cleanup/Stops.h"
 #include "store/AppState.h"
 
 bool AppState::runGuardedAction(const MassActionKind &kind, const QString &title,
@@ -48,22 +49,23 @@ QCoro::Task<> AppState::carryOutGuardedAction(MutationGuard guard, MassActionIte
         actionMessage.set(ActionMessage::info(item.title + u" skipped"_s, *reason));
     } else {
         setPhase(key, workingLabel(item.kind));
-        reportGuardedAction(item, co_await settledCleanupOperation(item, fresh));
+        const QString target = loggedTarget(item.kind, fresh);
+        reportGuardedAction(item, target, co_await settledCleanupOperation(item, fresh));
     }
     guard.release();
     refreshUntilRuntimeSettles();
 }
 
-void AppState::reportGuardedAction(const MassActionItem &item, const MassActionStatus &status)
+void AppState::reportGuardedAction(const MassActionItem &item, const QString &target, const MassActionStatus &status)
 {
     const QString key = phaseKey(item.kind);
     clearPhase(key);
     if (status.isSuccess()) {
-        Log::info(u"%1 done for %2: %3"_s.arg(item.title, key, status.text));
+        Log::info(u"%1 done for %2: %3"_s.arg(item.title, target, status.text));
         actionMessage.set(ActionMessage::success(item.title + u": done"_s, status.text));
         showSettledPhase(item.kind, settledLabel(item.kind));
     } else if (status.isFailure()) {
-        Log::error(u"%1 failed for %2: %3"_s.arg(item.title, key, status.text));
+        Log::error(u"%1 failed for %2: %3"_s.arg(item.title, target, status.text));
         actionMessage.set(ActionMessage::failure(item.title + u" did not run"_s, status.text));
     }
 }

@@ -1,4 +1,6 @@
+#include "base/Log.h"
 #include "cleanup/CleanupBlockers.h"
+#include "cleanup/Stops.h"
 #include "cleanup/TrashMove.h"
 #include "disk/TrashDiskItem.h"
 #include "scan/RunningApplications.h"
@@ -33,6 +35,16 @@ std::optional<QString> refusalOf(const MassActionKind &kind, const SnapshotScanR
     return cleanupIgnoreReason(kind, evidence, settings);
 }
 
+/// The step's own line in the session log: what it did, to what, and how it went.
+void logStep(const MassActionItem &item, const QString &target, const MassActionStatus &status)
+{
+    const QString line = u"Smart Scan clean: %1 for %2: %3"_s.arg(item.title, target, status.text);
+    if (status.isSuccess())
+        Log::info(line);
+    else
+        Log::error(line);
+}
+
 } // namespace
 
 bool AppState::startMassCleanup(const QList<MassActionItem> &items)
@@ -53,6 +65,7 @@ QCoro::Task<> AppState::carryOutMassCleanup(MutationGuard guard, QList<MassActio
     const std::optional<DiskScanResult> reviewed = diskScan();
     QSet<QString> trashedPaths;
 
+    Log::info(u"Smart Scan clean started: %1 steps"_s.arg(items.size()));
     SnapshotScanResult evidence = co_await publishedScan(scanSettings);
     QDeadlineTimer evidenceExpiry(m_options.runtimeEvidenceMaxAge);
     for (const MassActionItem &item : std::as_const(items)) {
@@ -63,8 +76,10 @@ QCoro::Task<> AppState::carryOutMassCleanup(MutationGuard guard, QList<MassActio
             evidenceExpiry = QDeadlineTimer(m_options.runtimeEvidenceMaxAge);
         }
 
+        const QString target = loggedTarget(item.kind, evidence);
         // Each step writes its own line in the removal log, with the move that it makes.
         const auto [status, isDone] = co_await runMassItem(item, evidence, reviewed);
+        logStep(item, target, status);
         if (isAnyOf<MassAction::StopRuntime, MassAction::StopStack>(item.kind))
             evidenceExpiry = QDeadlineTimer(0ms);
         if (isDone && isAnyOf<MassAction::TrashDiskItem>(item.kind))
@@ -81,6 +96,10 @@ QCoro::Task<> AppState::carryOutMassCleanup(MutationGuard guard, QList<MassActio
         if (run)
             run->finished = true;
     });
+    const auto done =
+        std::ranges::count_if(massCleanupRun() ? massCleanupRun()->statuses.values() : QList<MassActionStatus>(),
+                              &MassActionStatus::isSuccess);
+    Log::info(u"Smart Scan clean ended: %1 done, %2 skipped or failed"_s.arg(done).arg(items.size() - done));
     finishSmartCleanIfNeeded();
     guard.release();
     refreshUntilRuntimeSettles();

@@ -66,6 +66,34 @@ Result<> savePauseRegistry(const QString &path, const PauseRegistry &registry)
     return saved;
 }
 
+/// What the scope holds paused in the registry: the pids and the containers.
+QString heldBy(const RuntimeScope &scope, const PauseRegistry &registry)
+{
+    const QString owner = scope.ownerKey();
+    const auto owns = [&](const auto &receipt) { return receipt.owners.contains(owner); };
+    QStringList parts;
+    if (const auto processes = filtered(registry.processes, owns); !processes.isEmpty()) {
+        parts << u"pids "_s + mapped(processes, [](const PausedProcessIdentity &process) {
+                                  return QString::number(process.pid);
+                              }).join(u", ");
+    }
+    if (const auto containers = filtered(registry.containers, owns); !containers.isEmpty())
+        parts << u"containers "_s + mapped(containers, &PausedContainerIdentity::name).join(u", ");
+    return parts.isEmpty() ? u"nothing paused"_s : parts.join(u"; ");
+}
+
+/// A pause names what it paused, and a resume what it found paused.
+void logTransition(RuntimeTransition transition, const QString &label, const RuntimeScope &scope,
+                   const PauseRegistry &registry, const ActionMessage &message)
+{
+    const QString line = u"%1 %2 (%3): %4: %5"_s.arg(transition == RuntimeTransition::pause ? u"pause"_s : u"resume"_s,
+                                                     label, heldBy(scope, registry), message.title, message.detail);
+    if (message.kind == ActionMessage::Kind::failure)
+        Log::error(line);
+    else
+        Log::info(line);
+}
+
 } // namespace
 
 void AppState::pauseAllRunning()
@@ -130,7 +158,10 @@ QCoro::Task<ActionMessage> AppState::transitionScopes(RuntimeTransition transiti
     Result<> lastSave;
     for (const RuntimeScope &scope : std::as_const(scopes)) {
         const QString label = labelOf(scope, snapshot());
-        const SavedOutcome step = co_await uninterrupted(transitionAndSave, scope, pauseRegistry());
+        const PauseRegistry before = pauseRegistry();
+        const SavedOutcome step = co_await uninterrupted(transitionAndSave, scope, before);
+        logTransition(transition, label, scope, transition == RuntimeTransition::pause ? step.outcome.registry : before,
+                      step.outcome.message);
         pauseRegistry.set(step.outcome.registry);
         apply(step.outcome.scanResult);
         results.append({label, step.outcome.message});

@@ -1,10 +1,12 @@
 #include "base/Files.h"
 #include "base/Log.h"
+#include "model/Formatters.h"
 #include "model/Wording.h"
 #include "store/AppState.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonDocument>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,17 +14,56 @@
 namespace {
 
 /// The same contents get the same name, so that starting again adds no second copy.
-QString damagedCopyName(const QByteArray &contents)
+QString copyName(QStringView kind, const QByteArray &contents)
 {
     constexpr int markLength = 8;
     const QByteArray mark = QCryptographicHash::hash(contents, QCryptographicHash::Sha256).toHex().left(markLength);
-    return u"settings.damaged-%1.json"_s.arg(QLatin1StringView(mark));
+    return u"settings.%1-%2.json"_s.arg(kind, QLatin1StringView(mark));
+}
+
+QString damagedCopyName(const QByteArray &contents)
+{
+    return copyName(u"damaged", contents);
+}
+
+QJsonObject objectOf(const AppSettings &settings)
+{
+    return QJsonDocument::fromJson(settings.encode()).object();
+}
+
+struct Merge {
+    AppSettings settings;
+    /// A key that both changed now holds the window's value, and the outside one is gone from the file.
+    bool overrodeOutsideChange = false;
+};
+
+/// The settings that another program wrote, with what the window changed since `base` on top, key by key.
+Merge merged(const AppSettings &base, const AppSettings &ours, const AppSettings &theirs)
+{
+    const QJsonObject before = objectOf(base);
+    const QJsonObject mine = objectOf(ours);
+    QJsonObject result = objectOf(theirs);
+    bool overrode = false;
+    QStringList keys = before.keys() + mine.keys();
+    keys.removeDuplicates();
+    for (const QString &key : std::as_const(keys)) {
+        if (mine.value(key) == before.value(key))
+            continue;
+        overrode |= result.value(key) != before.value(key) && result.value(key) != mine.value(key);
+        if (mine.contains(key))
+            result[key] = mine[key];
+        else
+            result.remove(key);
+    }
+    const auto decoded = AppSettings::decode(QJsonDocument(result).toJson());
+    return {decoded ? decoded->settings : ours, overrode};
 }
 
 } // namespace
 
 bool AppState::saveSettings()
 {
+    takeInOutsideChanges();
     Wording::setCurrent(settings().plainLanguage);
     raiseDataVersion();
     followInsightChecks();
@@ -46,14 +87,47 @@ void AppState::loadSettings()
 
 AppSettings AppState::readSettings()
 {
+    m_settingsOnDisk = readFile(settingsURL());
+    m_settingsAsSaved = AppSettings::fallback(m_host.places.home);
     if (!entryExists(settingsURL()))
-        return AppSettings::fallback(m_host.places.home);
+        return m_settingsAsSaved;
 
-    const auto contents = readFile(settingsURL());
-    const auto decoded = contents ? AppSettings::decode(*contents) : std::nullopt;
+    const auto decoded = m_settingsOnDisk ? AppSettings::decode(*m_settingsOnDisk) : std::nullopt;
     if (!decoded || !decoded->isIntact)
-        reportDamagedSettings(contents);
-    return decoded ? decoded->settings : AppSettings::fallback(m_host.places.home);
+        reportDamagedSettings(m_settingsOnDisk);
+    if (decoded)
+        m_settingsAsSaved = decoded->settings;
+    return m_settingsAsSaved;
+}
+
+void AppState::takeInOutsideChanges()
+{
+    const std::optional<QByteArray> contents = readFile(settingsURL());
+    // A file that went away holds nothing to keep.
+    if (!contents || contents == m_settingsOnDisk)
+        return;
+    m_settingsOnDisk = contents;
+    // What stood there before is gone, and what replaced it is the user's.
+    m_mustSetSettingsAside = false;
+    const auto decoded = AppSettings::decode(*contents);
+    if (!decoded || !decoded->isIntact) {
+        Log::warn(u"settings.json was changed outside Velk Zeduv and could not be read"_s);
+        return reportDamagedSettings(contents);
+    }
+
+    const Merge merge = merged(m_settingsAsSaved, settings(), decoded->settings);
+    settings.set(merge.settings);
+    QString detail = u"Those changes were kept, and yours were saved on top of them."_s;
+    if (merge.overrodeOutsideChange) {
+        const QString copy = supportFile(copyName(u"outside", *contents));
+        const bool isKept = bool(writeFileAtomically(copy, *contents));
+        detail = isKept
+            ? u"Where both changed the same setting, yours was saved. The file as it was is kept at %1."_s.arg(
+                  abbreviatedPath(copy))
+            : u"Where both changed the same setting, yours was saved, and the other value is lost."_s;
+    }
+    Log::warn(u"settings.json was changed outside Velk Zeduv; "_s + detail);
+    actionMessage.set(ActionMessage::info(u"Settings were changed outside Velk Zeduv"_s, detail));
 }
 
 void AppState::reportDamagedSettings(const std::optional<QByteArray> &contents)
@@ -77,5 +151,11 @@ Result<> AppState::writeSettings()
             return Failure{u"The unreadable settings file could not be set aside: "_s + errorText(error)};
         m_mustSetSettingsAside = false;
     }
-    return writeFileAtomically(settingsURL(), settings().encode());
+    const QByteArray contents = settings().encode();
+    Result<> written = writeFileAtomically(settingsURL(), contents);
+    if (written) {
+        m_settingsOnDisk = contents;
+        m_settingsAsSaved = settings();
+    }
+    return written;
 }

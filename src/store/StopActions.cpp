@@ -1,4 +1,5 @@
 #include "base/Lists.h"
+#include "base/Log.h"
 #include "base/Paths.h"
 #include "cleanup/Stops.h"
 #include "runtime/QuitProcess.h"
@@ -154,7 +155,14 @@ QCoro::Task<MassActionStatus> AppState::quitOperation(ProcessIdentity process)
         if (findBy(row.runtime.listeners, &ProcessListener::pid, process.pid))
             m_askedToQuit[row.path()] << process;
     }
-    return background(m_operations.quitOperation, process);
+    const MassActionStatus status = co_await background(m_operations.quitOperation, process);
+    const QString line =
+        u"quit pid %1 (started %2): %3"_s.arg(QString::number(process.pid), process.startTime, status.text);
+    if (status.isFailure())
+        Log::error(line);
+    else
+        Log::info(line);
+    co_return status;
 }
 
 QCoro::Task<AppState::Settling> AppState::waitUntilEnded(AppSettings scanSettings,

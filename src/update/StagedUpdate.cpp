@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -16,6 +17,12 @@ namespace {
 
 const QString stagingPrefix = u".tessarune-update-"_s;
 const QString stagedName = u"tessarune"_s;
+
+/// Says that the new copy has started and its main window has not shown yet.
+QString trialMarkOf(const QString &executable)
+{
+    return parentPath(executable) + u"/."_s + lastPathComponent(executable) + u"-on-trial"_s;
+}
 
 int renamed(const QString &from, const QString &to)
 {
@@ -57,6 +64,8 @@ Result<> StagedUpdate::verify()
 
 Result<> StagedUpdate::install()
 {
+    // The new copy starts its own trial.
+    QFile::remove(trialMarkOf(m_executable));
     // A hard link keeps the running copy without copying it, and the rename then leaves no moment without one.
     const QByteArray previous = QFile::encodeName(previousCopyOf(m_executable));
     if (::unlink(previous.constData()) != 0 && errno != ENOENT)
@@ -88,9 +97,33 @@ bool putBackPreviousCopy(const QString &executable)
     return QFileInfo::exists(previousCopyOf(executable)) && renamed(previousCopyOf(executable), executable) == 0;
 }
 
-void removeUpdateLeftovers(const QString &executable)
+UpdateTrial beginUpdateTrial(const QString &executable)
+{
+    const QString trial = trialMarkOf(executable);
+    if (!QFileInfo::exists(previousCopyOf(executable))) {
+        QFile::remove(trial);
+        return UpdateTrial::none;
+    }
+    // The mark is made by the new copy's first start and goes once its window has shown, so a start that finds it
+    // follows one that ended on the way, by a crash or an exit.
+    if (!entryExists(trial)) {
+        std::ignore = writeFileAtomically(trial, {});
+        return UpdateTrial::none;
+    }
+    if (!putBackPreviousCopy(executable))
+        return UpdateTrial::none;
+    QFile::remove(trial);
+    return UpdateTrial::putBack;
+}
+
+void endUpdateTrial(const QString &executable)
 {
     QFile::remove(previousCopyOf(executable));
+    QFile::remove(trialMarkOf(executable));
+}
+
+void removeUnfinishedDownloads(const QString &executable)
+{
     // A staging folder holds nothing but the download; one that holds more is not ours, and stays.
     const QDir folder(parentPath(executable));
     for (const QString &name : folder.entryList({stagingPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {

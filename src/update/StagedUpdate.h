@@ -31,13 +31,26 @@ private:
     QCryptographicHash m_digest{QCryptographicHash::Sha256};
 };
 
-/// Where the executable that an update replaced waits until the new one has started.
+/// Where the executable that an update replaced waits until the new one has shown its main window.
 QString previousCopyOf(const QString &executable);
 
 /// Puts the executable that an update replaced back in its place, as when the new one could not be started. False
 /// when there was none, or it could not be moved.
 bool putBackPreviousCopy(const QString &executable);
 
-/// Removes what updates left beside this executable, once it has started: the copy it replaced, and the staging folder
-/// of a download that was cut short.
-void removeUpdateLeftovers(const QString &executable);
+/// What a start of the desktop application finds of an update.
+enum class UpdateTrial {
+    /// No update waits to be confirmed, or this is the new copy's first start and it is on trial now.
+    none,
+    /// The new copy started before and ended before its main window showed, so the copy that it replaced is back in
+    /// its place. Start that one.
+    putBack,
+};
+
+/// Called once, as soon as this is the only running copy and before anything else can fail.
+UpdateTrial beginUpdateTrial(const QString &executable);
+/// Called once the main window has shown: the copy that the update replaced is no longer needed.
+void endUpdateTrial(const QString &executable);
+
+/// Removes the staging folder of a download that was cut short.
+void removeUnfinishedDownloads(const QString &executable);

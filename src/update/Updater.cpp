@@ -60,11 +60,17 @@ void Updater::setChecksAutomatically(bool isOn)
 
 void Updater::startAtLaunch()
 {
-    // Having come this far, this copy has started: the one it replaced is no longer needed.
     if (canUpdate())
-        removeUpdateLeftovers(m_source.executable);
+        removeUnfinishedDownloads(m_source.executable);
     if (start())
         checkInBackground();
+}
+
+void Updater::mainWindowHasShown()
+{
+    // Even a copy that cannot update itself now must not be put back for a trial that it has passed.
+    if (!std::exchange(m_hasShownMainWindow, true))
+        endUpdateTrial(m_source.executable);
 }
 
 void Updater::checkNow()

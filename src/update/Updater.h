@@ -45,6 +45,8 @@ public:
     void setChecksAutomatically(bool isOn);
 
     void startAtLaunch();
+    /// The copy that an update replaced, kept until now, is no longer needed.
+    void mainWindowHasShown();
     void checkNow();
     void respond(UpdateChoice choice);
 
@@ -69,6 +71,7 @@ private:
     std::function<bool()> m_mayInstall;
     bool m_canUpdate = false;
     bool m_checksAutomatically = true;
+    bool m_hasShownMainWindow = false;
 
     Outcome m_outcome;
     std::optional<UpdatePrompt> m_prompt;

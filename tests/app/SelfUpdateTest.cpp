@@ -10,6 +10,7 @@
 #include "kit/Workspace.h"
 #include "kit/update/ReleaseSite.h"
 #include "ui/settings/SettingsView.h"
+#include "update/StagedUpdate.h"
 #include "update/Updater.h"
 
 #include <QDir>
@@ -35,15 +36,19 @@ QString copyOfApplication(const QString &folder, const QByteArray &version)
 class RunningCopy : public QProcess
 {
 public:
-    explicit RunningCopy(const UpdateSource &source)
+    /// The version `failingVersion` ends while its main window is being built.
+    explicit RunningCopy(const UpdateSource &source, const QString &failingVersion = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         environment.insert(u"TEST_FEED"_s, source.feedAddress.toString());
         environment.insert(u"TEST_KEY"_s, QString::fromLatin1(source.publicKey.toBase64()));
         environment.insert(u"TEST_SCREEN"_s, m_screen);
+        environment.insert(u"TEST_FAILS_AS"_s, failingVersion);
         setProcessEnvironment(environment);
         setProcessChannelMode(ForwardedErrorChannel);
+        // What an earlier copy showed is not this one's.
+        QFile::remove(m_screen);
         start(source.executable, QStringList());
     }
 
@@ -126,6 +131,41 @@ TEST(SelfUpdate, AClickOnUpdateBringsTheApplicationBackAsTheNewVersion)
     application.terminate();
     ASSERT_TRUE(waitUntil([&] { return application.state() == QProcess::NotRunning; }));
     EXPECT_TRUE(application.exitStatus() == QProcess::NormalExit && application.exitCode() == 0);
+}
+
+TEST(SelfUpdate, ANewVersionThatEndsWhileItsWindowIsBuiltLeavesTheOldOneToComeBack)
+{
+    const DesktopSession desktop;
+    Workspace().repository(u"shop"_s);
+    ReleaseSite site;
+    site.publish(copyOfApplication(Sandbox::root() + u"/release"_s, "2.0"), u"2.0"_s);
+    const QString folder = Sandbox::home() + u"/Applications"_s;
+    const UpdateSource source = site.source(copyOfApplication(folder, "1.0"), u"1.0"_s);
+    const auto contents = [](const QString &path) { return readFile(path, qint64(1) << 32); };
+    const auto oldCopy = contents(source.executable);
+    ASSERT_TRUE(oldCopy);
+    const auto names = [&] { return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    {
+        RunningCopy application(source, u"2.0"_s);
+        ASSERT_TRUE(application.comesToShow(u"Velk Zeduv 2.0 is ready"_s));
+        ASSERT_TRUE(application.clickAway(u"Update"_s));
+        // The site answers only while the event loop runs.
+        ASSERT_TRUE(waitUntil([&] { return application.state() == QProcess::NotRunning; }, 180s));
+        EXPECT_EQ(application.exitCode(), EXIT_FAILURE);
+    }
+    EXPECT_EQ(contents(previousCopyOf(source.executable)), oldCopy);
+    EXPECT_NE(contents(source.executable), oldCopy);
+
+    RunningCopy again(source, u"2.0"_s);
+
+    ASSERT_TRUE(again.comesToShow(u"Velk Zeduv 1.0"_s));
+    EXPECT_EQ(contents(source.executable), oldCopy);
+    EXPECT_THAT(names(), ElementsAre(u"tessarune"_s));
+    EXPECT_THAT(readFile(Log::fileURL(linuxHost().places.logs)).value_or("").toStdString(),
+                ContainsRegex("installed 2\\.0.*session started.*session started.*the updated copy ended before its "
+                              "window showed, so the one it replaced was put back.*session started.*UI launched"));
+    again.terminate();
+    ASSERT_TRUE(waitUntil([&] { return again.state() == QProcess::NotRunning; }));
 }
 
 TEST_F(UpdateOffer, LaterLeavesALineInTheSidebarThatBringsItBack)

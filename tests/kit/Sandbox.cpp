@@ -1,16 +1,22 @@
 #include "kit/Sandbox.h"
 
+#include "base/Files.h"
 #include "base/Shell.h"
 
 #include <QDir>
+#include <QProcessEnvironment>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +29,8 @@ int outerProcesses = -1;
 QString topFolder;
 /// Where the machine's process list is mounted, once a test asked for it.
 QString machineProcesses;
+/// Leads to the launcher, which stays in the machine's PID and mount namespaces.
+int launcher = -1;
 
 bool writeTo(const char *path, const QByteArray &text)
 {
@@ -77,9 +85,79 @@ bool namespacesWork()
     return status == 0;
 }
 
+/// Starts what a test asks for, one program at a time, and answers with its wait status. A request is the folder, the
+/// number of arguments, the arguments and the environment, each ended by a zero byte, with the descriptors of the
+/// program's input, output and error output.
+[[noreturn]] void launchOnRequest(int requests)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    std::vector<char> request(size_t(1) << 20);
+    for (;;) {
+        int descriptors[3];
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof descriptors)];
+        iovec part{request.data(), request.size() - 1};
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t size = recvmsg(requests, &message, MSG_CMSG_CLOEXEC);
+        const cmsghdr *const header = CMSG_FIRSTHDR(&message);
+        if (size <= 0 || !header || header->cmsg_type != SCM_RIGHTS || header->cmsg_len != CMSG_LEN(sizeof descriptors))
+            _exit(0);
+        std::memcpy(descriptors, CMSG_DATA(header), sizeof descriptors);
+        request[size_t(size)] = 0;
+        std::vector<char *> words;
+        for (char *word = request.data(); word < request.data() + size; word += std::strlen(word) + 1)
+            words.push_back(word);
+        int status = 127 << 8;
+        const size_t count = words.size() > 1 ? std::strtoul(words[1], nullptr, 10) : 0;
+        if (count > 0 && words.size() >= count + 2) {
+            std::vector<char *> arguments(words.begin() + 2, words.begin() + 2 + ptrdiff_t(count));
+            std::vector<char *> environment(words.begin() + 2 + ptrdiff_t(count), words.end());
+            arguments.push_back(nullptr);
+            environment.push_back(nullptr);
+            const pid_t child = fork();
+            if (child == 0) {
+                for (int number = 0; number < 3; ++number)
+                    dup2(descriptors[number], number);
+                if (chdir(words[0]) == 0)
+                    execve(arguments[0], arguments.data(), environment.data());
+                _exit(127);
+            }
+            if (child > 0)
+                waitpid(child, &status, 0);
+        }
+        for (const int descriptor : descriptors)
+            close(descriptor);
+        if (send(requests, &status, sizeof status, MSG_NOSIGNAL) != sizeof status)
+            _exit(0);
+    }
+}
+
+void startLauncher()
+{
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
+        return;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        launchOnRequest(ends[1]);
+    }
+    close(ends[1]);
+    if (child > 0)
+        launcher = ends[0];
+    else
+        close(ends[0]);
+}
+
 bool enterPidNamespace()
 {
-    if (!namespacesWork() || !unshareNamespaces())
+    if (!namespacesWork())
+        return false;
+    startLauncher();
+    if (!unshareNamespaces())
         return false;
     continueInChild();
     if (!mountOwnProcessList())
@@ -196,4 +274,56 @@ QString Sandbox::machineProcessList()
             machineProcesses = folder;
     }
     return machineProcesses;
+}
+
+ShellOutcome Sandbox::runOnMachine(const QString &executable, const QStringList &arguments,
+                                   std::chrono::milliseconds timeout, const ShellOptions &options)
+{
+    if (!ownsProcesses || launcher < 0)
+        return Shell::run(executable, arguments, timeout, options);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : options.environment.asKeyValueRange()) {
+        if (value)
+            environment.insert(name, *value);
+        else
+            environment.remove(name);
+    }
+    const QString folder = options.currentDirectory.isEmpty() ? QDir::currentPath() : options.currentDirectory;
+    QByteArray request = QFile::encodeName(folder) + '\0' + QByteArray::number(arguments.size() + 1) + '\0'
+        + QFile::encodeName(executable) + '\0';
+    for (const QString &word : arguments + environment.toStringList())
+        request += word.toUtf8() + '\0';
+
+    const QString output = root() + u"/machine-run.out"_s;
+    const QString errors = root() + u"/machine-run.err"_s;
+    const int descriptors[3] = {
+        open("/dev/null", O_RDONLY | O_CLOEXEC),
+        open(QFile::encodeName(output).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
+        open(QFile::encodeName(errors).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof descriptors)] = {};
+    iovec part{request.data(), size_t(request.size())};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr *const header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof descriptors);
+    std::memcpy(CMSG_DATA(header), descriptors, sizeof descriptors);
+    const bool isSent = sendmsg(launcher, &message, MSG_NOSIGNAL) == request.size();
+    for (const int descriptor : descriptors)
+        close(descriptor);
+    if (!isSent)
+        return Failure{ShellError{u"The launcher did not take the request."_s}};
+
+    pollfd answer{launcher, POLLIN, 0};
+    int status = 0;
+    if (poll(&answer, 1, int(timeout.count())) != 1 || recv(launcher, &status, sizeof status, 0) != sizeof status)
+        return Failure{ShellError{u"%1 did not end in time."_s.arg(executable)}};
+    return ShellResult{.standardOutput = readFile(output).value_or(""),
+                       .standardError = readFile(errors).value_or(""),
+                       .exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
 }

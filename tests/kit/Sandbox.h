@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Literals.h"
+#include "base/Shell.h"
 
 #include <QTemporaryDir>
 
@@ -29,8 +30,12 @@ public:
     /// Whether a process that the tests start may take this user and group, as the child's step "user" does.
     static bool canBecome(int user);
     /// The folder that holds the process list of the whole machine, which "/proc" is not in the tests' own PID
-    /// namespace. A child can mount it over "/proc" in a mount namespace of its own.
+    /// namespace.
     static QString machineProcessList();
+    /// Runs the program as `Shell::run` does, but in the machine's own PID namespace, where "/proc" is its process
+    /// list, and with the test's environment. Only for a program that reads and changes nothing of the machine.
+    static ShellOutcome runOnMachine(const QString &executable, const QStringList &arguments,
+                                     std::chrono::milliseconds timeout, const ShellOptions &options = {});
 
 private:
     std::optional<QTemporaryDir> m_folder;

@@ -1,8 +1,10 @@
 #include "JsonMatchers.h"
 #include "base/Files.h"
+#include "base/Paths.h"
 #include "disk/insight/ReportFile.h"
 #include "kit/Child.h"
 #include "kit/TestFiles.h"
+#include "kit/Wait.h"
 #include "kit/Workspace.h"
 #include "platform/Processes.h"
 
@@ -13,11 +15,14 @@
 
 namespace {
 
-/// Runs a shell command in which "$0" is the built executable and "$1" the argument. There is no display for it.
-QByteArray outputOf(const QString &command, const QString &argument = {})
+/// Runs a shell command in which "$0" is the built executable and "$1" the argument. There is no display for it, and
+/// its wall clock, and that of all it starts, is `ahead` in the future.
+QByteArray outputOf(const QString &command, const QString &argument = {}, std::chrono::seconds ahead = 0s)
 {
     const auto outcome = Shell::run(u"/bin/sh"_s, {u"-c"_s, command, QStringLiteral(TESSARUNE), argument}, 200s,
-                                    {{{u"QT_QPA_PLATFORM"_s, u"none-at-all"_s}}});
+                                    {{{u"QT_QPA_PLATFORM"_s, u"none-at-all"_s},
+                                      {u"LD_PRELOAD"_s, u"" CLOCK_AHEAD ""_s},
+                                      {u"CLOCK_AHEAD_SECONDS"_s, QString::number(ahead.count())}}});
     EXPECT_TRUE(outcome && outcome->exitCode == 0)
         << (outcome ? QString::fromUtf8(outcome->standardError) : outcome.error().message);
     return Shell::outputOf(outcome).value_or("");
@@ -47,6 +52,9 @@ TEST(Executable, ServesTheProtocolsOwnClientFromARealWorkspace)
     const Child chat(u"codex"_s, shop.path,
                      {u"spawn"_s, Child::program(u"ffmpeg"_s), u"cd"_s, u"/"_s, u"hold"_s, u"510"_s, u"burn"_s});
     const Child idleChat(u"claude"_s, Sandbox::home());
+    // Left by a chat that has gone, it is an orphan once it has run alone for a while.
+    const Child orphan(u"node"_s, parentPath(writeFile(Sandbox::root() + u"/site/watch.js"_s)), {u"orphan"_s});
+    ASSERT_TRUE(waitUntil([&] { return host.processes->inspect(orphan.pid()).value().parentPID == 1; }));
     // A session file may name any process. Only the agent's own is a chat.
     const Child impostor(u"postgres"_s, Sandbox::home());
     for (const Child *named : {&idleChat, &impostor}) {
@@ -60,7 +68,7 @@ TEST(Executable, ServesTheProtocolsOwnClientFromARealWorkspace)
     const QString calls = uR"({"tessarune_running":{}, "tessarune_explain_process":{"pid":%1},
         "tessarune_machine_load":{}, "tessarune_disk":{}, "tessarune_leftovers":{}})"_s.arg(chat.spawned().pid);
     const QJsonObject told =
-        parseJsonObject(outputOf(u"node '" TEST_AGENT "/agent.mjs' \"$0\" \"$1\""_s, calls)).value();
+        parseJsonObject(outputOf(u"node '" TEST_AGENT "/agent.mjs' \"$0\" \"$1\""_s, calls, 1h)).value();
 
     EXPECT_THAT(told, Has(R"({"server":{"name":"tessarune"}, "tools":[{"annotations":{"readOnlyHint":true}},
         {"inputSchema":{"required":["pid"]}}, {}, {}, {"name":"tessarune_leftovers"}]})"));
@@ -74,7 +82,9 @@ TEST(Executable, ServesTheProtocolsOwnClientFromARealWorkspace)
                 Has(R"({"startedBy":{"name":"codex"},"filedUnder":{"branch":"main"},"shownAsRow":true})"));
     EXPECT_THAT(told[u"tessarune_machine_load"][u"topApps"].toArray().toVariantList(),
                 testing::Not(testing::IsEmpty()));
-    EXPECT_THAT(told[u"tessarune_leftovers"], Has(uR"({"idleChats":[{"pid":%1}]})"_s.arg(idleChat.pid())));
+    EXPECT_THAT(told[u"tessarune_leftovers"],
+                Has(uR"({"idleChats":[{"pid":%1}], "orphanedProcesses":[{"pid":%2}]})"_s.arg(idleChat.pid())
+                        .arg(orphan.pid())));
     EXPECT_THAT(told[u"tessarune_disk"], Has(R"({"fromCache":false, "worktrees":{
         "safeToRemove":{"worktrees":[{"branch":"done"}]},
         "mergedWithChanges":{"worktrees":[{"branch":"dirty","untrackedFiles":1},
@@ -83,6 +93,7 @@ TEST(Executable, ServesTheProtocolsOwnClientFromARealWorkspace)
     QJsonObject answers = told;
     answers.remove(u"tools");
     const QString answered = QString::fromUtf8(compactJson(answers));
+    EXPECT_THAT(answered, Says(u"Its parent is init or your systemd --user"_s));
     for (const QString &macWords : {u"launchd"_s, u"Mac"_s, u"Activity Monitor"_s})
         EXPECT_THAT(answered, testing::Not(Says(macWords)));
 

@@ -62,17 +62,11 @@ TEST(MachineLoad, LeavesTheKernelsOwnThreadsOutWhileTheKernelIsBusyWriting)
     // On a busy machine the flush workers may take a while to get their turn.
     EXPECT_TRUE(waitUntil([&] { return ticksOf(kernelThreads(processList)) > ticksOf(before); }, 30s));
 
-    // The server reads the machine's process list in place of the tests' own.
+    // Only in the machine's own PID namespace does the server see the kernel's threads, and its own pid, in "/proc".
     const QString request = uR"({"id":1,"method":"tools/call","params":{"name":"tessarune_machine_load"}})"_s;
-    const QString server = uR"(echo "$2" | "$0" mcp)"_s;
-    const QStringList command = processList == u"/proc"
-        ? QStringList{u"/bin/sh"_s, u"-c"_s, server}
-        : QStringList{u"/usr/bin/unshare"_s, u"--mount"_s, u"/bin/sh"_s, u"-c"_s,
-                      uR"(mount --bind "$1" /proc && )"_s + server};
-    const auto outcome = Shell::run(
-        command.first(), command.sliced(1) + QStringList{QStringLiteral(TESSARUNE), processList, request}, 120s,
-        // The leak checker would look for itself by a pid that is not the machine's.
-        {{{u"QT_QPA_PLATFORM"_s, u"none-at-all"_s}, {u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s}}});
+    const auto outcome =
+        Sandbox::runOnMachine(u"/bin/sh"_s, {u"-c"_s, uR"(echo "$1" | "$0" mcp)"_s, QStringLiteral(TESSARUNE), request},
+                              120s, {{{u"QT_QPA_PLATFORM"_s, u"none-at-all"_s}}});
     const quint64 busyTicks = ticksOf(kernelThreads(processList)) - ticksOf(before);
     ::kill(pid_t(writer.processId()), SIGKILL);
     writer.waitForFinished();

@@ -1,5 +1,6 @@
 #include "base/Files.h"
 #include "kit/Child.h"
+#include "kit/SessionLog.h"
 #include "kit/TimeZone.h"
 #include "kit/Workspace.h"
 #include "kit/store/StoreFixture.h"
@@ -15,6 +16,7 @@ struct PauseActions : StoreFixture {
     const RuntimeScope project = RuntimeScope::project(shop.path + u"/.git"_s);
     const RuntimeScope worktree = RuntimeScope::worktree(project.projectID, tree.path);
     const Child server{u"node"_s, tree.path, {u"listen"_s}};
+    const SessionLog log;
 
     PauseActions()
     {
@@ -49,6 +51,15 @@ TEST_F(PauseActions, APauseHeldByTwoScopesSurvivesARestartInAnotherTimeZone)
 
     EXPECT_EQ(perform(RuntimeTransition::resume, {worktree}).detail, u"Resumed 0 container(s) and 1 process(es)."_s);
     EXPECT_FALSE(server.isStopped());
+    const auto logged = [&](const char *transition, const char *outcome) {
+        return testing::ContainsRegex(u"%1 [^\n]*checkout \\(pids %2\\): %3"_s.arg(QLatin1StringView(transition))
+                                          .arg(server.pid())
+                                          .arg(QRegularExpression::escape(QLatin1StringView(outcome)))
+                                          .toStdString());
+    };
+    EXPECT_THAT(log.text(),
+                testing::AllOf(logged("pause", "Paused: Paused 0 container(s) and 1 process(es)."),
+                               logged("resume", "Resumed: Resumed 0 container(s) and 1 process(es).")));
 }
 
 TEST_F(PauseActions, ResumingAllThawsAProcessWhoseWorktreeHasLeftTheSnapshot)

@@ -68,3 +68,49 @@ TEST_F(Settings, ThatCannotBeSavedAreReportedAsAFailure)
     EXPECT_FALSE(state().saveSettings());
     EXPECT_EQ(takeMessage().title, "Settings could not be saved");
 }
+
+TEST_F(Settings, ChangedByAnotherProgramWhileTheWindowRunsAreKeptUnderTheWindowsChange)
+{
+    writeFile(file, R"({"projectRoots": ["/srv/shop"], "cleanupInactivityHours": 24})");
+    state();
+    const auto saveInWindow = [&](qint64 hours, const QString &protectedPath) {
+        state().settings.edit([&](AppSettings &settings) {
+            settings.cleanupInactivityHours = hours;
+            settings.diskProtectedPaths << protectedPath;
+        });
+        EXPECT_TRUE(state().saveSettings());
+    };
+    const auto saved = [&] { return AppSettings::decode(readFile(file).value_or(""))->settings; };
+    const auto outsideCopies = [&] { return QDir(host.places.support).entryInfoList({u"settings.outside-*"_s}); };
+
+    const QByteArray edited = R"({"projectRoots": ["/srv/shop", "/srv/blog"], "cleanupInactivityHours": 24})";
+    writeFile(file, edited);
+    saveInWindow(24, u"/keep"_s);
+    EXPECT_EQ(saved().projectRoots, (QStringList{u"/srv/shop"_s, u"/srv/blog"_s}));
+    EXPECT_EQ(saved().diskProtectedPaths, QStringList{u"/keep"_s});
+    EXPECT_EQ(state().settings(), saved());
+    const ActionMessage told = takeMessage();
+    EXPECT_EQ(told.title, "Settings were changed outside Velk Zeduv");
+    EXPECT_EQ(told.detail, "Those changes were kept, and yours were saved on top of them.");
+    EXPECT_TRUE(outsideCopies().isEmpty());
+
+    saveInWindow(24, u"/also"_s);
+    EXPECT_EQ(state().actionMessage(), std::nullopt);
+
+    const QByteArray both = R"({"projectRoots": ["/srv/blog"], "cleanupInactivityHours": 72})";
+    writeFile(file, both);
+    saveInWindow(12, u"/third"_s);
+    EXPECT_EQ(saved().projectRoots, QStringList{u"/srv/blog"_s});
+    EXPECT_EQ(saved().cleanupInactivityHours, 12);
+    ASSERT_EQ(outsideCopies().size(), 1);
+    EXPECT_EQ(readFile(outsideCopies().first().filePath()), both);
+    EXPECT_THAT(takeMessage().detail, Says(u"yours was saved. The file as it was is kept at "_s));
+
+    const QByteArray broken = R"({"projectRoots": ["/srv/bl)";
+    writeFile(file, broken);
+    saveInWindow(6, u"/fourth"_s);
+    EXPECT_EQ(saved(), state().settings());
+    ASSERT_EQ(keptCopies().size(), 1);
+    EXPECT_EQ(readFile(keptCopies().first().filePath()), broken);
+    EXPECT_EQ(takeMessage().title, "Settings could not be read");
+}

@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "cleanup/RemovalLog.h"
 #include "kit/Child.h"
+#include "kit/SessionLog.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
 #include "kit/Volume.h"
@@ -81,6 +82,7 @@ protected:
 TEST_F(SmartClean, RunsInRankOrderSkipsWhatChangedAndKeepsItsRecordsInAgreement)
 {
     REQUIRE_OWN_PROCESSES();
+    const SessionLog log;
     const auto changing = shop.mergedWorktree(u"changing"_s);
     const auto finished = shop.mergedWorktree(u"finished"_s);
     const auto serving = shop.mergedWorktree(u"serving"_s);
@@ -122,6 +124,16 @@ TEST_F(SmartClean, RunsInRankOrderSkipsWhatChangedAndKeepsItsRecordsInAgreement)
     EXPECT_EQ(report.skipped[0].title, u"changing"_s);
     EXPECT_TRUE(report.skipped[0].changedSinceScan);
     EXPECT_FALSE(state().diskScan()->itemSizes().contains(output));
+    const auto step = [](const QString &target, const QString &outcome) {
+        return testing::ContainsRegex(
+            (u"Smart Scan clean: [^\n]* for "_s + QRegularExpression::escape(target + u": "_s + outcome)).toStdString());
+    };
+    EXPECT_THAT(log.text(),
+                testing::AllOf(testing::HasSubstr("Smart Scan clean started: 6 steps"),
+                               step(serving.path + u" (pids %1)"_s.arg(server.pid()), u"quit 1 process"_s),
+                               step(orphanID, u"quit"_s), step(finished.path, u""_s),
+                               testing::HasSubstr("ERROR: Smart Scan clean: "),
+                               testing::HasSubstr("Smart Scan clean ended: 5 done, 1 skipped or failed")));
 
     EXPECT_THAT(removalsBy(u"path"), ElementsAre(orphanID, finished.path, output));
     EXPECT_THAT(removalsBy(u"via"), testing::Each(u"Smart Scan"_s));

@@ -1,5 +1,6 @@
 #include "base/Files.h"
 #include "kit/Child.h"
+#include "kit/SessionLog.h"
 #include "kit/Workspace.h"
 #include "kit/store/StoreFixture.h"
 
@@ -14,6 +15,7 @@ struct StopActions : StoreFixture {
     const Workspace workspace;
     const Repository shop = workspace.repository(u"shop"_s);
     const Checkout tree = shop.mergedWorktree(u"checkout"_s);
+    const SessionLog log;
 
     StopActions()
     {
@@ -39,6 +41,9 @@ TEST_F(StopActions, AStopAskedForBeforeTheFirstScanRunsAfterIt)
 
     EXPECT_EQ(takeMessage().title, u"Stop: done"_s);
     EXPECT_FALSE(server.isAlive());
+    EXPECT_THAT(log.text(),
+                testing::HasSubstr(
+                    u"Stop done for %1 (pids %2): quit 1 process"_s.arg(tree.path).arg(server.pid()).toStdString()));
     EXPECT_FALSE(state().stopRuntime(workspace.root));
     EXPECT_EQ(state().actionMessage(), std::nullopt);
 }
@@ -68,6 +73,9 @@ TEST_F(StopActions, ReviewedProcessesAreQuit)
 
     EXPECT_EQ(quitAllListed().title, u"Processes quit"_s);
     EXPECT_FALSE(server.isAlive());
+    EXPECT_THAT(
+        log.text(),
+        testing::ContainsRegex(u"quit pid %1 \\(started [^)]+\\): SIGTERM sent"_s.arg(server.pid()).toStdString()));
 }
 
 TEST_F(StopActions, AServerThatIgnoresTheRequestIsReportedAndNeverKilled)

@@ -122,11 +122,37 @@ TEST_F(SelfUpdate, StartingClearsWhatAnEarlierUpdateLeft)
     writeFile(folder + u"/.tessarune-update-Ab12Cd/tessarune"_s, "half a download");
     const QString notOurs = writeFile(folder + u"/.tessarune-update-Ef34Gh/notes.txt"_s);
 
-    launch().startAtLaunch();
+    const auto names = [&] { return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
 
-    EXPECT_THAT(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                ElementsAre(u".tessarune-update-Ef34Gh"_s, u"tessarune"_s));
+    launch().startAtLaunch();
+    EXPECT_THAT(names(), ElementsAre(u".tessarune-previous"_s, u".tessarune-update-Ef34Gh"_s, u"tessarune"_s));
+    updater->mainWindowHasShown();
+
+    EXPECT_THAT(names(), ElementsAre(u".tessarune-update-Ef34Gh"_s, u"tessarune"_s));
     EXPECT_TRUE(QFile::exists(notOurs));
+}
+
+TEST_F(SelfUpdate, PutsThePreviousCopyBackAtTheNextStartWhenTheNewOneEndedBeforeItsWindowShowed)
+{
+    const auto install = [&] {
+        launch();
+        check();
+        updater->respond(UpdateChoice::update);
+        ASSERT_TRUE(waitUntil([&] { return isInstalled; }));
+        isInstalled = false;
+    };
+    install();
+    EXPECT_EQ(beginUpdateTrial(executable), UpdateTrial::none);
+    EXPECT_EQ(beginUpdateTrial(executable), UpdateTrial::putBack);
+    expectTheOldCopyAlone();
+
+    install();
+    EXPECT_EQ(beginUpdateTrial(executable), UpdateTrial::none);
+    launch().mainWindowHasShown();
+    EXPECT_EQ(beginUpdateTrial(executable), UpdateTrial::none);
+    EXPECT_EQ(Shell::outputOf(Shell::run(executable, {}, 60s)), "new\n");
+    EXPECT_THAT(QDir(parentPath(executable)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                ElementsAre(u"tessarune"_s));
 }
 
 TEST_F(SelfUpdate, PutsThePreviousCopyBackWhenTheNewOneDoesNotStart)

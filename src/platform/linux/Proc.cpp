@@ -18,6 +18,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,7 +129,10 @@ std::optional<QList<ProcStat>> Proc::allStats()
 {
     const FileDescriptor proc = openFolder(u"/proc"_s);
     const auto pids = numberedEntries(u"/proc"_s);
-    if (!pids || !pids->contains(::getpid()))
+    // The list of another PID namespace may well hold some other process under our number, but there "self" is not it.
+    char self[16] = {};
+    if (!pids || !pids->contains(::getpid()) || ::readlink("/proc/self", self, sizeof self - 1) <= 0
+        || QByteArrayView(static_cast<const char *>(self)) != QByteArray::number(::getpid()))
         return std::nullopt;
 
     QList<ProcStat> stats;

@@ -2,7 +2,7 @@
 // TEST_FEED and TEST_KEY, and its version from the last line of its own file, so that one link serves as any version.
 // Started with "mcp", as an update checks the new copy, it answers "initialize" with that version and ends.
 // The file that TEST_SCREEN names always tells what its windows show: "x y text" for the middle of each label and
-// button.
+// button. The version that TEST_FAILS_AS names exits as its main window is being shown.
 
 #include "app/DesktopStart.h"
 #include "base/Files.h"
@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QTimer>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -40,6 +41,21 @@ QString textOf(const QWidget *widget)
     const auto *button = qobject_cast<const QAbstractButton *>(widget);
     return button ? button->text() : QString();
 }
+
+/// Ends the program as the main window is about to show, as a fault in building it would.
+class FailingWindow : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->inherits("DashboardView"))
+            std::_Exit(EXIT_FAILURE);
+        return false;
+    }
+};
 
 void describeScreen()
 {
@@ -81,6 +97,8 @@ int main(int argc, char **argv)
         source.feedAddress = QUrl(qEnvironmentVariable("TEST_FEED"));
         source.publicKey = QByteArray::fromBase64(qgetenv("TEST_KEY"));
         source.version = lastLineOf(source.executable);
+        if (source.version == qEnvironmentVariable("TEST_FAILS_AS"))
+            qApp->installEventFilter(new FailingWindow(qApp));
 
         auto *timer = new QTimer(qApp);
         timer->callOnTimeout(describeScreen);
