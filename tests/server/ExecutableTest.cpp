@@ -24,7 +24,7 @@ QByteArray outputOf(const QString &command, const QString &argument = {})
 }
 
 const QByteArray ping = R"({"id":1,"method":"ping"})";
-const QByteArray pong = R"({"id":1,"jsonrpc":"2.0","result":{}})";
+const QByteArray pong = R"({"jsonrpc":"2.0","id":1,"result":{}})";
 
 } // namespace
 
@@ -104,15 +104,18 @@ TEST(Executable, GoesOnAfterHostileLinesAndEndsWithItsInput)
                                R"({"method":7})",
                                R"({"id":1,"method":"ping","params":")" + tooLong + "\"}",
                                QByteArray(tooLong.size(), ' '),
+                               R"({"id":9223372036854775808,"method":"ping"})",
                                ping};
     const QString input = writeFile(Sandbox::root() + u"/input"_s, lines.join('\n'));
 
     const QByteArrayList replies = outputOf(uR"("$0" mcp ignored <"$1")"_s, input).split('\n');
 
-    const QByteArray parseError = R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})";
+    const QByteArray parseError = R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})";
     const auto isParseError = testing::Truly([](const QByteArray &line) { return line.contains("-32700"); });
-    const QByteArray invalid = R"({"error":{"code":-32600,"message":"Invalid Request"},"id":7,"jsonrpc":"2.0"})";
-    EXPECT_THAT(replies, testing::ElementsAre(isParseError, isParseError, pong, invalid, parseError, pong, ""));
+    const QByteArray invalid = R"({"jsonrpc":"2.0","id":7,"error":{"code":-32600,"message":"Invalid Request"}})";
+    const QByteArray largeID = R"({"jsonrpc":"2.0","id":9223372036854775808,"result":{}})";
+    EXPECT_THAT(replies,
+                testing::ElementsAre(isParseError, isParseError, pong, invalid, parseError, largeID, pong, ""));
     EXPECT_FALSE(entryExists(linuxHost().places.support));
 }
 
