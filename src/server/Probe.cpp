@@ -52,6 +52,16 @@ bool isFresh(const DiskInsightReport &report, std::chrono::seconds maxAge)
     return age >= 0ms && age < maxAge;
 }
 
+QSet<QString> worktreesAtWork(const SnapshotScanResult &snapshot, const AppSettings &settings, const QDateTime &now)
+{
+    QSet<QString> atWork;
+    for (const WorkspaceRow &row : workspaceRows(snapshot, settings, now)) {
+        if (row.worktree && row.runtime.isOccupied())
+            atWork << row.path();
+    }
+    return atWork;
+}
+
 Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono::seconds> maxAge)
 {
     const SavedSettings settings = savedSettings(host.places);
@@ -79,8 +89,10 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
         const SnapshotScanResult snapshot = scanWithoutFetching(host, settings);
         renewGitFacts(*saved, snapshot.projects);
         setUsers(*saved, folderUsersOf(ProcessFootprint::current(host)));
-        checkTrash(saved->worktrees, refusalsOf(snapshot, QDateTime::currentDateTimeUtc()));
-        return withProblem({.report = *saved, .fromCache = true});
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        checkTrash(saved->worktrees, refusalsOf(snapshot, now));
+        return withProblem(
+            {.report = *saved, .fromCache = true, .atWork = worktreesAtWork(snapshot, settings.settings, now)});
     }
 
     const SnapshotScanResult snapshot = scanWithoutFetching(host, settings);
@@ -94,7 +106,7 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
     const DiskInsightReport report = DiskInsightScanner::scan(host, request);
     if (!settings.problem)
         saveReport(report, host.places.support);
-    return withProblem({.report = report});
+    return withProblem({.report = report, .atWork = worktreesAtWork(snapshot, settings.settings, now)});
 }
 
 } // namespace

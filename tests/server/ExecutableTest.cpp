@@ -1,7 +1,9 @@
 #include "JsonMatchers.h"
 #include "base/Files.h"
+#include "base/Lists.h"
 #include "disk/insight/ReportFile.h"
 #include "kit/Child.h"
+#include "kit/DockerEngine.h"
 #include "kit/TestFiles.h"
 #include "kit/Workspace.h"
 #include "platform/Processes.h"
@@ -13,7 +15,8 @@
 
 namespace {
 
-/// Runs a shell command in which "$0" is the built executable and "$1" the argument. There is no display for it.
+/// Runs a shell command in which "$0" is the built executable and "$1" the
+/// argument. There is no display for it.
 QByteArray outputOf(const QString &command, const QString &argument = {})
 {
     const auto outcome = Shell::run(u"/bin/sh"_s, {u"-c"_s, command, QStringLiteral(TESSARUNE), argument}, 200s,
@@ -25,6 +28,22 @@ QByteArray outputOf(const QString &command, const QString &argument = {})
 
 const QByteArray ping = R"({"id":1,"method":"ping"})";
 const QByteArray pong = R"({"jsonrpc":"2.0","id":1,"result":{}})";
+
+/// What the tool said to each call of a file of requests, one a line, in their
+/// order.
+QList<QJsonObject> toolAnswers(const QByteArrayList &calls)
+{
+    const QString input = writeFile(Sandbox::root() + u"/calls"_s, calls.join('\n'));
+    QList<QJsonObject> answers;
+    for (const QByteArray &reply : outputOf(uR"("$0" mcp <"$1")"_s, input).split('\n')) {
+        if (const auto envelope = parseJsonObject(reply))
+            answers << parseJsonObject((*envelope)[u"result"][u"content"][0][u"text"].toString().toUtf8()).value();
+    }
+    return answers;
+}
+
+const QByteArray freshDisk =
+    R"({"id":1,"method":"tools/call","params":{"name":"tessarune_disk","arguments":{"refresh":true}}})";
 
 } // namespace
 
@@ -43,7 +62,8 @@ TEST(Executable, ServesTheProtocolsOwnClientFromARealWorkspace)
     writeFile(host.places.support + u"/settings.json"_s, AppSettings{.projectRoots = {workspace.root}}.encode());
 
     const Child server(u"node"_s, used.path, {u"listen"_s});
-    // Its memory keeps the child listed however little CPU a loaded machine leaves it.
+    // Its memory keeps the child listed however little CPU a loaded machine
+    // leaves it.
     const Child chat(u"codex"_s, shop.path,
                      {u"spawn"_s, Child::program(u"ffmpeg"_s), u"cd"_s, u"/"_s, u"hold"_s, u"510"_s, u"burn"_s});
     const Child idleChat(u"claude"_s, Sandbox::home());
@@ -75,10 +95,11 @@ TEST(Executable, ServesTheProtocolsOwnClientFromARealWorkspace)
     EXPECT_THAT(told[u"tessarune_machine_load"][u"topApps"].toArray().toVariantList(),
                 testing::Not(testing::IsEmpty()));
     EXPECT_THAT(told[u"tessarune_leftovers"], Has(uR"({"idleChats":[{"pid":%1}]})"_s.arg(idleChat.pid())));
-    EXPECT_THAT(told[u"tessarune_disk"], Has(R"({"fromCache":false, "worktrees":{
+    EXPECT_THAT(told[u"tessarune_disk"], Has(R"({"fromCache":false, "worktrees":{"inUseCount":2,
         "safeToRemove":{"worktrees":[{"branch":"done"}]},
-        "mergedWithChanges":{"worktrees":[{"branch":"dirty","untrackedFiles":1},
-                                          {"branch":"used","inUseBy":[{"name":"node"}]}]}}})"));
+        "mergedWithChanges":{"worktrees":[{"branch":"dirty","untrackedFiles":1}]},
+        "kept":{"worktrees":[{"branch":"used","inUseBy":[{"name":"node"}],
+                              "keptBecause":"Something is still running there."}]}}})"));
 
     QJsonObject answers = told;
     answers.remove(u"tools");
@@ -131,8 +152,10 @@ TEST(Executable, SaysInEveryAnswerThatTheSettingsCouldNotBeReadAndWritesNothing)
 {"id":2,"method":"tools/call","params":{"name":"tessarune_explain_process","arguments":{"pid":1}}}
 {"id":3,"method":"tools/call","params":{"name":"tessarune_disk","arguments":{"refresh":true}}}
 {"id":4,"method":"tools/call","params":{"name":"tessarune_disk"}})");
-    const QString sentence = u"Settings could not be read. Defaults stand in for what was damaged, so check your "
-                             "never-clean folders before you clean. The file is kept at ~/.local/share/Tessarune/"
+    const QString sentence = u"Settings could not be read. Defaults stand in for "
+                             u"what was damaged, so check your "
+                             "never-clean folders before you clean. The file is "
+                             "kept at ~/.local/share/Tessarune/"
                              "settings.json."_s;
 
     for (const QByteArray &contents : damaged) {
@@ -191,7 +214,8 @@ TEST(Executable, NeverLeavesOrReadsAHalfWrittenReportBesideTheApplication)
     const QByteArray readSaved = R"({"id":2,"method":"tools/call","params":{"name":"tessarune_disk"}})";
     const QString input =
         writeFile(Sandbox::root() + u"/input"_s, QByteArrayList(5, scanAndSave + '\n' + readSaved).join('\n'));
-    // The application's report is large, so that a write that is not atomic would be caught halfway.
+    // The application's report is large, so that a write that is not atomic would
+    // be caught halfway.
     const DiskInsightReport fromTheApplication{.scannedAt = QDateTime::currentDateTimeUtc(),
                                                .notes = QStringList(20'000, u"Saved by the application."_s)};
     saveReport(fromTheApplication, host.places.support);
@@ -220,4 +244,54 @@ TEST(Executable, NeverLeavesOrReadsAHalfWrittenReportBesideTheApplication)
     EXPECT_EQ(replies.count(R"(\"fromCache\": true)"), 5);
     EXPECT_THAT(QDir(host.places.support).entryList(QDir::Files | QDir::Hidden),
                 testing::IsSubsetOf({u"disk-insight.json"_s, u"pull-requests.json"_s, u"settings.json"_s}));
+}
+
+TEST(Executable, FilesACleanWorktreeThatTheChecksKeepWhereTheAgentSeesWhyAndCountsAlike)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Host host = linuxHost();
+    const Workspace workspace;
+    const auto shop = workspace.repository(u"shop"_s);
+    writeFile(shop.path + u"/.git/info/exclude"_s, "/.tessarune-keep\n");
+    shop.mergedWorktree(u"done"_s);
+    shop.mergedWorktree(u"dirty"_s).write(u"notes.txt"_s, "draft");
+    const auto locked = shop.mergedWorktree(u"locked"_s);
+    shop.git({u"worktree"_s, u"lock"_s, locked.path});
+    shop.mergedWorktree(u"marked"_s).write(u".tessarune-keep"_s, "");
+    const Child server(u"node"_s, shop.mergedWorktree(u"served"_s).path, {u"listen"_s});
+    const Child editor(u"vim"_s, shop.mergedWorktree(u"edited"_s).path);
+    QMap<QString, QString> kept{{u"locked"_s, u"It is locked in Git."_s},
+                                {u"marked"_s, u".tessarune-keep"_s},
+                                {u"served"_s, u"Something is still running there."_s},
+                                {u"edited"_s, u"A process works there, so it was left alone."_s}};
+    const DockerEngine engine;
+    if (engine.problem().isEmpty()) {
+        engine.run({.name = u"contained"_s, .mounts = {shop.mergedWorktree(u"contained"_s).path}});
+        kept.insert(u"contained"_s, u"running there"_s);
+    }
+    writeFile(host.places.support + u"/settings.json"_s, workspace.settings().encode());
+
+    const QJsonObject told = toolAnswers({freshDisk}).value(0);
+
+    EXPECT_THAT(told, Has(R"({"worktrees":{"safeToRemove":{"count":1,"worktrees":[{"branch":"done"}]},
+        "mergedWithChanges":{"count":1,"worktrees":[{"branch":"dirty","untrackedFiles":1}]}}})"));
+    const QJsonArray keptEntries = told[u"worktrees"][u"kept"][u"worktrees"].toArray();
+    QMap<QString, QString> reasons;
+    for (const QJsonValue &entry : keptEntries)
+        reasons.insert(entry[u"branch"].toString(), entry[u"keptBecause"].toString());
+    EXPECT_THAT(reasons.keys(), testing::UnorderedElementsAreArray(kept.keys()));
+    for (const auto &[branch, reason] : kept.asKeyValueRange())
+        EXPECT_THAT(reasons.value(branch), Says(reason)) << branch;
+    EXPECT_EQ(told[u"worktrees"][u"kept"][u"count"], kept.size());
+    // The node server, the editor and the container, but not a lock or a keep
+    // file.
+    EXPECT_EQ(told[u"worktrees"][u"inUseCount"], kept.size() - 2);
+    const QStringList summary = mapped(told[u"summary"].toArray().toVariantList(), &QVariant::toString);
+    ASSERT_EQ(summary.size(), 2) << summary.join(u" ");
+    EXPECT_TRUE(summary[0].startsWith(u"1 worktree is merged and fully clean: ")) << summary[0];
+    EXPECT_TRUE(summary[1].startsWith(u"1 more merged worktree has uncommitted")) << summary[1];
+    const QString advice = told[u"howToReclaim"][0].toString();
+    EXPECT_THAT(advice,
+                testing::AllOf(Says(u"removes ignored files"_s), Says(u"\"refresh\": true"_s),
+                               testing::Not(Says(u"refuses if"_s))));
 }
