@@ -1,5 +1,6 @@
 #include "Measure.h"
 #include "base/Files.h"
+#include "disk/insight/ReportFile.h"
 #include "kit/Child.h"
 #include "kit/LargeWorkspace.h"
 #include "kit/TestFiles.h"
@@ -7,6 +8,7 @@
 #include "scan/SnapshotScanner.h"
 #include "server/MCPServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -24,6 +26,8 @@ constexpr int repositoryCount = 40;
 constexpr int chatCount = 10;
 constexpr qsizetype longLine = qsizetype(300) << 20;
 constexpr double mostMebibytes = 200;
+constexpr qint64 largeReport = qint64(64) << 20;
+constexpr int reportWorktrees = 2'000;
 
 struct Answered {
     double peakMebibytes = 0;
@@ -92,6 +96,50 @@ TEST(Server, HoldsLittleOfALineFarLongerThanAnyRequest)
     EXPECT_TRUE(flooded.replies.endsWith(pinged.replies));
     reportRatio("Peak memory with a 300 MB line / the 200 MiB allowed", flooded.peakMebibytes, mostMebibytes, 1, "MiB");
     reportRatio("Peak memory with a 300 MB line / with a ping", flooded.peakMebibytes, pinged.peakMebibytes, 3, "MiB");
+}
+
+/// A report of about `bytes` whose every part an answer repeats: worktrees that exist, tooling and notes.
+DiskInsightReport reportOf(qint64 bytes, const QString &folder)
+{
+    DiskInsightReport report{.scannedAt = QDateTime::currentDateTimeUtc()};
+    for (int index = 0; index < reportWorktrees; ++index) {
+        const QString path = folder + u"/worktree-%1"_s.arg(index);
+        QDir().mkpath(path);
+        report.worktrees.append({.path = path, .projectName = u"shop"_s, .branch = u"feature"_s, .bytes = 1});
+    }
+    const QString note(1 << 10, u'n');
+    for (qint64 written = 0; written < bytes / 2; written += note.size())
+        report.notes << note;
+    ToolingHolder holder{.path = folder + u"/.codex"_s, .tool = u"Codex"_s};
+    for (qint64 written = 0; written < bytes / 2; written += 40)
+        holder.parts.append({u"session-%1"_s.arg(written), 1});
+    report.tooling = {holder};
+    return report;
+}
+
+TEST(Server, HoldsLittleOfALargeSavedReport)
+{
+    const Host host = currentHost();
+    const Workspace workspace;
+    workspace.repository(u"shop"_s).mergedWorktree(u"done"_s);
+    writeFile(host.places.support + u"/settings.json"_s, workspace.settings().encode());
+    const QString askAll = writeFile(
+        Sandbox::root() + u"/disk"_s,
+        R"({"id":1,"method":"tools/call","params":{"name":"tessarune_disk","arguments":{"include_all_worktrees":true}}})");
+    const auto answerTo = [&](qint64 bytes) {
+        saveReport(reportOf(bytes, Sandbox::home() + u"/Work"_s), host.places.support);
+        return answerOf(askAll);
+    };
+
+    const Answered large = answerTo(largeReport);
+    const Answered limit = answerTo(largestReport - (qint64(1) << 20));
+
+    EXPECT_TRUE(large.replies.contains("so it was not read"));
+    EXPECT_TRUE(limit.replies.contains(R"(\"fromCache\": true)"));
+    reportRatio("Peak memory with a saved report of 64 MiB / the 200 MiB allowed", large.peakMebibytes, mostMebibytes,
+                1, "MiB");
+    reportRatio("Peak memory with one just under the limit, all of it asked for / the 200 MiB allowed",
+                limit.peakMebibytes, mostMebibytes, 1, "MiB");
 }
 
 TEST(Server, RunningAddsLittleToTheScan)

@@ -76,7 +76,8 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
     const auto refusalsOf = [&](const SnapshotScanResult &snapshot, const QDateTime &now) {
         return settings.problem ? nullptr : trashRefusals(host, workspaceRows(snapshot, settings.settings, now));
     };
-    auto saved = maxAge ? loadReport(host.places.support) : std::nullopt;
+    const SavedReport file = maxAge ? readSavedReport(host.places.support) : SavedReport();
+    auto saved = file.report;
     if (saved && isFresh(*saved, *maxAge)) {
         // Only the sizes may be old: what Git says, what runs there, what is gone and what the program would move must
         // be as it is now.
@@ -103,9 +104,11 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
         .now = now,
         .trashRefusal = refusalsOf(snapshot, now),
     };
-    const DiskInsightReport report = DiskInsightScanner::scan(host, request);
+    DiskInsightReport report = DiskInsightScanner::scan(host, request);
     if (!settings.problem)
         saveReport(report, host.places.support);
+    if (file.problem)
+        report.notes.prepend(*file.problem);
     return withProblem({.report = report, .atWork = worktreesAtWork(snapshot, settings.settings, now)});
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Processes.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <atomic>
 #include <future>
@@ -294,4 +295,27 @@ TEST(Executable, FilesACleanWorktreeThatTheChecksKeepWhereTheAgentSeesWhyAndCoun
     EXPECT_THAT(advice,
                 testing::AllOf(Says(u"removes ignored files"_s), Says(u"\"refresh\": true"_s),
                                testing::Not(Says(u"refuses if"_s))));
+}
+
+TEST(Executable, TakesASavedReportOverItsLimitForUnreadableAndSaysSo)
+{
+    const Host host = linuxHost();
+    const Workspace workspace;
+    workspace.repository(u"shop"_s).mergedWorktree(u"done"_s);
+    writeFile(host.places.support + u"/settings.json"_s, workspace.settings().encode());
+    const QString note(1 << 10, u'n');
+    const auto reportOf = [&](qint64 bytes) {
+        return DiskInsightReport{.scannedAt = QDateTime::currentDateTimeUtc(),
+                                 .notes = QStringList(bytes / note.size(), note)};
+    };
+    const QByteArray savedDisk = R"({"id":1,"method":"tools/call","params":{"name":"tessarune_disk"}})";
+
+    saveReport(reportOf(largestReport - (1 << 20)), host.places.support);
+    EXPECT_THAT(toolAnswers({savedDisk}).value(0), Has(R"({"fromCache":true})"));
+
+    saveReport(reportOf(largestReport + 1), host.places.support);
+    const QJsonObject told = toolAnswers({savedDisk}).value(0);
+    EXPECT_THAT(told, Has(R"({"fromCache":false,"worktrees":{"safeToRemove":{"count":1}}})"));
+    EXPECT_THAT(told[u"notes"][0].toString(), Says(u"larger than 8 MiB, so it was not read"_s));
+    EXPECT_LT(QFileInfo(host.places.support + u"/disk-insight.json"_s).size(), 1 << 20);
 }
