@@ -1,5 +1,6 @@
 #include "Measure.h"
 #include "base/Files.h"
+#include "base/Json.h"
 #include "disk/insight/ReportFile.h"
 #include "kit/Child.h"
 #include "kit/LargeWorkspace.h"
@@ -98,23 +99,28 @@ TEST(Server, HoldsLittleOfALineFarLongerThanAnyRequest)
     reportRatio("Peak memory with a 300 MB line / with a ping", flooded.peakMebibytes, pinged.peakMebibytes, 3, "MiB");
 }
 
-/// A report of about `bytes` whose every part an answer repeats: worktrees that exist, tooling and notes.
-DiskInsightReport reportOf(qint64 bytes, const QString &folder)
+/// Saves a report of about `bytes` whose every part an answer repeats: worktrees that exist, tooling and notes. It is
+/// written in pieces, for the most memory that we ever held would count as the server's too.
+void saveLargeReport(qint64 bytes, const Places &places)
 {
-    DiskInsightReport report{.scannedAt = QDateTime::currentDateTimeUtc()};
+    QFile file(places.support + u"/disk-insight.json"_s);
+    ASSERT_TRUE(QDir().mkpath(places.support) && file.open(QIODevice::WriteOnly));
+    file.write(R"({"scannedAt":")" + isoText(QDateTime::currentDateTimeUtc()).toUtf8() + R"(","worktrees":[)");
     for (int index = 0; index < reportWorktrees; ++index) {
-        const QString path = folder + u"/worktree-%1"_s.arg(index);
-        QDir().mkpath(path);
-        report.worktrees.append({.path = path, .projectName = u"shop"_s, .branch = u"feature"_s, .bytes = 1});
+        const QByteArray path = QFile::encodeName(places.home + u"/Work/worktree-%1"_s.arg(index));
+        QDir().mkpath(QFile::decodeName(path));
+        file.write(QByteArray(index > 0 ? "," : "") + R"({"path":")" + path
+                   + R"(","projectName":"shop","branch":"feature","isMainCheckout":false,"bytes":1,"inUseBy":[]})");
     }
-    const QString note(1 << 10, u'n');
-    for (qint64 written = 0; written < bytes / 2; written += note.size())
-        report.notes << note;
-    ToolingHolder holder{.path = folder + u"/.codex"_s, .tool = u"Codex"_s};
-    for (qint64 written = 0; written < bytes / 2; written += 40)
-        holder.parts.append({u"session-%1"_s.arg(written), 1});
-    report.tooling = {holder};
-    return report;
+    file.write(R"(],"tooling":[{"path":"/t","tool":"Codex","bytes":1,"parts":[)");
+    const QByteArray part = R"({"name":"session","bytes":1})";
+    for (qint64 written = 0; written < bytes / 2; written += part.size() + 1)
+        file.write(QByteArray(written > 0 ? "," : "") + part);
+    file.write(R"(]}],"launchAgents":[],"skippedMounts":[],"notes":[)");
+    const QByteArray note = '"' + QByteArray(1 << 10, 'n') + '"';
+    for (qint64 written = 0; written < bytes / 2; written += note.size() + 1)
+        file.write(QByteArray(written > 0 ? "," : "") + note);
+    file.write("]}");
 }
 
 TEST(Server, HoldsLittleOfALargeSavedReport)
@@ -127,12 +133,12 @@ TEST(Server, HoldsLittleOfALargeSavedReport)
         Sandbox::root() + u"/disk"_s,
         R"({"id":1,"method":"tools/call","params":{"name":"tessarune_disk","arguments":{"include_all_worktrees":true}}})");
     const auto answerTo = [&](qint64 bytes) {
-        saveReport(reportOf(bytes, Sandbox::home() + u"/Work"_s), host.places.support);
+        saveLargeReport(bytes, host.places);
         return answerOf(askAll);
     };
 
     const Answered large = answerTo(largeReport);
-    const Answered limit = answerTo(largestReport - (qint64(1) << 20));
+    const Answered limit = answerTo(largestReport - (qint64(512) << 10));
 
     EXPECT_TRUE(large.replies.contains("so it was not read"));
     EXPECT_TRUE(limit.replies.contains(R"(\"fromCache\": true)"));

@@ -316,6 +316,6 @@ TEST(Executable, TakesASavedReportOverItsLimitForUnreadableAndSaysSo)
     saveReport(reportOf(largestReport + 1), host.places.support);
     const QJsonObject told = toolAnswers({savedDisk}).value(0);
     EXPECT_THAT(told, Has(R"({"fromCache":false,"worktrees":{"safeToRemove":{"count":1}}})"));
-    EXPECT_THAT(told[u"notes"][0].toString(), Says(u"larger than 8 MiB, so it was not read"_s));
+    EXPECT_THAT(told[u"notes"][0].toString(), Says(u"larger than 4 MiB, so it was not read"_s));
     EXPECT_LT(QFileInfo(host.places.support + u"/disk-insight.json"_s).size(), 1 << 20);
 }

@@ -4,10 +4,11 @@
 
 // The application and the query server share "disk-insight.json" in the support folder.
 
-/// A scan writes a few hundred bytes a worktree, so this leaves room for some twenty thousand of them. Reading a report
-/// and answering an agent from it holds several times its size in memory, and a larger file is no report we wrote: it
-/// counts as unreadable, and so nothing can make a reader hold hundreds of megabytes.
-constexpr qint64 largestReport = qint64(8) << 20;
+/// A scan writes a few hundred bytes a worktree and keeps only the largest few parts of a folder, so this leaves room
+/// for some ten thousand worktrees. Reading a report and answering an agent from all of it holds about twenty times
+/// its size in memory, and a larger file is no report we wrote: it counts as unreadable, and so no file can make a
+/// reader hold more than about a hundred megabytes.
+constexpr qint64 largestReport = qint64(4) << 20;
 
 /// What "disk-insight.json" holds.
 struct SavedReport {
