@@ -2,6 +2,7 @@
 
 #include "model/WorktreeSnapshot.h"
 #include "platform/Programs.h"
+#include "scan/Git.h"
 
 /// What is uncommitted in one checkout.
 struct GitStatus {
@@ -16,3 +17,5 @@ std::optional<QList<DirtyEntry>> classifyPorcelain(const QByteArray &output);
 /// The status of the checkout whose top is `folder`, or why it is unknown. No setting of the repository or of a
 /// submodule hides a change from it, and no command that they configure runs.
 Result<GitStatus> gitStatus(const Programs &programs, const QString &folder, std::chrono::milliseconds timeout);
+/// The same, with Git's programs, time-out and count of runs out of time from `git`, in `folder`.
+Result<GitStatus> gitStatus(const Git &git, const QString &folder);

@@ -86,7 +86,7 @@ void readFolder(WorktreeReading &reading, const RepositoryReading &repository)
         return;
     }
     reading.reflog = readReflog(folders->own);
-    if (const auto status = gitStatus(repository.git.programs, worktree.path, repository.git.timeout))
+    if (const auto status = gitStatus(repository.git, worktree.path))
         applyStatus(worktree, *status);
     else
         worktree.statusError = status.error();
@@ -131,7 +131,8 @@ QString rootPathOf(const FoundRepository &found, const QList<WorktreeSnapshot> &
 
 ProjectSnapshot projectOf(const RepositoryReading &repository, const AppSettings &settings)
 {
-    ProjectSnapshot project{.repositoryIdentifier = repository.found.commonFolder};
+    ProjectSnapshot project{.repositoryIdentifier = repository.found.commonFolder,
+                            .timedOutGitRuns = *repository.git.timedOutRuns};
     for (const WorktreeReading &reading : repository.worktrees)
         project.worktrees << completed(reading, repository.history, settings);
     std::ranges::sort(project.worktrees, [](const WorktreeSnapshot &left, const WorktreeSnapshot &right) {
@@ -185,7 +186,7 @@ QList<ProjectSnapshot> scanRepositories(const Programs &programs, const AppSetti
     std::vector<RepositoryReading> repositories;
     for (const FoundRepository &found : findRepositories(settings.projectRoots)) {
         const QString &folder = found.mainCheckout.isEmpty() ? found.commonFolder : found.mainCheckout;
-        repositories.push_back({found, {programs, folder, timeout}});
+        repositories.push_back({found, {programs, folder, timeout, std::make_shared<std::atomic<int>>(0)}});
     }
     readAll(repositories);
 

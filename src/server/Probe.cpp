@@ -1,7 +1,9 @@
 #include "server/Probe.h"
 
 #include "base/Files.h"
+#include "base/Lists.h"
 #include "base/Paths.h"
+#include "base/Text.h"
 #include "cleanup/TrashVerdict.h"
 #include "disk/insight/DiskInsightScanner.h"
 #include "disk/insight/PresentFacts.h"
@@ -34,15 +36,46 @@ SavedSettings savedSettings(const Places &places)
             AppSettings::unreadableTitle.toString() + u". "_s + AppSettings::unreadableDetail(path)};
 }
 
+/// What the scan could not see into. It blocks nothing, for an agent for keys hides its folders on every machine, but
+/// an answer that rests on it says so.
+QList<ScanIssue> unseen(const SnapshotScanResult &snapshot)
+{
+    QList<ScanIssue> issues;
+    if (const int count = snapshot.folderUsers ? snapshot.folderUsers->unreadableCount : 0; count > 0) {
+        issues.append({.source = ScanSource::processes,
+                       .message = u"The working folders of %1 could not be read, as they are another user's or kept "
+                                  "from being read, so any of them may work in a worktree that shows none."_s.arg(
+                                      counted(count, u"process"_s, u"processes"_s)),
+                       .blocksCleanup = false});
+    }
+    for (const ProjectSnapshot &project : snapshot.projects) {
+        if (project.timedOutGitRuns == 0)
+            continue;
+        issues.append(
+            {.source = ScanSource::git,
+             .message = u"In %1, Git did not finish in time (%2), so some of its facts are unknown and "
+                        "none of them counts as clean."_s.arg(project.name, counted(project.timedOutGitRuns, u"run"_s)),
+             .blocksCleanup = false});
+    }
+    return issues;
+}
+
 /// A fetch changes the repository, and an agent's question must change nothing.
 SnapshotScanResult scanWithoutFetching(const Host &host, const SavedSettings &saved)
 {
     AppSettings settings = saved.settings;
     settings.fetchesRemotesForMergeDetection = false;
     SnapshotScanResult found = SnapshotScanner(host).scanResult(settings);
+    found.issues << unseen(found);
     if (saved.problem)
         found.issues.prepend({.source = ScanSource::settings, .message = *saved.problem});
     return found;
+}
+
+/// The notes of a report that rests on the snapshot too.
+QStringList notesOf(const SnapshotScanResult &snapshot)
+{
+    return mapped(unseen(snapshot), &ScanIssue::message);
 }
 
 /// A report from a clock that ran ahead is of no known age.
@@ -92,6 +125,7 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
         setUsers(*saved, folderUsersOf(ProcessFootprint::current(host)));
         const QDateTime now = QDateTime::currentDateTimeUtc();
         checkTrash(saved->worktrees, refusalsOf(snapshot, now));
+        saved->notes << notesOf(snapshot);
         return withProblem(
             {.report = *saved, .fromCache = true, .atWork = worktreesAtWork(snapshot, settings.settings, now)});
     }
@@ -109,6 +143,7 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
         saveReport(report, host.places.support);
     if (file.problem)
         report.notes.prepend(*file.problem);
+    report.notes << notesOf(snapshot);
     return withProblem({.report = report, .atWork = worktreesAtWork(snapshot, settings.settings, now)});
 }
 

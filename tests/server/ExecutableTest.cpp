@@ -5,11 +5,13 @@
 #include "kit/Child.h"
 #include "kit/DockerEngine.h"
 #include "kit/TestFiles.h"
+#include "kit/Volume.h"
 #include "kit/Workspace.h"
 #include "platform/Processes.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <future>
@@ -32,11 +34,12 @@ const QByteArray pong = R"({"jsonrpc":"2.0","id":1,"result":{}})";
 
 /// What the tool said to each call of a file of requests, one a line, in their
 /// order.
-QList<QJsonObject> toolAnswers(const QByteArrayList &calls)
+QList<QJsonObject> toolAnswers(const QByteArrayList &calls, const QString &startedBy = {})
 {
-    const QString input = writeFile(Sandbox::root() + u"/calls"_s, calls.join('\n'));
+    const QString input =
+        writeFile(Sandbox::root() + u"/calls-"_s + QString::number(qHash(calls.join('\n'))), calls.join('\n'));
     QList<QJsonObject> answers;
-    for (const QByteArray &reply : outputOf(uR"("$0" mcp <"$1")"_s, input).split('\n')) {
+    for (const QByteArray &reply : outputOf(startedBy + uR"( "$0" mcp <"$1")"_s, input).split('\n')) {
         if (const auto envelope = parseJsonObject(reply))
             answers << parseJsonObject((*envelope)[u"result"][u"content"][0][u"text"].toString().toUtf8()).value();
     }
@@ -318,4 +321,71 @@ TEST(Executable, TakesASavedReportOverItsLimitForUnreadableAndSaysSo)
     EXPECT_THAT(told, Has(R"({"fromCache":false,"worktrees":{"safeToRemove":{"count":1}}})"));
     EXPECT_THAT(told[u"notes"][0].toString(), Says(u"larger than 4 MiB, so it was not read"_s));
     EXPECT_LT(QFileInfo(host.places.support + u"/disk-insight.json"_s).size(), 1 << 20);
+}
+
+TEST(Executable, SaysInItsAnswersHowManyProcessesItCouldNotSeeInto)
+{
+    REQUIRE_OWN_PROCESSES();
+    constexpr int nobody = 65534;
+    const Host host = linuxHost();
+    const Workspace workspace;
+    const auto hidden = workspace.repository(u"shop"_s).mergedWorktree(u"hidden"_s);
+    writeFile(host.places.support + u"/settings.json"_s, workspace.settings().encode());
+    // Without the right to look into any process, as an ordinary user has none. A process that holds more rights
+    // than the server is then as closed to it as another user's.
+    const QString withoutPrivilege = u"setpriv --bounding-set=-sys_ptrace,-dac_read_search"_s;
+    const QByteArrayList calls{R"({"id":1,"method":"tools/call","params":{"name":"tessarune_running"}})", freshDisk};
+    const auto unreadCount = [&] {
+        const QList<QJsonObject> told = toolAnswers(calls, withoutPrivilege);
+        const QRegularExpression sentence(u"The working folders of (\\d+) process(es)? could not be read"_s);
+        const auto count = [&](const QJsonValue &texts) {
+            const auto found = sentence.match(texts.toVariant().toStringList().join(u'\n'));
+            return found.hasMatch() ? found.captured(1).toInt() : 0;
+        };
+        EXPECT_EQ(count(told.value(0)[u"issues"]), count(told.value(1)[u"notes"]));
+        return count(told.value(0)[u"issues"]);
+    };
+    const int before = unreadCount();
+
+    // What keeps its folders to itself, as an agent for keys does on every machine, and another user's server.
+    const Child agentForKeys(u"ssh-agent"_s, hidden.path, {u"undumpable"_s});
+    std::optional<Child> stranger;
+    if (Sandbox::canBecome(nobody))
+        stranger.emplace(u"node"_s, hidden.path, QStringList{u"user"_s, QString::number(nobody), u"listen"_s});
+
+    EXPECT_EQ(unreadCount(), before + (stranger ? 2 : 1));
+}
+
+TEST(Executable, SaysInItsAnswersThatGitDidNotFinishInTime)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Host host = linuxHost();
+    const Workspace workspace;
+    const auto shop = workspace.repository(u"shop"_s);
+    shop.mergedWorktree(u"done"_s);
+    shop.mergedWorktree(u"slow"_s);
+    writeFile(host.places.support + u"/settings.json"_s, workspace.settings().encode());
+    // Git's status of one worktree never ends, while all else of Git works.
+    const QString realGit = Sandbox::root() + u"/git"_s;
+    ASSERT_TRUE(QFile::copy(u"/usr/bin/git"_s, realGit));
+    const QString slowGit = writeFile(Sandbox::root() + u"/slow-git"_s,
+                                      uR"(#!/bin/sh
+case "$*" in *shop-slow*status*) exec sleep 100 ;; esac
+exec %1 "$@"
+)"_s.arg(realGit)
+                                          .toUtf8());
+    QFile(slowGit).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    const Volume wrapped(u"/usr/bin/git"_s, slowGit);
+
+    // Both wait out the same time-out side by side.
+    auto running = std::async(std::launch::async, [&] {
+        return toolAnswers({R"({"id":1,"method":"tools/call","params":{"name":"tessarune_running"}})"}).value(0);
+    });
+    const QJsonObject disk = toolAnswers({freshDisk}).value(0);
+
+    const QString timedOut = u"In shop, Git did not finish in time (1 run), so some of its facts are unknown"_s;
+    EXPECT_THAT(disk[u"notes"].toVariant().toStringList(), testing::Contains(Says(timedOut)));
+    EXPECT_THAT(running.get()[u"issues"].toVariant().toStringList(), testing::Contains(Says(timedOut)));
+    EXPECT_THAT(disk, Has(R"({"worktrees":{"safeToRemove":{"worktrees":[{"branch":"done"}]},
+        "mergedWithChanges":{"worktrees":[{"branch":"slow","untrackedFiles":null}]}}})"));
 }
