@@ -18,8 +18,7 @@
 
 namespace {
 
-/// Runs a shell command in which "$0" is the built executable and "$1" the
-/// argument. There is no display for it.
+/// Runs a shell command in which "$0" is the built executable and "$1" the argument. There is no display for it.
 QByteArray outputOf(const QString &command, const QString &argument = {})
 {
     const auto outcome = Shell::run(u"/bin/sh"_s, {u"-c"_s, command, QStringLiteral(TESSARUNE), argument}, 200s,
@@ -32,8 +31,8 @@ QByteArray outputOf(const QString &command, const QString &argument = {})
 const QByteArray ping = R"({"id":1,"method":"ping"})";
 const QByteArray pong = R"({"jsonrpc":"2.0","id":1,"result":{}})";
 
-/// What the tool said to each call of a file of requests, one a line, in their
-/// order.
+/// What the tool said to each call of a file of requests, one a line, in their order. The server's command line may
+/// begin with a program that starts it.
 QList<QJsonObject> toolAnswers(const QByteArrayList &calls, const QString &startedBy = {})
 {
     const QString input =
@@ -66,8 +65,7 @@ TEST(Executable, ServesTheProtocolsOwnClientFromARealWorkspace)
     writeFile(host.places.support + u"/settings.json"_s, AppSettings{.projectRoots = {workspace.root}}.encode());
 
     const Child server(u"node"_s, used.path, {u"listen"_s});
-    // Its memory keeps the child listed however little CPU a loaded machine
-    // leaves it.
+    // Its memory keeps the child listed however little CPU a loaded machine leaves it.
     const Child chat(u"codex"_s, shop.path,
                      {u"spawn"_s, Child::program(u"ffmpeg"_s), u"cd"_s, u"/"_s, u"hold"_s, u"510"_s, u"burn"_s});
     const Child idleChat(u"claude"_s, Sandbox::home());
@@ -156,10 +154,8 @@ TEST(Executable, SaysInEveryAnswerThatTheSettingsCouldNotBeReadAndWritesNothing)
 {"id":2,"method":"tools/call","params":{"name":"tessarune_explain_process","arguments":{"pid":1}}}
 {"id":3,"method":"tools/call","params":{"name":"tessarune_disk","arguments":{"refresh":true}}}
 {"id":4,"method":"tools/call","params":{"name":"tessarune_disk"}})");
-    const QString sentence = u"Settings could not be read. Defaults stand in for "
-                             u"what was damaged, so check your "
-                             "never-clean folders before you clean. The file is "
-                             "kept at ~/.local/share/Tessarune/"
+    const QString sentence = u"Settings could not be read. Defaults stand in for what was damaged, so check your "
+                             "never-clean folders before you clean. The file is kept at ~/.local/share/Tessarune/"
                              "settings.json."_s;
 
     for (const QByteArray &contents : damaged) {
@@ -218,8 +214,7 @@ TEST(Executable, NeverLeavesOrReadsAHalfWrittenReportBesideTheApplication)
     const QByteArray readSaved = R"({"id":2,"method":"tools/call","params":{"name":"tessarune_disk"}})";
     const QString input =
         writeFile(Sandbox::root() + u"/input"_s, QByteArrayList(5, scanAndSave + '\n' + readSaved).join('\n'));
-    // The application's report is large, so that a write that is not atomic would
-    // be caught halfway.
+    // The application's report is large, so that a write that is not atomic would be caught halfway.
     const DiskInsightReport fromTheApplication{.scannedAt = QDateTime::currentDateTimeUtc(),
                                                .notes = QStringList(20'000, u"Saved by the application."_s)};
     saveReport(fromTheApplication, host.places.support);
@@ -258,7 +253,10 @@ TEST(Executable, FilesACleanWorktreeThatTheChecksKeepWhereTheAgentSeesWhyAndCoun
     const auto shop = workspace.repository(u"shop"_s);
     writeFile(shop.path + u"/.git/info/exclude"_s, "/.tessarune-keep\n");
     shop.mergedWorktree(u"done"_s);
-    shop.mergedWorktree(u"dirty"_s).write(u"notes.txt"_s, "draft");
+    const auto dirty = shop.mergedWorktree(u"dirty"_s);
+    dirty.write(u"notes.txt"_s, "draft");
+    // Work that is not committed counts as such, whatever else holds the worktree.
+    const Child writer(u"vim"_s, dirty.path);
     const auto locked = shop.mergedWorktree(u"locked"_s);
     shop.git({u"worktree"_s, u"lock"_s, locked.path});
     shop.mergedWorktree(u"marked"_s).write(u".tessarune-keep"_s, "");
@@ -278,7 +276,7 @@ TEST(Executable, FilesACleanWorktreeThatTheChecksKeepWhereTheAgentSeesWhyAndCoun
     const QJsonObject told = toolAnswers({freshDisk}).value(0);
 
     EXPECT_THAT(told, Has(R"({"worktrees":{"safeToRemove":{"count":1,"worktrees":[{"branch":"done"}]},
-        "mergedWithChanges":{"count":1,"worktrees":[{"branch":"dirty","untrackedFiles":1}]}}})"));
+        "mergedWithChanges":{"count":1,"worktrees":[{"branch":"dirty","untrackedFiles":1,"inUseBy":[{"name":"vim"}]}]}}})"));
     const QJsonArray keptEntries = told[u"worktrees"][u"kept"][u"worktrees"].toArray();
     QMap<QString, QString> reasons;
     for (const QJsonValue &entry : keptEntries)
@@ -287,9 +285,8 @@ TEST(Executable, FilesACleanWorktreeThatTheChecksKeepWhereTheAgentSeesWhyAndCoun
     for (const auto &[branch, reason] : kept.asKeyValueRange())
         EXPECT_THAT(reasons.value(branch), Says(reason)) << branch;
     EXPECT_EQ(told[u"worktrees"][u"kept"][u"count"], kept.size());
-    // The node server, the editor and the container, but not a lock or a keep
-    // file.
-    EXPECT_EQ(told[u"worktrees"][u"inUseCount"], kept.size() - 2);
+    // The writer, the node server, the editor and the container, but not a lock or a keep file.
+    EXPECT_EQ(told[u"worktrees"][u"inUseCount"], kept.size() - 1);
     const QStringList summary = mapped(told[u"summary"].toArray().toVariantList(), &QVariant::toString);
     ASSERT_EQ(summary.size(), 2) << summary.join(u" ");
     EXPECT_TRUE(summary[0].startsWith(u"1 worktree is merged and fully clean: ")) << summary[0];
