@@ -63,7 +63,6 @@ QJsonObject describeWorktrees(const QList<WorktreeStorage> &worktrees, const QSe
         return QJsonObject{
             {u"count"_s, some.size()}, {u"totalMB"_s, megabytes(totalBytes(some))}, {u"worktrees"_s, list(some)}};
     };
-    // The summary counts with the same tests, so that its sentences and these groups agree.
     const auto isInNoGroup = [](const WorktreeStorage &worktree) {
         return !worktree.isMergedLinkedWorktree() && !worktree.isClosedWithoutMerge();
     };
@@ -72,6 +71,7 @@ QJsonObject describeWorktrees(const QList<WorktreeStorage> &worktrees, const QSe
         return worktree.isInUse() || atWork.contains(worktree.path);
     };
 
+    // The summary counts with the same tests, so that its sentences and these groups agree.
     QJsonObject entry{
         {u"count"_s, worktrees.size()},
         {u"totalMB"_s, megabytes(totalBytes(worktrees))},
