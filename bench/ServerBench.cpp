@@ -29,6 +29,8 @@ constexpr qsizetype longLine = qsizetype(300) << 20;
 constexpr double mostMebibytes = 200;
 constexpr qint64 largeReport = qint64(64) << 20;
 constexpr int reportWorktrees = 2'000;
+/// Under the limit of what is read at all, so that only the settings' own limit keeps it out.
+constexpr qint64 largeSettings = qint64(60) << 20;
 
 struct Answered {
     double peakMebibytes = 0;
@@ -123,7 +125,19 @@ void saveLargeReport(qint64 bytes, const Places &places)
     file.write("]}");
 }
 
-TEST(Server, HoldsLittleOfALargeSavedReport)
+/// Settings of about `bytes` that are whole and valid: a long list of never-clean folders.
+void saveLargeSettings(qint64 bytes, const AppSettings &settings, const Places &places)
+{
+    QFile file(places.support + u"/settings.json"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(settings.encode().trimmed().chopped(1) + R"(,"diskProtectedPaths":[)");
+    const QByteArray path = R"("/nowhere/a/folder/that/the/user/keeps/from/every/cleanup")";
+    for (qint64 written = 0; written < bytes; written += path.size() + 1)
+        file.write(QByteArray(written > 0 ? "," : "") + path);
+    file.write("]}");
+}
+
+TEST(Server, HoldsLittleOfLargeSavedFiles)
 {
     const Host host = currentHost();
     const Workspace workspace;
@@ -140,12 +154,19 @@ TEST(Server, HoldsLittleOfALargeSavedReport)
     const Answered large = answerTo(largeReport);
     const Answered limit = answerTo(largestReport - (qint64(512) << 10));
 
+    saveLargeSettings(largeSettings, workspace.settings(), host.places);
+    const Answered settings = answerOf(writeFile(
+        Sandbox::root() + u"/running"_s, R"({"id":1,"method":"tools/call","params":{"name":"tessarune_running"}})"));
+
     EXPECT_TRUE(large.replies.contains("so it was not read"));
     EXPECT_TRUE(limit.replies.contains(R"(\"fromCache\": true)"));
+    EXPECT_TRUE(settings.replies.contains("Settings could not be read"));
     reportRatio("Peak memory with a saved report of 64 MiB / the 200 MiB allowed", large.peakMebibytes, mostMebibytes,
                 1, "MiB");
     reportRatio("Peak memory with one just under the limit, all of it asked for / the 200 MiB allowed",
                 limit.peakMebibytes, mostMebibytes, 1, "MiB");
+    reportRatio("Peak memory with settings of 60 MiB / the 200 MiB allowed", settings.peakMebibytes, mostMebibytes, 1,
+                "MiB");
 }
 
 TEST(Server, RunningAddsLittleToTheScan)

@@ -28,7 +28,7 @@ SavedSettings savedSettings(const Places &places)
     const QString path = places.support + u'/' + AppSettings::fileName.toString();
     if (!entryExists(path))
         return {AppSettings::fallback(places.home)};
-    const auto contents = readFile(path);
+    const auto contents = readFile(path, AppSettings::largestFile);
     const auto decoded = contents ? AppSettings::decode(*contents) : std::nullopt;
     if (decoded && decoded->isIntact)
         return {decoded->settings};

@@ -148,7 +148,9 @@ TEST(Executable, SaysInEveryAnswerThatTheSettingsCouldNotBeReadAndWritesNothing)
     const Workspace workspace;
     workspace.repository(u"shop"_s).mergedWorktree(u"done"_s);
     const QByteArray intact = workspace.settings().encode().trimmed();
-    const QByteArray damaged[] = {intact.chopped(1), intact.chopped(1) + R"(,"diskProtectedPaths":7})"};
+    const QByteArray damaged[] = {intact.chopped(1), intact.chopped(1) + R"(,"diskProtectedPaths":7})",
+                                  intact.chopped(1) + R"(,"padding":")" + QByteArray(AppSettings::largestFile, ' ')
+                                      + "\"}"};
     const QString input = writeFile(Sandbox::root() + u"/input"_s,
                                     R"({"id":1,"method":"tools/call","params":{"name":"tessarune_running"}}
 {"id":2,"method":"tools/call","params":{"name":"tessarune_explain_process","arguments":{"pid":1}}}
