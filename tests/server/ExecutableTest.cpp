@@ -273,7 +273,10 @@ TEST(Executable, FilesACleanWorktreeThatTheChecksKeepWhereTheAgentSeesWhyAndCoun
         engine.run({.name = u"contained"_s, .mounts = {shop.mergedWorktree(u"contained"_s).path}});
         kept.insert(u"contained"_s, u"running there"_s);
     }
-    writeFile(host.places.support + u"/settings.json"_s, workspace.settings().encode());
+    AppSettings settings = workspace.settings();
+    settings.diskProtectedPaths << shop.mergedWorktree(u"never-clean"_s).path;
+    kept.insert(u"never-clean"_s, u"never be cleaned"_s);
+    writeFile(host.places.support + u"/settings.json"_s, settings.encode());
 
     const QJsonObject told = toolAnswers({freshDisk}).value(0);
 
@@ -287,8 +290,8 @@ TEST(Executable, FilesACleanWorktreeThatTheChecksKeepWhereTheAgentSeesWhyAndCoun
     for (const auto &[branch, reason] : kept.asKeyValueRange())
         EXPECT_THAT(reasons.value(branch), Says(reason)) << branch;
     EXPECT_EQ(told[u"worktrees"][u"kept"][u"count"], kept.size());
-    // The writer, the node server, the editor and the container, but not a lock or a keep file.
-    EXPECT_EQ(told[u"worktrees"][u"inUseCount"], kept.size() - 1);
+    // The writer, the node server, the editor and the container, but not a lock, a keep file or a never-clean folder.
+    EXPECT_EQ(told[u"worktrees"][u"inUseCount"], kept.size() - 2);
     const QStringList summary = mapped(told[u"summary"].toArray().toVariantList(), &QVariant::toString);
     ASSERT_EQ(summary.size(), 2) << summary.join(u" ");
     EXPECT_TRUE(summary[0].startsWith(u"1 worktree is merged and fully clean: ")) << summary[0];
