@@ -356,6 +356,12 @@ TEST(Executable, SaysInItsAnswersHowManyProcessesItCouldNotSeeInto)
         stranger.emplace(u"node"_s, hidden.path, QStringList{u"user"_s, QString::number(nobody), u"listen"_s});
 
     EXPECT_EQ(unreadCount(), before + (stranger ? 2 : 1));
+    const QByteArray explain = uR"({"id":1,"method":"tools/call","params":{"name":"tessarune_explain_process",)"
+                               uR"("arguments":{"pid":%1}}})"_s.arg(agentForKeys.pid())
+                                   .toUtf8();
+    const QJsonObject explained = toolAnswers({explain}, withoutPrivilege).value(0);
+    EXPECT_THAT(explained[u"issues"][0].toString(),
+                Says(u"The working folder of process %1 could not be read"_s.arg(agentForKeys.pid())));
 }
 
 TEST(Executable, SaysInItsAnswersThatGitDidNotFinishInTime)
