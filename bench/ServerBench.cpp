@@ -1,5 +1,7 @@
 #include "Measure.h"
 #include "base/Files.h"
+#include "base/Json.h"
+#include "disk/insight/ReportFile.h"
 #include "kit/Child.h"
 #include "kit/LargeWorkspace.h"
 #include "kit/TestFiles.h"
@@ -7,6 +9,7 @@
 #include "scan/SnapshotScanner.h"
 #include "server/MCPServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -24,6 +27,10 @@ constexpr int repositoryCount = 40;
 constexpr int chatCount = 10;
 constexpr qsizetype longLine = qsizetype(300) << 20;
 constexpr double mostMebibytes = 200;
+constexpr qint64 largeReport = qint64(64) << 20;
+constexpr int reportWorktrees = 2'000;
+/// Under the limit of what is read at all, so that only the settings' own limit keeps it out.
+constexpr qint64 largeSettings = qint64(60) << 20;
 
 struct Answered {
     double peakMebibytes = 0;
@@ -92,6 +99,74 @@ TEST(Server, HoldsLittleOfALineFarLongerThanAnyRequest)
     EXPECT_TRUE(flooded.replies.endsWith(pinged.replies));
     reportRatio("Peak memory with a 300 MB line / the 200 MiB allowed", flooded.peakMebibytes, mostMebibytes, 1, "MiB");
     reportRatio("Peak memory with a 300 MB line / with a ping", flooded.peakMebibytes, pinged.peakMebibytes, 3, "MiB");
+}
+
+/// Saves a report of about `bytes` whose every part an answer repeats: worktrees that exist, tooling and notes. It is
+/// written in pieces, for the most memory that we ever held would count as the server's too.
+void saveLargeReport(qint64 bytes, const Places &places)
+{
+    QFile file(places.support + u"/disk-insight.json"_s);
+    ASSERT_TRUE(QDir().mkpath(places.support) && file.open(QIODevice::WriteOnly));
+    file.write(R"({"scannedAt":")" + isoText(QDateTime::currentDateTimeUtc()).toUtf8() + R"(","worktrees":[)");
+    for (int index = 0; index < reportWorktrees; ++index) {
+        const QByteArray path = QFile::encodeName(places.home + u"/Work/worktree-%1"_s.arg(index));
+        QDir().mkpath(QFile::decodeName(path));
+        file.write(QByteArray(index > 0 ? "," : "") + R"({"path":")" + path
+                   + R"(","projectName":"shop","branch":"feature","isMainCheckout":false,"bytes":1,"inUseBy":[]})");
+    }
+    file.write(R"(],"tooling":[{"path":"/t","tool":"Codex","bytes":1,"parts":[)");
+    const QByteArray part = R"({"name":"session","bytes":1})";
+    for (qint64 written = 0; written < bytes / 2; written += part.size() + 1)
+        file.write(QByteArray(written > 0 ? "," : "") + part);
+    file.write(R"(]}],"launchAgents":[],"skippedMounts":[],"notes":[)");
+    const QByteArray note = '"' + QByteArray(1 << 10, 'n') + '"';
+    for (qint64 written = 0; written < bytes / 2; written += note.size() + 1)
+        file.write(QByteArray(written > 0 ? "," : "") + note);
+    file.write("]}");
+}
+
+/// Settings of about `bytes` that are whole and valid: a long list of never-clean folders.
+void saveLargeSettings(qint64 bytes, const AppSettings &settings, const Places &places)
+{
+    QFile file(places.support + u"/settings.json"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(settings.encode().trimmed().chopped(1) + R"(,"diskProtectedPaths":[)");
+    const QByteArray path = R"("/nowhere/a/folder/that/the/user/keeps/from/every/cleanup")";
+    for (qint64 written = 0; written < bytes; written += path.size() + 1)
+        file.write(QByteArray(written > 0 ? "," : "") + path);
+    file.write("]}");
+}
+
+TEST(Server, HoldsLittleOfLargeSavedFiles)
+{
+    const Host host = currentHost();
+    const Workspace workspace;
+    workspace.repository(u"shop"_s).mergedWorktree(u"done"_s);
+    writeFile(host.places.support + u"/settings.json"_s, workspace.settings().encode());
+    const QString askAll = writeFile(
+        Sandbox::root() + u"/disk"_s,
+        R"({"id":1,"method":"tools/call","params":{"name":"tessarune_disk","arguments":{"include_all_worktrees":true}}})");
+    const auto answerTo = [&](qint64 bytes) {
+        saveLargeReport(bytes, host.places);
+        return answerOf(askAll);
+    };
+
+    const Answered large = answerTo(largeReport);
+    const Answered limit = answerTo(largestReport - (qint64(512) << 10));
+
+    saveLargeSettings(largeSettings, workspace.settings(), host.places);
+    const Answered settings = answerOf(writeFile(
+        Sandbox::root() + u"/running"_s, R"({"id":1,"method":"tools/call","params":{"name":"tessarune_running"}})"));
+
+    EXPECT_TRUE(large.replies.contains("so it was not read"));
+    EXPECT_TRUE(limit.replies.contains(R"(\"fromCache\": true)"));
+    EXPECT_TRUE(settings.replies.contains("Settings could not be read"));
+    reportRatio("Peak memory with a saved report of 64 MiB / the 200 MiB allowed", large.peakMebibytes, mostMebibytes,
+                1, "MiB");
+    reportRatio("Peak memory with one just under the limit, all of it asked for / the 200 MiB allowed",
+                limit.peakMebibytes, mostMebibytes, 1, "MiB");
+    reportRatio("Peak memory with settings of 60 MiB / the 200 MiB allowed", settings.peakMebibytes, mostMebibytes, 1,
+                "MiB");
 }
 
 TEST(Server, RunningAddsLittleToTheScan)

@@ -33,6 +33,9 @@ struct AppSettings {
     QJsonObject unknownKeys;
 
     static constexpr QStringView fileName = u"settings.json";
+    /// Thousands of folders take a few hundred kilobytes, and reading settings holds several times their size, so a
+    /// larger file is none that we wrote and counts as unreadable.
+    static constexpr qint64 largestFile = qint64(1) << 20;
     /// What the window and the query server say when the file is there but could not be read whole.
     static constexpr QStringView unreadableTitle = u"Settings could not be read";
     static QString unreadableDetail(const QString &keptAt);

@@ -17,6 +17,9 @@ struct FolderUsers {
     /// False when the processes could not be read, so that finding nobody proves nothing.
     bool isKnown = false;
     QList<User> users;
+    /// Processes, the user's or another's, whose working folder could not be read: each of them could be working in
+    /// any folder unseen.
+    int unreadableCount = 0;
 
     bool operator==(const FolderUsers &) const = default;
 };

@@ -14,6 +14,8 @@ struct ProjectSnapshot {
     QList<ProcessListener> listeners;
     /// Containers filed elsewhere that mount one of its folders, or a folder above one that they may use.
     QList<ContainerSnapshot> sharedContainers;
+    /// Runs of Git that did not finish in time while it was read, each leaving some of its facts unknown.
+    int timedOutGitRuns = 0;
 
     QString id() const { return repositoryIdentifier.value_or(rootPath); }
 

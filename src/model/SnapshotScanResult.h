@@ -4,7 +4,7 @@
 #include "model/FolderUsers.h"
 #include "model/ProjectSnapshot.h"
 
-enum class ScanSource { docker, processes, processUsage, settings };
+enum class ScanSource { docker, processes, processUsage, settings, git };
 
 struct ScanIssue {
     ScanSource source = ScanSource::processes;

@@ -36,7 +36,10 @@ ShellOutcome runGit(const Programs &programs, const QString &folder, const QStri
 ShellOutcome Git::run(const QStringList &arguments, QMap<QString, QString> environment) const
 {
     environment[u"GIT_CEILING_DIRECTORIES"_s] = parentPath(folder);
-    return runGit(programs, folder, arguments, timeout, environment);
+    ShellOutcome outcome = runGit(programs, folder, arguments, timeout, environment);
+    if (!outcome && outcome.error().timeout && timedOutRuns)
+        ++*timedOutRuns;
+    return outcome;
 }
 
 Result<QByteArray> Git::output(const QStringList &arguments, const QMap<QString, QString> &environment) const

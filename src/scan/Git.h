@@ -2,6 +2,9 @@
 
 #include "platform/Programs.h"
 
+#include <atomic>
+#include <memory>
+
 /// Runs Git in a folder so that it only does what it was asked: it takes no optional lock, starts no file monitor and
 /// no hook, shows no signature, reaches no remote, never prompts, and is not led to another repository by our
 /// environment. The status needs more care than this: see `gitStatus`.
@@ -14,6 +17,8 @@ struct Git {
     Programs programs;
     QString folder;
     std::chrono::milliseconds timeout;
+    /// Counts the runs that did not finish in time, when given, so that a scan can say that it could not see all.
+    std::shared_ptr<std::atomic<int>> timedOutRuns = {};
 
     ShellOutcome run(const QStringList &arguments, QMap<QString, QString> environment = {}) const;
     /// What a successful run printed, or Git's reason.

@@ -174,7 +174,7 @@ Result<GitStatus> withSubmodules(GitStatus status, const Git &git, const GitFold
             status.entries.append({path + u'/', DirtyEntry::Kind::untracked});
             continue;
         }
-        const auto inner = gitStatus(git.programs, folder, git.timeout);
+        const auto inner = gitStatus(git, folder);
         if (!inner)
             return inner;
         if (!std::ranges::all_of(inner->entries, &DirtyEntry::isFurniture))
@@ -195,7 +195,12 @@ std::optional<QList<DirtyEntry>> classifyPorcelain(const QByteArray &output)
 Result<GitStatus> gitStatus(const Programs &programs, const QString &folder, std::chrono::milliseconds timeout,
                             Submodules submodules)
 {
-    const Git git{programs, normalizedPath(folder), timeout};
+    return gitStatus(Git{programs, folder, timeout}, folder, submodules);
+}
+
+Result<GitStatus> gitStatus(const Git &repository, const QString &folder, Submodules submodules)
+{
+    const Git git{repository.programs, normalizedPath(folder), repository.timeout, repository.timedOutRuns};
     const auto folders = gitFoldersOf(git.folder);
     if (!folders)
         return Failure{u"The folder is not a Git checkout"_s};

@@ -2,6 +2,7 @@
 
 #include "model/WorktreeSnapshot.h"
 #include "platform/Programs.h"
+#include "scan/Git.h"
 
 /// What is uncommitted in one checkout.
 struct GitStatus {
@@ -21,3 +22,5 @@ enum class Submodules { lookedInto, leftOut };
 /// submodule hides a change from it, and no command that they configure runs.
 Result<GitStatus> gitStatus(const Programs &programs, const QString &folder, std::chrono::milliseconds timeout,
                             Submodules submodules = Submodules::lookedInto);
+/// The same, with Git's programs, time-out and count of runs out of time from `git`, in `folder`.
+Result<GitStatus> gitStatus(const Git &git, const QString &folder, Submodules submodules = Submodules::lookedInto);

@@ -51,18 +51,24 @@ std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host)
     if (!table)
         return std::nullopt;
     const int ownPID = ::getpid();
-    const QList<ProcessRecord> processes = filtered(*table, [&, userID = int(::getuid())](const ProcessRecord &record) {
-        return record.userID == userID && record.pid != ownPID && record.parentPID != ownPID;
-    });
+    const QList<ProcessRecord> others = filtered(
+        *table, [&](const ProcessRecord &record) { return record.pid != ownPID && record.parentPID != ownPID; });
+    const QList<ProcessRecord> processes =
+        filtered(others, [userID = int(::getuid())](const ProcessRecord &record) { return record.userID == userID; });
 
-    // We ask about ourselves too, so that an empty answer can only be a failure.
-    const QList<int> pids = mapped(processes, &ProcessRecord::pid) << ownPID;
-    const QHash<int, QString> folders = host.processes->workingDirectories(pids);
-    const QHash<int, QStringList> arguments = host.processes->processArguments(pids);
+    // We ask about ourselves too, so that an empty answer can only be a failure. Another user's processes are asked
+    // only so that those we cannot see into are known.
+    const QHash<int, QString> folders =
+        host.processes->workingDirectories(mapped(others, &ProcessRecord::pid) << ownPID);
+    const QHash<int, QStringList> arguments =
+        host.processes->processArguments(mapped(processes, &ProcessRecord::pid) << ownPID);
     if (folders.isEmpty() || arguments.isEmpty())
         return std::nullopt;
 
     ProcessFootprint footprint;
+    footprint.unreadableCount = int(std::ranges::count_if(others, [&](const ProcessRecord &record) {
+        return !folders.contains(record.pid) && !host.processes->processIsMissing(record.pid);
+    }));
     CanonicalPaths canonical;
     for (const ProcessRecord &process : processes) {
         const QString folder = canonical(folders.value(process.pid));
@@ -110,7 +116,7 @@ FolderUsers folderUsersOf(const std::optional<ProcessFootprint> &footprint)
 {
     if (!footprint)
         return {};
-    FolderUsers folders{.isKnown = true};
+    FolderUsers folders{.isKnown = true, .unreadableCount = footprint->unreadableCount};
     for (const ProcessFootprint::Entry &entry : filtered(footprint->entries, &ProcessFootprint::Entry::isWorkingFolder))
         folders.users.append({entry.pid, entry.name, entry.path});
     return folders;

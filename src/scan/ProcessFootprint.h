@@ -20,6 +20,9 @@ struct ProcessFootprint {
     };
 
     QList<Entry> entries;
+    /// Living processes of any user whose working folder could not be read: another user's, or one that keeps its
+    /// folders to itself, as an agent for keys does.
+    int unreadableCount = 0;
 
     /// All but ourselves and our direct children. Nothing when the processes cannot be read.
     static std::optional<ProcessFootprint> current(const Host &host);

@@ -98,7 +98,7 @@ void readFolder(WorktreeReading &reading, const RepositoryReading &repository)
         return;
     }
     reading.reflog = readReflog(folders->own);
-    if (const auto status = gitStatus(repository.git.programs, worktree.path, repository.git.timeout))
+    if (const auto status = gitStatus(repository.git, worktree.path))
         applyStatus(worktree, *status);
     else
         worktree.statusError = status.error();
@@ -143,7 +143,8 @@ QString rootPathOf(const FoundRepository &found, const QList<WorktreeSnapshot> &
 
 ProjectSnapshot projectOf(const RepositoryReading &repository, const AppSettings &settings)
 {
-    ProjectSnapshot project{.repositoryIdentifier = repository.found.commonFolder};
+    ProjectSnapshot project{.repositoryIdentifier = repository.found.commonFolder,
+                            .timedOutGitRuns = *repository.git.timedOutRuns};
     for (const WorktreeReading &reading : repository.worktrees)
         project.worktrees << completed(reading, repository.history, settings);
     std::ranges::sort(project.worktrees, [](const WorktreeSnapshot &left, const WorktreeSnapshot &right) {
@@ -197,7 +198,7 @@ QList<ProjectSnapshot> scanRepositories(const Programs &programs, const AppSetti
     std::vector<RepositoryReading> repositories;
     for (const FoundRepository &found : findRepositories(settings.projectRoots)) {
         const QString &folder = found.mainCheckout.isEmpty() ? found.commonFolder : found.mainCheckout;
-        repositories.push_back({found, {programs, folder, timeout}});
+        repositories.push_back({found, {programs, folder, timeout, std::make_shared<std::atomic<int>>(0)}});
     }
     readAll(repositories);
 

@@ -48,12 +48,13 @@ QJsonObject describeWorktree(const QDateTime &now, const WorktreeStorage &worktr
     };
     if (worktree.isInUse())
         entry.insert(u"inUseBy", jsonArray(worktree.inUseSummary(), describeUsers));
-    if (worktree.keptBecause)
-        entry.insert(u"keptBecause", *worktree.keptBecause);
+    if (const auto reason = worktree.reasonKept())
+        entry.insert(u"keptBecause", *reason);
     return entry;
 }
 
-QJsonObject describeWorktrees(const QList<WorktreeStorage> &worktrees, const DiskQuery &query, const QDateTime &now)
+QJsonObject describeWorktrees(const QList<WorktreeStorage> &worktrees, const QSet<QString> &atWork,
+                              const DiskQuery &query, const QDateTime &now)
 {
     const auto list = [&](const QList<WorktreeStorage> &some) {
         return jsonArray(some, std::bind_front(describeWorktree, now));
@@ -62,19 +63,22 @@ QJsonObject describeWorktrees(const QList<WorktreeStorage> &worktrees, const Dis
         return QJsonObject{
             {u"count"_s, some.size()}, {u"totalMB"_s, megabytes(totalBytes(some))}, {u"worktrees"_s, list(some)}};
     };
-    const auto isMergedWithChanges = [](const WorktreeStorage &worktree) {
-        return worktree.isMergedLinkedWorktree() && !worktree.isSafeToRemove();
-    };
     const auto isInNoGroup = [](const WorktreeStorage &worktree) {
         return !worktree.isMergedLinkedWorktree() && !worktree.isClosedWithoutMerge();
     };
+    // A container or a chat's work is at work there too, though no process of it has its working folder there.
+    const auto isInUse = [&](const WorktreeStorage &worktree) {
+        return worktree.isInUse() || atWork.contains(worktree.path);
+    };
 
+    // The summary counts with the same tests, so that its sentences and these groups agree.
     QJsonObject entry{
         {u"count"_s, worktrees.size()},
         {u"totalMB"_s, megabytes(totalBytes(worktrees))},
-        {u"inUseCount"_s, filtered(worktrees, &WorktreeStorage::isInUse).size()},
+        {u"inUseCount"_s, filtered(worktrees, isInUse).size()},
         {u"safeToRemove"_s, group(filtered(worktrees, &WorktreeStorage::isSafeToRemove))},
-        {u"mergedWithChanges"_s, group(filtered(worktrees, isMergedWithChanges))},
+        {u"mergedWithChanges"_s, group(filtered(worktrees, &WorktreeStorage::isMergedWithChanges))},
+        {u"kept"_s, group(filtered(worktrees, &WorktreeStorage::isKeptThoughClean))},
         {u"closedWithoutMerge"_s, list(filtered(worktrees, &WorktreeStorage::isClosedWithoutMerge))},
     };
     if (query.includeAll)
@@ -167,9 +171,11 @@ QStringList howToReclaim(const DiskInsightReport &report, const QList<WorktreeSt
 {
     QStringList advice;
     if (std::ranges::any_of(worktrees, &WorktreeStorage::isSafeToRemove)) {
-        advice
-            << u"Worktrees: `git -C <main checkout> worktree remove <path>` for each safeToRemove entry; Git refuses "
-               "if anything changed since."_s;
+        advice << u"Worktrees: `git -C <main checkout> worktree remove <path>` for each safeToRemove entry. Git "
+                  "checks less than this answer: it removes ignored files, nested repositories in ignored folders "
+                  "and mounted volumes, and it does not refuse for a keep file, a running process, a container or a "
+                  "commit on a detached HEAD. So ask again with \"refresh\": true right before you act. The "
+                  "application's own move to the Trash checks all of this again right before it moves."_s;
     }
     if (const QStringList commands = dockerCommands(report.docker.value_or(DockerDiskUsage())); !commands.isEmpty())
         advice << u"Docker: "_s + commands.join(u"; ") + u'.';
@@ -185,7 +191,8 @@ QStringList howToReclaim(const DiskInsightReport &report, const QList<WorktreeSt
 
 QJsonObject disk(const DiskQuery &query, const Probe &probe, const QDateTime &now)
 {
-    const auto [report, fromCache] = probe.diskInsight(query.refresh ? std::nullopt : std::optional(oldestReport));
+    const auto [report, fromCache, atWork] =
+        probe.diskInsight(query.refresh ? std::nullopt : std::optional(oldestReport));
     const auto worktrees = filtered(report.worktrees, [&](const WorktreeStorage &worktree) {
         return query.project.keeps(worktree.projectName, worktree.path);
     });
@@ -196,7 +203,7 @@ QJsonObject disk(const DiskQuery &query, const Probe &probe, const QDateTime &no
         {u"summary"_s, jsonArray(report.headlines())},
         {u"freeGB"_s, jsonOrLeftOut(report.freeBytes, gigabytes)},
         {u"capacityGB"_s, jsonOrLeftOut(report.capacityBytes, gigabytes)},
-        {u"worktrees"_s, describeWorktrees(worktrees, query, now)},
+        {u"worktrees"_s, describeWorktrees(worktrees, atWork, query, now)},
         {u"docker"_s, jsonOrLeftOut(report.docker, describeDocker)},
         {u"agentTooling"_s, jsonArray(report.tooling, describeHolder)},
         {u"launchAgents"_s, jsonArray(report.launchAgents, describeLaunchAgent)},

@@ -99,6 +99,10 @@ Findings investigate(int pid, const ProcessRelationships &relationships, const P
     found.owner = ownerOf(found.isShownAsRow ? *row : ProcessListener{.workingDirectory = found.filingFolder()},
                           snapshot.projects);
     found.issues = mapped(snapshot.issues, &ScanIssue::message);
+    if (found.ownFolder.isEmpty()) {
+        found.issues.prepend(u"The working folder of process %1 could not be read, so where it works is unknown."_s.arg(
+            QString::number(pid)));
+    }
     return found;
 }
 

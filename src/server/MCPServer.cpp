@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 #include "platform/Words.h"
+#include "server/RequestId.h"
 #include "server/RequestLines.h"
 #include "server/ToolCatalogue.h"
 
@@ -91,20 +92,18 @@ Answer answer(const QString &method, const QJsonObject &params, const Probe &pro
     return Failure{ProtocolError{ErrorCode::methodNotFound, u"Method not found: "_s + method}};
 }
 
-QByteArray envelope(const QJsonValue &id, const Answer &answer)
+/// The id goes back as the text that it was, written in by hand, for Qt would read a large number into a double.
+QByteArray envelope(const QByteArray &idText, const Answer &answer)
 {
-    QJsonObject message{{u"jsonrpc"_s, u"2.0"_s}, {u"id"_s, id}};
-    if (answer)
-        message.insert(u"result", *answer);
-    else
-        message.insert(u"error",
-                       QJsonObject{{u"code"_s, int(answer.error().code)}, {u"message"_s, answer.error().message}});
-    return compactJson(message);
+    const QJsonObject error{{u"code"_s, answer ? 0 : int(answer.error().code)},
+                            {u"message"_s, answer ? QString() : answer.error().message}};
+    return R"({"jsonrpc":"2.0","id":)" + idText + (answer ? R"(,"result":)" : R"(,"error":)")
+        + compactJson(answer ? *answer : error) + '}';
 }
 
 QByteArray parseError()
 {
-    return envelope(QJsonValue::Null, Failure{ProtocolError{ErrorCode::parseError, u"Parse error"_s}});
+    return envelope("null", Failure{ProtocolError{ErrorCode::parseError, u"Parse error"_s}});
 }
 
 /// Blanks and tabs alone, Unicode's other spaces included, are no request.
@@ -152,7 +151,7 @@ std::optional<QByteArray> reply(const QByteArray &line, const Probe &probe)
     // A notification gets no answer, whatever it holds.
     if (!request->contains(u"id"))
         return std::nullopt;
-    const QJsonValue id = request->value(u"id");
+    const QByteArray id = requestIdText(line).value_or("null");
     // Without a method there is nothing to answer, but a client waits for its id.
     const QJsonValue method = request->value(u"method");
     if (!method.isString())

@@ -1,7 +1,9 @@
 #include "server/Probe.h"
 
 #include "base/Files.h"
+#include "base/Lists.h"
 #include "base/Paths.h"
+#include "base/Text.h"
 #include "cleanup/TrashVerdict.h"
 #include "disk/insight/DiskInsightScanner.h"
 #include "disk/insight/PresentFacts.h"
@@ -26,12 +28,36 @@ SavedSettings savedSettings(const Places &places)
     const QString path = places.support + u'/' + AppSettings::fileName.toString();
     if (!entryExists(path))
         return {AppSettings::fallback(places.home)};
-    const auto contents = readFile(path);
+    const auto contents = readFile(path, AppSettings::largestFile);
     const auto decoded = contents ? AppSettings::decode(*contents) : std::nullopt;
     if (decoded && decoded->isIntact)
         return {decoded->settings};
     return {decoded ? decoded->settings : AppSettings::fallback(places.home),
             AppSettings::unreadableTitle.toString() + u". "_s + AppSettings::unreadableDetail(path)};
+}
+
+/// What the scan could not see into. It blocks nothing, for an agent for keys hides its folders on every machine, but
+/// an answer that rests on it says so.
+QList<ScanIssue> unseen(const SnapshotScanResult &snapshot)
+{
+    QList<ScanIssue> issues;
+    if (const int count = snapshot.folderUsers ? snapshot.folderUsers->unreadableCount : 0; count > 0) {
+        issues.append({.source = ScanSource::processes,
+                       .message = u"The working folders of %1 could not be read, as they are another user's or kept "
+                                  "from being read, so any of them may work in a worktree that shows none."_s.arg(
+                                      counted(count, u"process"_s, u"processes"_s)),
+                       .blocksCleanup = false});
+    }
+    for (const ProjectSnapshot &project : snapshot.projects) {
+        if (project.timedOutGitRuns == 0)
+            continue;
+        issues.append(
+            {.source = ScanSource::git,
+             .message = u"In %1, Git did not finish in time (%2), so some of its facts are unknown and "
+                        "none of them counts as clean."_s.arg(project.name, counted(project.timedOutGitRuns, u"run"_s)),
+             .blocksCleanup = false});
+    }
+    return issues;
 }
 
 /// A fetch changes the repository, and an agent's question must change nothing.
@@ -40,9 +66,16 @@ SnapshotScanResult scanWithoutFetching(const Host &host, const SavedSettings &sa
     AppSettings settings = saved.settings;
     settings.fetchesRemotesForMergeDetection = false;
     SnapshotScanResult found = SnapshotScanner(host).scanResult(settings);
+    found.issues << unseen(found);
     if (saved.problem)
         found.issues.prepend({.source = ScanSource::settings, .message = *saved.problem});
     return found;
+}
+
+/// The notes of a report that rests on the snapshot too.
+QStringList notesOf(const SnapshotScanResult &snapshot)
+{
+    return mapped(unseen(snapshot), &ScanIssue::message);
 }
 
 /// A report from a clock that ran ahead is of no known age.
@@ -50,6 +83,16 @@ bool isFresh(const DiskInsightReport &report, std::chrono::seconds maxAge)
 {
     const std::chrono::milliseconds age(report.scannedAt.msecsTo(QDateTime::currentDateTimeUtc()));
     return age >= 0ms && age < maxAge;
+}
+
+QSet<QString> worktreesAtWork(const SnapshotScanResult &snapshot, const AppSettings &settings, const QDateTime &now)
+{
+    QSet<QString> atWork;
+    for (const WorkspaceRow &row : workspaceRows(snapshot, settings, now)) {
+        if (row.worktree && row.runtime.isOccupied())
+            atWork << row.path();
+    }
+    return atWork;
 }
 
 Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono::seconds> maxAge)
@@ -66,7 +109,8 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
     const auto refusalsOf = [&](const SnapshotScanResult &snapshot, const QDateTime &now) {
         return settings.problem ? nullptr : trashRefusals(host, workspaceRows(snapshot, settings.settings, now));
     };
-    auto saved = maxAge ? loadReport(host.places.support) : std::nullopt;
+    const SavedReport file = maxAge ? readSavedReport(host.places.support) : SavedReport();
+    auto saved = file.report;
     if (saved && isFresh(*saved, *maxAge)) {
         // Only the sizes may be old: what Git says, what runs there, what is gone and what the program would move must
         // be as it is now.
@@ -79,8 +123,11 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
         const SnapshotScanResult snapshot = scanWithoutFetching(host, settings);
         renewGitFacts(*saved, snapshot.projects);
         setUsers(*saved, folderUsersOf(ProcessFootprint::current(host)));
-        checkTrash(saved->worktrees, refusalsOf(snapshot, QDateTime::currentDateTimeUtc()));
-        return withProblem({.report = *saved, .fromCache = true});
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        checkTrash(saved->worktrees, refusalsOf(snapshot, now));
+        saved->notes << notesOf(snapshot);
+        return withProblem(
+            {.report = *saved, .fromCache = true, .atWork = worktreesAtWork(snapshot, settings.settings, now)});
     }
 
     const SnapshotScanResult snapshot = scanWithoutFetching(host, settings);
@@ -91,10 +138,13 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
         .now = now,
         .trashRefusal = refusalsOf(snapshot, now),
     };
-    const DiskInsightReport report = DiskInsightScanner::scan(host, request);
+    DiskInsightReport report = DiskInsightScanner::scan(host, request);
     if (!settings.problem)
         saveReport(report, host.places.support);
-    return withProblem({.report = report});
+    if (file.problem)
+        report.notes.prepend(*file.problem);
+    report.notes << notesOf(snapshot);
+    return withProblem({.report = report, .atWork = worktreesAtWork(snapshot, settings.settings, now)});
 }
 
 } // namespace

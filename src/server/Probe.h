@@ -17,6 +17,9 @@ struct Probe {
     struct DiskInsight {
         DiskInsightReport report;
         bool fromCache = false;
+        /// The worktrees in which something runs or is paused now, as the checks before a move see it: a process, a
+        /// container, one that mounts it from elsewhere, an agent chat.
+        QSet<QString> atWork;
     };
 
     std::function<SnapshotScanResult()> scan;

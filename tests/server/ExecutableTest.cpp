@@ -1,14 +1,19 @@
 #include "JsonMatchers.h"
 #include "base/Files.h"
+#include "base/Lists.h"
 #include "base/Paths.h"
 #include "disk/insight/ReportFile.h"
 #include "kit/Child.h"
+#include "kit/DockerEngine.h"
 #include "kit/TestFiles.h"
+#include "kit/Volume.h"
 #include "kit/Wait.h"
 #include "kit/Workspace.h"
 #include "platform/Processes.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <future>
@@ -29,7 +34,24 @@ QByteArray outputOf(const QString &command, const QString &argument = {}, std::c
 }
 
 const QByteArray ping = R"({"id":1,"method":"ping"})";
-const QByteArray pong = R"({"id":1,"jsonrpc":"2.0","result":{}})";
+const QByteArray pong = R"({"jsonrpc":"2.0","id":1,"result":{}})";
+
+/// What the tool said to each call of a file of requests, one a line, in their order. The server's command line may
+/// begin with a program that starts it.
+QList<QJsonObject> toolAnswers(const QByteArrayList &calls, const QString &startedBy = {})
+{
+    const QString input =
+        writeFile(Sandbox::root() + u"/calls-"_s + QString::number(qHash(calls.join('\n'))), calls.join('\n'));
+    QList<QJsonObject> answers;
+    for (const QByteArray &reply : outputOf(startedBy + uR"( "$0" mcp <"$1")"_s, input).split('\n')) {
+        if (const auto envelope = parseJsonObject(reply))
+            answers << parseJsonObject((*envelope)[u"result"][u"content"][0][u"text"].toString().toUtf8()).value();
+    }
+    return answers;
+}
+
+const QByteArray freshDisk =
+    R"({"id":1,"method":"tools/call","params":{"name":"tessarune_disk","arguments":{"refresh":true}}})";
 
 } // namespace
 
@@ -85,10 +107,11 @@ TEST(Executable, ServesTheProtocolsOwnClientFromARealWorkspace)
     EXPECT_THAT(told[u"tessarune_leftovers"],
                 Has(uR"({"idleChats":[{"pid":%1}], "orphanedProcesses":[{"pid":%2}]})"_s.arg(idleChat.pid())
                         .arg(orphan.pid())));
-    EXPECT_THAT(told[u"tessarune_disk"], Has(R"({"fromCache":false, "worktrees":{
+    EXPECT_THAT(told[u"tessarune_disk"], Has(R"({"fromCache":false, "worktrees":{"inUseCount":2,
         "safeToRemove":{"worktrees":[{"branch":"done"}]},
-        "mergedWithChanges":{"worktrees":[{"branch":"dirty","untrackedFiles":1},
-                                          {"branch":"used","inUseBy":[{"name":"node"}]}]}}})"));
+        "mergedWithChanges":{"worktrees":[{"branch":"dirty","untrackedFiles":1}]},
+        "kept":{"worktrees":[{"branch":"used","inUseBy":[{"name":"node"}],
+                              "keptBecause":"Something is still running there."}]}}})"));
 
     QJsonObject answers = told;
     answers.remove(u"tools");
@@ -115,15 +138,18 @@ TEST(Executable, GoesOnAfterHostileLinesAndEndsWithItsInput)
                                R"({"method":7})",
                                R"({"id":1,"method":"ping","params":")" + tooLong + "\"}",
                                QByteArray(tooLong.size(), ' '),
+                               R"({"id":9223372036854775808,"method":"ping"})",
                                ping};
     const QString input = writeFile(Sandbox::root() + u"/input"_s, lines.join('\n'));
 
     const QByteArrayList replies = outputOf(uR"("$0" mcp ignored <"$1")"_s, input).split('\n');
 
-    const QByteArray parseError = R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})";
+    const QByteArray parseError = R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})";
     const auto isParseError = testing::Truly([](const QByteArray &line) { return line.contains("-32700"); });
-    const QByteArray invalid = R"({"error":{"code":-32600,"message":"Invalid Request"},"id":7,"jsonrpc":"2.0"})";
-    EXPECT_THAT(replies, testing::ElementsAre(isParseError, isParseError, pong, invalid, parseError, pong, ""));
+    const QByteArray invalid = R"({"jsonrpc":"2.0","id":7,"error":{"code":-32600,"message":"Invalid Request"}})";
+    const QByteArray largeID = R"({"jsonrpc":"2.0","id":9223372036854775808,"result":{}})";
+    EXPECT_THAT(replies,
+                testing::ElementsAre(isParseError, isParseError, pong, invalid, parseError, largeID, pong, ""));
     EXPECT_FALSE(entryExists(linuxHost().places.support));
 }
 
@@ -133,7 +159,9 @@ TEST(Executable, SaysInEveryAnswerThatTheSettingsCouldNotBeReadAndWritesNothing)
     const Workspace workspace;
     workspace.repository(u"shop"_s).mergedWorktree(u"done"_s);
     const QByteArray intact = workspace.settings().encode().trimmed();
-    const QByteArray damaged[] = {intact.chopped(1), intact.chopped(1) + R"(,"diskProtectedPaths":7})"};
+    const QByteArray damaged[] = {intact.chopped(1), intact.chopped(1) + R"(,"diskProtectedPaths":7})",
+                                  intact.chopped(1) + R"(,"padding":")" + QByteArray(AppSettings::largestFile, ' ')
+                                      + "\"}"};
     const QString input = writeFile(Sandbox::root() + u"/input"_s,
                                     R"({"id":1,"method":"tools/call","params":{"name":"tessarune_running"}}
 {"id":2,"method":"tools/call","params":{"name":"tessarune_explain_process","arguments":{"pid":1}}}
@@ -228,4 +256,155 @@ TEST(Executable, NeverLeavesOrReadsAHalfWrittenReportBesideTheApplication)
     EXPECT_EQ(replies.count(R"(\"fromCache\": true)"), 5);
     EXPECT_THAT(QDir(host.places.support).entryList(QDir::Files | QDir::Hidden),
                 testing::IsSubsetOf({u"disk-insight.json"_s, u"pull-requests.json"_s, u"settings.json"_s}));
+}
+
+TEST(Executable, FilesACleanWorktreeThatTheChecksKeepWhereTheAgentSeesWhyAndCountsAlike)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Host host = linuxHost();
+    const Workspace workspace;
+    const auto shop = workspace.repository(u"shop"_s);
+    writeFile(shop.path + u"/.git/info/exclude"_s, "/.tessarune-keep\n");
+    shop.mergedWorktree(u"done"_s);
+    const auto dirty = shop.mergedWorktree(u"dirty"_s);
+    dirty.write(u"notes.txt"_s, "draft");
+    // Work that is not committed counts as such, whatever else holds the worktree.
+    const Child writer(u"vim"_s, dirty.path);
+    const auto locked = shop.mergedWorktree(u"locked"_s);
+    shop.git({u"worktree"_s, u"lock"_s, locked.path});
+    shop.mergedWorktree(u"marked"_s).write(u".tessarune-keep"_s, "");
+    const Child server(u"node"_s, shop.mergedWorktree(u"served"_s).path, {u"listen"_s});
+    const Child editor(u"vim"_s, shop.mergedWorktree(u"edited"_s).path);
+    QMap<QString, QString> kept{{u"locked"_s, u"It is locked in Git."_s},
+                                {u"marked"_s, u".tessarune-keep"_s},
+                                {u"served"_s, u"Something is still running there."_s},
+                                {u"edited"_s, u"A process works there, so it was left alone."_s}};
+    const DockerEngine engine;
+    if (engine.problem().isEmpty()) {
+        engine.run({.name = u"contained"_s, .mounts = {shop.mergedWorktree(u"contained"_s).path}});
+        kept.insert(u"contained"_s, u"running there"_s);
+    }
+    AppSettings settings = workspace.settings();
+    settings.diskProtectedPaths << shop.mergedWorktree(u"never-clean"_s).path;
+    kept.insert(u"never-clean"_s, u"never be cleaned"_s);
+    writeFile(host.places.support + u"/settings.json"_s, settings.encode());
+
+    const QJsonObject told = toolAnswers({freshDisk}).value(0);
+
+    EXPECT_THAT(told, Has(R"({"worktrees":{"safeToRemove":{"count":1,"worktrees":[{"branch":"done"}]},
+        "mergedWithChanges":{"count":1,"worktrees":[{"branch":"dirty","untrackedFiles":1,"inUseBy":[{"name":"vim"}]}]}}})"));
+    const QJsonArray keptEntries = told[u"worktrees"][u"kept"][u"worktrees"].toArray();
+    QMap<QString, QString> reasons;
+    for (const QJsonValue &entry : keptEntries)
+        reasons.insert(entry[u"branch"].toString(), entry[u"keptBecause"].toString());
+    EXPECT_THAT(reasons.keys(), testing::UnorderedElementsAreArray(kept.keys()));
+    for (const auto &[branch, reason] : kept.asKeyValueRange())
+        EXPECT_THAT(reasons.value(branch), Says(reason)) << branch;
+    EXPECT_EQ(told[u"worktrees"][u"kept"][u"count"], kept.size());
+    // The writer, the node server, the editor and the container, but not a lock, a keep file or a never-clean folder.
+    EXPECT_EQ(told[u"worktrees"][u"inUseCount"], kept.size() - 2);
+    const QStringList summary = mapped(told[u"summary"].toArray().toVariantList(), &QVariant::toString);
+    ASSERT_EQ(summary.size(), 2) << summary.join(u" ");
+    EXPECT_TRUE(summary[0].startsWith(u"1 worktree is merged and fully clean: ")) << summary[0];
+    EXPECT_TRUE(summary[1].startsWith(u"1 more merged worktree has uncommitted")) << summary[1];
+    const QString advice = told[u"howToReclaim"][0].toString();
+    EXPECT_THAT(advice,
+                testing::AllOf(Says(u"removes ignored files"_s), Says(u"\"refresh\": true"_s),
+                               testing::Not(Says(u"refuses if"_s))));
+}
+
+TEST(Executable, TakesASavedReportOverItsLimitForUnreadableAndSaysSo)
+{
+    const Host host = linuxHost();
+    const Workspace workspace;
+    workspace.repository(u"shop"_s).mergedWorktree(u"done"_s);
+    writeFile(host.places.support + u"/settings.json"_s, workspace.settings().encode());
+    const QString note(1 << 10, u'n');
+    const auto reportOf = [&](qint64 bytes) {
+        return DiskInsightReport{.scannedAt = QDateTime::currentDateTimeUtc(),
+                                 .notes = QStringList(bytes / note.size(), note)};
+    };
+    const QByteArray savedDisk = R"({"id":1,"method":"tools/call","params":{"name":"tessarune_disk"}})";
+
+    saveReport(reportOf(largestReport - (1 << 20)), host.places.support);
+    EXPECT_THAT(toolAnswers({savedDisk}).value(0), Has(R"({"fromCache":true})"));
+
+    saveReport(reportOf(largestReport + 1), host.places.support);
+    const QJsonObject told = toolAnswers({savedDisk}).value(0);
+    EXPECT_THAT(told, Has(R"({"fromCache":false,"worktrees":{"safeToRemove":{"count":1}}})"));
+    EXPECT_THAT(told[u"notes"][0].toString(), Says(u"larger than 4 MiB, so it was not read"_s));
+    EXPECT_LT(QFileInfo(host.places.support + u"/disk-insight.json"_s).size(), 1 << 20);
+}
+
+TEST(Executable, SaysInItsAnswersHowManyProcessesItCouldNotSeeInto)
+{
+    REQUIRE_OWN_PROCESSES();
+    constexpr int nobody = 65534;
+    const Host host = linuxHost();
+    const Workspace workspace;
+    const auto hidden = workspace.repository(u"shop"_s).mergedWorktree(u"hidden"_s);
+    writeFile(host.places.support + u"/settings.json"_s, workspace.settings().encode());
+    // Without the right to look into any process, as an ordinary user has none. A process that holds more rights
+    // than the server is then as closed to it as another user's.
+    const QString withoutPrivilege = u"setpriv --bounding-set=-sys_ptrace,-dac_read_search"_s;
+    const QByteArrayList calls{R"({"id":1,"method":"tools/call","params":{"name":"tessarune_running"}})", freshDisk};
+    const auto unreadCount = [&] {
+        const QList<QJsonObject> told = toolAnswers(calls, withoutPrivilege);
+        const QRegularExpression sentence(u"The working folders of (\\d+) process(es)? could not be read"_s);
+        const auto count = [&](const QJsonValue &texts) {
+            const auto found = sentence.match(texts.toVariant().toStringList().join(u'\n'));
+            return found.hasMatch() ? found.captured(1).toInt() : 0;
+        };
+        EXPECT_EQ(count(told.value(0)[u"issues"]), count(told.value(1)[u"notes"]));
+        return count(told.value(0)[u"issues"]);
+    };
+    const int before = unreadCount();
+
+    // What keeps its folders to itself, as an agent for keys does on every machine, and another user's server.
+    const Child agentForKeys(u"ssh-agent"_s, hidden.path, {u"undumpable"_s});
+    std::optional<Child> stranger;
+    if (Sandbox::canBecome(nobody))
+        stranger.emplace(u"node"_s, hidden.path, QStringList{u"user"_s, QString::number(nobody), u"listen"_s});
+
+    EXPECT_EQ(unreadCount(), before + (stranger ? 2 : 1));
+    const QByteArray explain = uR"({"id":1,"method":"tools/call","params":{"name":"tessarune_explain_process",)"
+                               uR"("arguments":{"pid":%1}}})"_s.arg(agentForKeys.pid())
+                                   .toUtf8();
+    const QJsonObject explained = toolAnswers({explain}, withoutPrivilege).value(0);
+    EXPECT_THAT(explained[u"issues"][0].toString(),
+                Says(u"The working folder of process %1 could not be read"_s.arg(agentForKeys.pid())));
+}
+
+TEST(Executable, SaysInItsAnswersThatGitDidNotFinishInTime)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Host host = linuxHost();
+    const Workspace workspace;
+    const auto shop = workspace.repository(u"shop"_s);
+    shop.mergedWorktree(u"done"_s);
+    shop.mergedWorktree(u"slow"_s);
+    writeFile(host.places.support + u"/settings.json"_s, workspace.settings().encode());
+    // Git's status of one worktree never ends, while all else of Git works.
+    const QString realGit = Sandbox::root() + u"/git"_s;
+    ASSERT_TRUE(QFile::copy(u"/usr/bin/git"_s, realGit));
+    const QString slowGit = writeFile(Sandbox::root() + u"/slow-git"_s,
+                                      uR"(#!/bin/sh
+case "$*" in *shop-slow*status*) exec sleep 100 ;; esac
+exec %1 "$@"
+)"_s.arg(realGit)
+                                          .toUtf8());
+    QFile(slowGit).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    const Volume wrapped(u"/usr/bin/git"_s, slowGit);
+
+    // Both wait out the same time-out side by side.
+    auto running = std::async(std::launch::async, [&] {
+        return toolAnswers({R"({"id":1,"method":"tools/call","params":{"name":"tessarune_running"}})"}).value(0);
+    });
+    const QJsonObject disk = toolAnswers({freshDisk}).value(0);
+
+    const QString timedOut = u"In shop, Git did not finish in time (1 run), so some of its facts are unknown"_s;
+    EXPECT_THAT(disk[u"notes"].toVariant().toStringList(), testing::Contains(Says(timedOut)));
+    EXPECT_THAT(running.get()[u"issues"].toVariant().toStringList(), testing::Contains(Says(timedOut)));
+    EXPECT_THAT(disk, Has(R"({"worktrees":{"safeToRemove":{"worktrees":[{"branch":"done"}]},
+        "mergedWithChanges":{"worktrees":[{"branch":"slow","untrackedFiles":null}]}}})"));
 }

@@ -92,6 +92,29 @@ TEST(Protocol, AnswersEachLineAsJsonRpcAsks)
                 Says(u"development work on this computer:"_s));
 }
 
+TEST(Protocol, GivesTheIdBackAsItsText)
+{
+    // A client matches the reply by its id, and a double holds no integer beyond 2^53 exactly.
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {R"({"id":9223372036854775808,"method":"ping"})", "9223372036854775808"},
+        {R"({"id":-9007199254740993,"method":"ping"})", "-9007199254740993"},
+        {R"({"id":1.50,"method":"ping"})", "1.50"},
+        {R"({"id":2.50E-3,"method":"ping"})", "2.50E-3"},
+        {R"({"id":"a\"b\u00e9","method":"ping"})", R"("a\"b\u00e9")"},
+        {R"({ "method" : "Ping" , "id" : { "x" : [ 1 , "}" ] } })", R"({ "x" : [ 1 , "}" ] })"},
+        {R"({"id":1,"method":"ping","\u0069d":18446744073709551617})", "18446744073709551617"},
+        {R"({"params":{"id":2},"id":true,"method":"ping"})", "true"},
+        {R"({"id":null,"method":7})", "null"},
+    };
+    MadeUpMachine machine;
+    for (const auto &[line, id] : cases) {
+        SCOPED_TRACE(line.constData());
+        const QByteArray reply = MCPServer::reply(line, machine.probe()).value_or("");
+        EXPECT_TRUE(reply.contains(R"("id":)" + id + ',')) << reply.constData();
+        EXPECT_TRUE(parseJsonObject(reply)) << reply.constData();
+    }
+}
+
 TEST(Protocol, WhatCouldNotBeReadIsAnErrorAndNotAnEmptyAnswer)
 {
     const auto probe = MCPServer::Probe::live(macHost({{{Tool::ps, {script(u"ps"_s, "exit 1")}}}}));

@@ -220,7 +220,11 @@ TEST_F(Tools, DiskGroupsWorktreesAndSaysHowToReclaim)
 
     EXPECT_THAT(told, Has(R"({"fromCache":true, "worktrees":{"count":15,"totalMB":9,"inUseCount":1,
         "safeToRemove":{"count":1,"totalMB":3,"worktrees":[{"merged":"merged into origin/main","safeToRemove":true}]},
-        "mergedWithChanges":{"worktrees":[{"inUseBy":[{"name":"node","pids":[10,12]},{"name":"esbuild"}]},{}]},
+        "mergedWithChanges":{"count":0,"worktrees":[]},
+        "kept":{"count":2,"totalMB":6,"worktrees":[
+            {"inUseBy":[{"name":"node","pids":[10,12]},{"name":"esbuild"}],
+             "keptBecause":"A process works there, so it was left alone."},
+            {"keptBecause":"What runs there could not be read, so it was left alone."}]},
         "closedWithoutMerge":[{"pullRequest":{"number":4,"state":"closed"},"sizeMB":null,"modifiedFiles":null}],
         "largestOthers":[{},{},{},{},{},{},{},{},{},{}]}})"));
     EXPECT_FALSE(told.contains(u"freeGB"));

@@ -19,9 +19,7 @@ QString safeHeadline(const QList<WorktreeStorage> &safe)
 
 QString changedHeadline(const QList<WorktreeStorage> &worktrees)
 {
-    const auto changed = filtered(worktrees, [](const WorktreeStorage &worktree) {
-        return worktree.isMergedLinkedWorktree() && !worktree.isVerifiedClean() && !worktree.isInUse();
-    });
+    const auto changed = filtered(worktrees, &WorktreeStorage::isMergedWithChanges);
     if (changed.isEmpty())
         return {};
     return counted(changed.size(), u"more merged worktree has"_s, u"more merged worktrees have"_s)

@@ -17,6 +17,9 @@ using PullRequest = PullRequestCache::PullRequest;
 constexpr auto freshFor = 1h;
 constexpr auto gitTimeout = 20s;
 constexpr auto listTimeout = 30s;
+/// A branch takes a hundred bytes or two, so this holds tens of thousands. A larger file is none that we wrote, and
+/// reading it would hold several times its size: it counts as damaged, and the states are asked again.
+constexpr qint64 largestCache = qint64(4) << 20;
 
 QString cachePath(const QString &supportFolder)
 {
@@ -136,7 +139,8 @@ std::optional<ByBranch> PullRequestCache::parse(const QByteArray &answer)
 PullRequestCache PullRequestCache::load(const QString &supportFolder)
 {
     const auto decode = [](JsonReader &reader) { return PullRequestCache{decodeMap(reader, u"entries", decodeEntry)}; };
-    return decodeJson(readFile(cachePath(supportFolder)).value_or(""), decode).value_or(PullRequestCache());
+    return decodeJson(readFile(cachePath(supportFolder), largestCache).value_or(""), decode)
+        .value_or(PullRequestCache());
 }
 
 void PullRequestCache::save(const QString &supportFolder) const

@@ -5,6 +5,8 @@
 #include "base/JsonWriting.h"
 #include "base/Literals.h"
 
+#include <QFileInfo>
+
 namespace {
 
 QString reportPath(const QString &supportFolder)
@@ -244,9 +246,20 @@ DiskInsightReport decodeReport(JsonReader &reader)
 
 } // namespace
 
+SavedReport readSavedReport(const QString &supportFolder)
+{
+    const QString path = reportPath(supportFolder);
+    if (const auto contents = readFile(path, largestReport))
+        return {decodeJson(*contents, decodeReport)};
+    if (QFileInfo(path).size() <= largestReport)
+        return {};
+    return {.problem = u"The saved disk report is larger than %1 MiB, so it was not read and the disk was scanned "
+                       "anew."_s.arg(largestReport >> 20)};
+}
+
 std::optional<DiskInsightReport> loadReport(const QString &supportFolder)
 {
-    return decodeJson(readFile(reportPath(supportFolder)).value_or(""), decodeReport);
+    return readSavedReport(supportFolder).report;
 }
 
 void saveReport(const DiskInsightReport &report, const QString &supportFolder)

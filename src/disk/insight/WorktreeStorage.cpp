@@ -21,6 +21,17 @@ bool WorktreeStorage::isClosedWithoutMerge() const
     return pullRequest && pullRequest->state == PullRequestRef::State::closed && !mergedInto;
 }
 
+std::optional<QString> WorktreeStorage::reasonKept() const
+{
+    if (keptBecause || !isKeptThoughClean())
+        return keptBecause;
+    if (isInUse())
+        return u"A process works there, so it was left alone."_s;
+    if (!useIsKnown)
+        return u"What runs there could not be read, so it was left alone."_s;
+    return u"The checks before a move to the Trash did not run, so it was left alone."_s;
+}
+
 QList<WorktreeStorage::Users> WorktreeStorage::inUseSummary() const
 {
     QMap<QString, QList<int>> pidsByName;

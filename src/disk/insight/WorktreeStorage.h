@@ -73,6 +73,13 @@ struct WorktreeStorage {
         return isMergedLinkedWorktree() && isVerifiedClean() && useIsKnown && !isInUse() && passedTrashChecks;
     }
     bool isClosedWithoutMerge() const;
+    /// Merged, with work that is not committed and pushed, or not known to be.
+    bool isMergedWithChanges() const { return isMergedLinkedWorktree() && !isVerifiedClean(); }
+    /// Merged and with nothing to commit or push, yet not safe: the checks keep it, something works there, or what
+    /// runs there could not be read.
+    bool isKeptThoughClean() const { return isMergedLinkedWorktree() && isVerifiedClean() && !isSafeToRemove(); }
+    /// Why one that is kept though clean must stay.
+    std::optional<QString> reasonKept() const;
 
     /// The most numerous first.
     QList<Users> inUseSummary() const;

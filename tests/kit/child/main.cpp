@@ -15,6 +15,7 @@
 //   orphan        fork and let the parent exit
 //   cd FOLDER     change the working folder
 //   user ID       become that user and group, and end when it may not
+//   undumpable    keep its memory and its folders in /proc from other processes of its user, as ssh-agent does
 //   spawn PROGRAM start PROGRAM as a child, with the remaining arguments
 //
 // When it is ready it prints its pid and port. With "spawn", the child prints the next line.
@@ -28,6 +29,7 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -121,6 +123,8 @@ int main(int, char **arguments)
                 return 1;
             }
         }
+        if (step == "undumpable" && prctl(PR_SET_DUMPABLE, 0) != 0)
+            return 1;
         if (step == "spawn")
             child = argument + 1;
     }
