@@ -25,7 +25,7 @@ void AppState::recordRemoval(const MassActionKind &kind, const QString &title, q
 QCoro::Task<SnapshotScanResult> AppState::publishedScan(AppSettings scanSettings)
 {
     const SnapshotScanResult fresh = co_await freshScan(std::move(scanSettings));
-    apply(fresh);
+    applyFullScan(fresh);
     co_return fresh;
 }
 
