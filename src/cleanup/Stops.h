@@ -17,8 +17,18 @@ QList<ProcessIdentity> unpausedProcesses(const RuntimeScopeSnapshot &runtime);
 /// The processes that a step of this kind asks to quit when it is carried out against the snapshot.
 QList<ProcessIdentity> processesStoppedBy(const MassActionKind &kind, const SnapshotScanResult &snapshot);
 
-/// Whether the snapshot still shows the target of a stop running or paused.
+/// Whether the snapshot still shows the target of a stop running or paused. A container outside Compose is left out,
+/// since no stop acts on it.
 bool stopTargetIsLive(const MassActionKind &kind, const SnapshotScanResult &snapshot);
+
+/// Whether a stop of the scope has anything to act on: a process to quit or a stack to take down.
+bool hasSomethingToStop(const RuntimeScopeSnapshot &runtime);
+/// The containers that run there outside Compose. No stop takes them down, for nothing tells how they were started.
+QList<ContainerSnapshot> containersToStopByHand(const RuntimeScopeSnapshot &runtime);
+/// What stops them: "docker stop web db".
+QString stopByHandCommand(const QList<ContainerSnapshot> &containers);
+/// Why they are left to the user, and the command.
+QString stopByHandAdvice(const QList<ContainerSnapshot> &containers);
 
 /// Whether any container but these carries the Compose project's name. Compose goes by that name alone, so taking
 /// the stack down would take that container too.
