@@ -44,7 +44,9 @@ CleanupPlanItem finishedRuntimeItem(const WorkspaceRow &row)
     CleanupPlanItem item = rowItem(u"stop:"_s, Source::finishedRuntime, row,
                                    u"Merged and pushed, but %1 still runs."_s.arg(CleanupPlan::runtimeSummary(row)),
                                    MassAction::StopRuntime{row.project.id(), row.path()});
-    item.memoryBytes = row.runtime.totalResidentMemoryBytes();
+    // A stop frees nothing of what it leaves running.
+    item.memoryBytes = row.runtime.totalResidentMemoryBytes()
+        - summed(containersToStopByHand(row.runtime), &ContainerSnapshot::residentMemoryBytes);
     return item;
 }
 

@@ -78,6 +78,7 @@ TEST_F(Plan, PlansOnlyTheStopsThatACleanCanDoAndLeavesTheRestToTheUserWithTheirC
     const CleanupPlan made = plan();
     EXPECT_THAT(mapped(made.items, &CleanupPlanItem::id), ElementsAre(u"stop:"_s + mixed.path));
     EXPECT_EQ(made.items[0].reason, u"Merged and pushed, but node still runs."_s);
+    EXPECT_EQ(made.items[0].memoryBytes, shop.listeners[0].residentMemoryBytes);
     EXPECT_THAT(made.byHand,
                 ElementsAre(CleanupHandStep{u"by-hand:a1"_s, u"lone-db"_s, u"shop › lone"_s,
                                             u"The container lone-db is not part of a Compose stack, so it must be "
