@@ -74,6 +74,9 @@ MassActionStatus stopRuntime(const Host &host, const MassAction::StopRuntime &st
     if (!found)
         return MassActionStatus::failure(u"Worktree no longer matches the reviewed state"_s);
     const RuntimeScopeSnapshot runtime = found->runtime();
+    const QList<ContainerSnapshot> byHand = containersToStopByHand(runtime);
+    if (!byHand.isEmpty() && !hasSomethingToStop(runtime))
+        return MassActionStatus::failure(stopByHandAdvice(byHand));
     const auto stacks = runtime.runningStacks();
     if (const auto blocker = stackBlocker(host, stacks, runtime.containers, snapshot))
         return MassActionStatus::failure(*blocker);
@@ -93,7 +96,8 @@ MassActionStatus stopRuntime(const Host &host, const MassAction::StopRuntime &st
     }
     if (!failures.isEmpty())
         return MassActionStatus::failure(dotted(failures));
-    return MassActionStatus::success(stopSummary(containerCount, processes.size()));
+    return MassActionStatus::success(dotted(
+        {stopSummary(containerCount, processes.size()), byHand.isEmpty() ? QString() : stopByHandAdvice(byHand)}));
 }
 
 QList<ProcessIdentity> unpausedProcesses(const RuntimeScopeSnapshot &runtime)

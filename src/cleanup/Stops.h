@@ -8,7 +8,8 @@
 MassActionStatus stopStack(const Host &host, const MassAction::StopStack &step, const SnapshotScanResult &snapshot);
 
 /// Takes the worktree's running stacks down and asks its processes to quit. Paused things, agent chats and
-/// containers outside Compose are left as they are. It does not wait for the processes to end.
+/// containers outside Compose are left as they are, and the outcome says how to stop such a container. It does not
+/// wait for the processes to end.
 MassActionStatus stopRuntime(const Host &host, const MassAction::StopRuntime &step, const SnapshotScanResult &snapshot);
 
 /// The processes that a stop asks to quit: neither paused ones nor agent chats.
