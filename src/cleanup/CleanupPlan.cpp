@@ -3,6 +3,7 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "cleanup/DiskGrader.h"
+#include "cleanup/Stops.h"
 #include "disk/DiskScanResult.h"
 #include "model/Formatters.h"
 
@@ -43,8 +44,33 @@ CleanupPlanItem finishedRuntimeItem(const WorkspaceRow &row)
     CleanupPlanItem item = rowItem(u"stop:"_s, Source::finishedRuntime, row,
                                    u"Merged and pushed, but %1 still runs."_s.arg(CleanupPlan::runtimeSummary(row)),
                                    MassAction::StopRuntime{row.project.id(), row.path()});
-    item.memoryBytes = row.runtime.totalResidentMemoryBytes();
+    // A stop frees nothing of what it leaves running.
+    item.memoryBytes = row.runtime.totalResidentMemoryBytes()
+        - summed(containersToStopByHand(row.runtime), &ContainerSnapshot::residentMemoryBytes);
     return item;
+}
+
+/// Finished work that still runs, as far as a stop can end it.
+QList<WorkspaceRow> stoppable(const QList<WorkspaceRow> &stale)
+{
+    return filtered(stale, [](const WorkspaceRow &row) { return hasSomethingToStop(row.runtime); });
+}
+
+QList<CleanupHandStep> stopsByHand(const QList<WorkspaceRow> &stale)
+{
+    QList<CleanupHandStep> steps;
+    for (const WorkspaceRow &row : stale) {
+        for (const ContainerSnapshot &container : containersToStopByHand(row.runtime)) {
+            steps.append({
+                .id = u"by-hand:"_s + container.id,
+                .title = container.name,
+                .place = row.project.name + u" › "_s + row.displayName(),
+                .reason = stopByHandAdvice({container}),
+                .command = stopByHandCommand({container}),
+            });
+        }
+    }
+    return steps;
 }
 
 CleanupPlanItem recordItem(const WorkspaceRow &row)
@@ -173,7 +199,7 @@ CleanupPlan CleanupPlan::make(const CleanupTriage &triage, const QSet<QString> &
                               const std::optional<DiskScanResult> &diskScan, const DiskGrader &grader,
                               const std::optional<LeftoversReport> &leftovers, const QDateTime &now)
 {
-    QList<CleanupPlanItem> items = mapped(triage.stale, finishedRuntimeItem);
+    QList<CleanupPlanItem> items = mapped(stoppable(triage.stale), finishedRuntimeItem);
     if (leftovers)
         items << leftoverItems(*leftovers, now);
     items << mapped(triage.prunable, recordItem);
@@ -188,13 +214,13 @@ CleanupPlan CleanupPlan::make(const CleanupTriage &triage, const QSet<QString> &
     if (diskScan)
         items << diskItems(*diskScan, grader, removedWorktrees);
     return {items, triage.mergedUnclean + triage.triage, triage.abandoned,
-            bytesOf(items, [](const CleanupPlanItem &) { return true; })};
+            bytesOf(items, [](const CleanupPlanItem &) { return true; }), stopsByHand(triage.stale)};
 }
 
 void CleanupPlan::renewFigures(const CleanupTriage &triage)
 {
     // The finished runtimes come first, and no other item shows a row's figures.
-    for (qsizetype position = 0; const WorkspaceRow &row : triage.stale)
+    for (qsizetype position = 0; const WorkspaceRow &row : stoppable(triage.stale))
         items[position++] = finishedRuntimeItem(row);
     decisionRows = triage.mergedUnclean + triage.triage;
     inactiveProjects = triage.abandoned;

@@ -40,6 +40,19 @@ struct CleanupPlanItem {
     bool operator==(const CleanupPlanItem &) const = default;
 };
 
+/// Something that a clean cannot do, and the command that does it.
+struct CleanupHandStep {
+    /// Unique within the plan, and the same from one plan to the next.
+    QString id;
+    QString title;
+    /// Where it runs: the project and the worktree.
+    QString place;
+    QString reason;
+    QString command;
+
+    bool operator==(const CleanupHandStep &) const = default;
+};
+
 /// What Smart Scan offers. It is made from values alone, in one pass, and is cheap to copy.
 struct CleanupPlan {
     QList<CleanupPlanItem> items;
@@ -48,6 +61,8 @@ struct CleanupPlan {
     QList<AbandonedProject> inactiveProjects;
     /// The `bytes` of all the items.
     quint64 totalBytes = 0;
+    /// Shown with their commands, and never turned into items.
+    QList<CleanupHandStep> byHand;
 
     /// A safe worktree whose path is among `protectedWorktrees` is left out.
     static CleanupPlan make(const CleanupTriage &triage, const QSet<QString> &protectedWorktrees,

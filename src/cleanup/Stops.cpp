@@ -74,6 +74,9 @@ MassActionStatus stopRuntime(const Host &host, const MassAction::StopRuntime &st
     if (!found)
         return MassActionStatus::failure(u"Worktree no longer matches the reviewed state"_s);
     const RuntimeScopeSnapshot runtime = found->runtime();
+    const QList<ContainerSnapshot> byHand = containersToStopByHand(runtime);
+    if (!byHand.isEmpty() && !hasSomethingToStop(runtime))
+        return MassActionStatus::failure(stopByHandAdvice(byHand));
     const auto stacks = runtime.runningStacks();
     if (const auto blocker = stackBlocker(host, stacks, runtime.containers, snapshot))
         return MassActionStatus::failure(*blocker);
@@ -93,7 +96,8 @@ MassActionStatus stopRuntime(const Host &host, const MassAction::StopRuntime &st
     }
     if (!failures.isEmpty())
         return MassActionStatus::failure(dotted(failures));
-    return MassActionStatus::success(stopSummary(containerCount, processes.size()));
+    return MassActionStatus::success(dotted(
+        {stopSummary(containerCount, processes.size()), byHand.isEmpty() ? QString() : stopByHandAdvice(byHand)}));
 }
 
 QList<ProcessIdentity> unpausedProcesses(const RuntimeScopeSnapshot &runtime)
@@ -122,13 +126,39 @@ bool stopTargetIsLive(const MassActionKind &kind, const SnapshotScanResult &snap
 {
     if (const auto *const step = std::get_if<MassAction::StopRuntime>(&kind)) {
         const auto found = FoundWorktree::in(snapshot, step->projectID, step->worktreePath);
-        return found && found->runtime().isLive();
+        return found && (hasSomethingToStop(found->runtime()) || found->runtime().pausedRuntimeCount() > 0);
     }
     if (const auto *const step = std::get_if<MassAction::StopStack>(&kind)) {
         const auto stack = findStack(*step, snapshot);
         return stack && std::ranges::any_of(stack->containers, &ContainerSnapshot::isActiveOrPaused);
     }
     return false;
+}
+
+bool hasSomethingToStop(const RuntimeScopeSnapshot &runtime)
+{
+    return !runtime.runningProcesses().isEmpty() || !runtime.runningStacks().isEmpty();
+}
+
+QList<ContainerSnapshot> containersToStopByHand(const RuntimeScopeSnapshot &runtime)
+{
+    return filtered(runtime.containers, [](const ContainerSnapshot &container) {
+        return container.isActive() && container.composeProject.isEmpty();
+    });
+}
+
+QString stopByHandCommand(const QList<ContainerSnapshot> &containers)
+{
+    return u"docker stop "_s + mapped(containers, &ContainerSnapshot::name).join(u' ');
+}
+
+QString stopByHandAdvice(const QList<ContainerSnapshot> &containers)
+{
+    const QString names = mapped(containers, &ContainerSnapshot::name).join(u", "_s);
+    const QString advice = containers.size() == 1
+        ? u"The container %1 is not part of a Compose stack, so it must be stopped by hand: %2"_s
+        : u"The containers %1 are not part of a Compose stack, so they must be stopped by hand: %2"_s;
+    return advice.arg(names, stopByHandCommand(containers));
 }
 
 bool composeProjectReachesBeyond(const QString &composeProject, const QList<ContainerSnapshot> &own,

@@ -8,7 +8,8 @@
 MassActionStatus stopStack(const Host &host, const MassAction::StopStack &step, const SnapshotScanResult &snapshot);
 
 /// Takes the worktree's running stacks down and asks its processes to quit. Paused things, agent chats and
-/// containers outside Compose are left as they are. It does not wait for the processes to end.
+/// containers outside Compose are left as they are, and the outcome says how to stop such a container. It does not
+/// wait for the processes to end.
 MassActionStatus stopRuntime(const Host &host, const MassAction::StopRuntime &step, const SnapshotScanResult &snapshot);
 
 /// The processes that a stop asks to quit: neither paused ones nor agent chats.
@@ -20,8 +21,18 @@ QList<ProcessIdentity> processesStoppedBy(const MassActionKind &kind, const Snap
 /// The step's target as the session log names it: its path or id, and the pids that it asks to quit.
 QString loggedTarget(const MassActionKind &kind, const SnapshotScanResult &snapshot);
 
-/// Whether the snapshot still shows the target of a stop running or paused.
+/// Whether the snapshot still shows the target of a stop running or paused. A container outside Compose is left out,
+/// since no stop acts on it.
 bool stopTargetIsLive(const MassActionKind &kind, const SnapshotScanResult &snapshot);
+
+/// Whether a stop of the scope has anything to act on: a process to quit or a stack to take down.
+bool hasSomethingToStop(const RuntimeScopeSnapshot &runtime);
+/// The containers that run there outside Compose. No stop takes them down, for nothing tells how they were started.
+QList<ContainerSnapshot> containersToStopByHand(const RuntimeScopeSnapshot &runtime);
+/// What stops them: "docker stop web db".
+QString stopByHandCommand(const QList<ContainerSnapshot> &containers);
+/// Why they are left to the user, and the command.
+QString stopByHandAdvice(const QList<ContainerSnapshot> &containers);
 
 /// Whether any container but these carries the Compose project's name. Compose goes by that name alone, so taking
 /// the stack down would take that container too.

@@ -88,6 +88,8 @@ public:
     quint64 totalOwnedMemory() const;
     /// Publishes a scan's result, whatever its generation.
     void apply(SnapshotScanResult result);
+    /// The same for a scan that read Git and the folders again, not only what runs.
+    void applyFullScan(SnapshotScanResult result);
 
     // Refresh.cpp
     Published<bool> fullScanInProgress{this};
@@ -387,10 +389,13 @@ private:
     /// Without a size, what went counts as large as the report measured it.
     void forgetMovedFromInsight(const QHash<QString, std::optional<quint64>> &moved);
     /// What the report's trash checks rest on that scans and settings change: the worktrees that the window itself
-    /// would offer to clean (its verdict and ignore list), and the never-clean folders.
+    /// would offer to clean (its verdict and ignore list), the never-clean folders, and the folders themselves.
     struct InsightChecksSaw {
         QSet<QString> cleanable;
         QStringList protectedPaths;
+        /// The last full scan before them. A folder may have changed since in ways that change no verdict of the
+        /// window, such as a file that Git ignores, and the checks walk the folder.
+        int fullScans = 0;
 
         bool operator==(const InsightChecksSaw &) const = default;
     };
@@ -404,6 +409,8 @@ private:
     /// What the report's trash checks saw when they were asked. Nothing for a saved report.
     std::optional<InsightChecksSaw> m_insightChecksSaw;
     bool m_isRecheckingInsight = false;
+    /// How many full scans were published.
+    int m_fullScans = 0;
     bool m_owesInsightRecheck = false;
 
     // CleanupSteps.cpp

@@ -42,7 +42,7 @@ Result<> AppState::recordRemoval(const MassActionKind &kind, const QString &titl
 QCoro::Task<SnapshotScanResult> AppState::publishedScan(AppSettings scanSettings)
 {
     const SnapshotScanResult fresh = co_await freshScan(std::move(scanSettings));
-    apply(fresh);
+    applyFullScan(fresh);
     co_return fresh;
 }
 

@@ -57,7 +57,7 @@ void AppState::renewInsightUse()
 
 AppState::InsightChecksSaw AppState::insightChecksNow() const
 {
-    InsightChecksSaw saw{.protectedPaths = settings().diskProtectedPaths};
+    InsightChecksSaw saw{.protectedPaths = settings().diskProtectedPaths, .fullScans = m_fullScans};
     for (const WorkspaceRow &row : triage().safe)
         saw.cleanable << row.path();
     return saw;

@@ -88,7 +88,7 @@ QCoro::Task<> AppState::runFullScan()
 
     SnapshotScanResult result = co_await freshScan(settings());
     if (m_refreshGeneration == m_scanGeneration) {
-        apply(std::move(result));
+        applyFullScan(std::move(result));
         lastFullScanAt.set(now());
     }
     finishRefresh();

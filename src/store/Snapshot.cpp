@@ -49,6 +49,12 @@ void AppState::apply(SnapshotScanResult result)
     renewMachineUse();
 }
 
+void AppState::applyFullScan(SnapshotScanResult result)
+{
+    ++m_fullScans;
+    apply(std::move(result));
+}
+
 void AppState::raiseDataVersion()
 {
     dataVersion.set(dataVersion() + 1);

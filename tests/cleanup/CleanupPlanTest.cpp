@@ -63,6 +63,36 @@ TEST_F(Plan, OffersFinishedWorkAndOldLeftoversWithTheirReasons)
     EXPECT_EQ(made.memoryBytes({ids.first()}), shop.totalResidentMemoryBytes());
 }
 
+TEST_F(Plan, PlansOnlyTheStopsThatACleanCanDoAndLeavesTheRestToTheUserWithTheirCommand)
+{
+    const auto lone = MadeUp::mergedWorktree(u"lone"_s);
+    const auto mixed = MadeUp::mergedWorktree(u"mixed"_s);
+    ProjectSnapshot shop = MadeUp::project(u"shop"_s, {lone, mixed});
+    shop.listeners = {MadeUp::server(41, 3000, mixed.path)};
+    shop.containers = {MadeUp::container({}, u"lone-db"_s, lone.path), MadeUp::container({}, u"cache"_s, mixed.path)};
+    shop.containers[0].id = u"a1"_s;
+    shop.containers[0].name = u"lone-db"_s;
+    shop.containers[1].name = u"cache"_s;
+    snapshot.projects = {shop};
+
+    const CleanupPlan made = plan();
+    EXPECT_THAT(mapped(made.items, &CleanupPlanItem::id), ElementsAre(u"stop:"_s + mixed.path));
+    EXPECT_EQ(made.items[0].reason, u"Merged and pushed, but node still runs."_s);
+    EXPECT_EQ(made.items[0].memoryBytes, shop.listeners[0].residentMemoryBytes);
+    EXPECT_THAT(made.byHand,
+                ElementsAre(CleanupHandStep{u"by-hand:a1"_s, u"lone-db"_s, u"shop › lone"_s,
+                                            u"The container lone-db is not part of a Compose stack, so it must be "
+                                            "stopped by hand: docker stop lone-db"_s,
+                                            u"docker stop lone-db"_s},
+                            testing::Field(&CleanupHandStep::command, u"docker stop cache"_s)));
+
+    // A usage tick renews the figures of what a clean stops.
+    snapshot.projects[0].listeners[0].residentMemoryBytes = 7;
+    CleanupPlan renewed = made;
+    renewed.renewFigures(CleanupTriage::make(rows(), settings));
+    EXPECT_EQ(renewed.items, plan().items);
+}
+
 TEST_F(Plan, OffersEachSafeDiskItemOnceUnlessItGoesWithItsWorktree)
 {
     const auto done = MadeUp::mergedWorktree(u"a"_s);

@@ -1,3 +1,5 @@
+#include "cleanup/Stops.h"
+
 #include "ExecutorFixture.h"
 #include "Statuses.h"
 #include "base/Files.h"
@@ -55,6 +57,29 @@ TEST_F(Stops, EndsWhatTheWorktreeRunsAndNothingPausedChattingOrElsewhere)
     EXPECT_EQ(dockerCalls(), u"compose --project-directory %1 --project-name web down\n"_s.arg(tree.path));
     EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
     EXPECT_TRUE(paused.isStopped() && chat.isAlive() && neighbour.isAlive());
+}
+
+TEST_F(Stops, SaysHowToStopAContainerOutsideComposeAndNeverThatNothingRuns)
+{
+    const auto withCache = [&] {
+        auto fresh = scan();
+        fresh.projects[0].containers = {MadeUp::container({}, u"cache"_s, tree.path)};
+        fresh.projects[0].containers[0].name = u"cache"_s;
+        return fresh;
+    };
+    const QString advice =
+        u"The container cache is not part of a Compose stack, so it must be stopped by hand: docker stop cache"_s;
+    EXPECT_THAT(run(stop, withCache()), FailsWith(advice));
+
+    const Child server(u"node"_s, tree.path, {u"listen"_s});
+    EXPECT_THAT(run(stop, withCache()), SucceedsWith(u"quit 1 process · "_s + advice));
+    EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
+
+    // What no stop acts on is not waited for, but what is paused is.
+    auto afterwards = withCache();
+    EXPECT_FALSE(stopTargetIsLive(stop, afterwards));
+    afterwards.projects[0].containers[0].state = u"paused"_s;
+    EXPECT_TRUE(stopTargetIsLive(stop, afterwards));
 }
 
 TEST_F(Stops, ReportsEachFailureAndSignalsNoPidWithAnotherStartTime)

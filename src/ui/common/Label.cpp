@@ -1,7 +1,12 @@
 #include "ui/common/Label.h"
 
+#include "ui/common/PlainText.h"
+
+#include <QHelpEvent>
 #include <QPainter>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QtMath>
 
 #include <algorithm>
@@ -10,6 +15,16 @@ namespace {
 
 constexpr int narrowestElided = 16;
 constexpr int unlimitedWidth = 100'000;
+
+/// The plain text of the tooltip that the widget or the nearest of its parents has.
+QString toolTipAround(const QWidget *widget)
+{
+    for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        if (const QString tip = widget->toolTip(); !tip.isEmpty())
+            return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -99,6 +114,19 @@ bool Label::showsAllIn(int width) const
         return true;
     const QTextLine last = layout.lineAt(layout.lineCount() - 1);
     return last.textStart() + last.textLength() >= m_text.size();
+}
+
+bool Label::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || m_text.isEmpty() || showsAllIn(width()))
+        return QWidget::event(event);
+    const QString around = toolTipAround(this);
+    // A row may already say in full what it had to cut, and says it once.
+    if (around.contains(m_text))
+        return QWidget::event(event);
+    const QString text = around.isEmpty() ? m_text : m_text + u'\n' + around;
+    QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), toolTipMarkup(text), this, rect());
+    return true;
 }
 
 void Label::paintEvent(QPaintEvent *)

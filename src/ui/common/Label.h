@@ -58,6 +58,8 @@ public:
     bool showsAllIn(int width) const;
 
 protected:
+    /// A text that had to be cut shows in full as the tooltip, above what the widgets around it say there.
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "base/Lists.h"
 #include "base/Text.h"
+#include "cleanup/Stops.h"
 #include "model/Wording.h"
 #include "store/AppState.h"
 
@@ -42,11 +43,7 @@ std::optional<ConfirmSpec> stopSpec(const WorkspaceRow &row, AppState &state, co
 
 ActionMessage stopByHandMessage(const QList<ContainerSnapshot> &containers)
 {
-    const QStringList names = mapped(containers, &ContainerSnapshot::name);
-    const QString detail = names.size() == 1
-        ? u"The container %1 is not part of a Compose stack, so it must be stopped by hand: docker stop %2"_s
-        : u"The containers %1 are not part of a Compose stack, so they must be stopped by hand: docker stop %2"_s;
-    return ActionMessage::info(u"Nothing was stopped"_s, detail.arg(names.join(u", "_s), names.join(u' ')));
+    return ActionMessage::info(u"Nothing was stopped"_s, stopByHandAdvice(containers));
 }
 
 } // namespace
@@ -120,9 +117,7 @@ std::optional<ConfirmSpec> runtimeStopConfirmSpec(const WorkspaceRow &row, AppSt
 void requestRuntimeStop(const WorkspaceRow &row, AppState &state, const PresentConfirm &presentConfirm)
 {
     const std::optional<ConfirmSpec> spec = runtimeStopConfirmSpec(row, state, dismissalOf(presentConfirm));
-    // With no stack to stop, a container that runs is in none.
-    const QList<ContainerSnapshot> running = filtered(row.runtime.containers, &ContainerSnapshot::isActive);
-    if (!spec && !running.isEmpty())
-        state.actionMessage.set(stopByHandMessage(running));
+    if (const QList<ContainerSnapshot> byHand = containersToStopByHand(row.runtime); !spec && !byHand.isEmpty())
+        state.actionMessage.set(stopByHandMessage(byHand));
     presentConfirm(spec);
 }

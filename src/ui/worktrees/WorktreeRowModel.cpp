@@ -11,6 +11,7 @@ namespace {
 
 constexpr qint64 minutesPerDay = 24 * 60;
 constexpr qsizetype mostUsersNamed = 5;
+constexpr qsizetype mostCachesNamed = 5;
 constexpr QColor mergedInk = DS::srgb(143 / 255., 180 / 255., 240 / 255.);
 
 /// The pull request that alone says the branch is done, by having been merged or closed.
@@ -178,12 +179,26 @@ QString inUseLine(const WorktreeStorage &storage)
     return u"In use: %1 working in this folder."_s.arg(names.join(u", "));
 }
 
-QString filesLine(const WorktreeStorage &storage)
+/// What changed there, by the rule of what is work: the status line calls a worktree clean whose only untracked
+/// entries are cache folders, so they are told apart from the untracked files.
+QString filesLine(const WorktreeSnapshot &worktree, const WorktreeStorage &storage)
 {
-    if (!storage.modifiedCount || !storage.untrackedCount || *storage.modifiedCount + *storage.untrackedCount <= 0)
+    if (!storage.modifiedCount || !storage.untrackedCount)
         return {};
-    return u"%1 modified, %2."_s.arg(QString::number(*storage.modifiedCount),
-                                     counted(*storage.untrackedCount, u"untracked file"_s));
+    const QStringList caches = mapped(filtered(worktree.dirtyEntries, &DirtyEntry::isFurniture), &DirtyEntry::path);
+    const qint64 untrackedFiles = std::max<qint64>(*storage.untrackedCount - caches.size(), 0);
+    QStringList sentences;
+    if (*storage.modifiedCount + untrackedFiles > 0) {
+        sentences << u"%1 modified, %2."_s.arg(QString::number(*storage.modifiedCount),
+                                               counted(untrackedFiles, u"untracked file"_s));
+    }
+    if (!caches.isEmpty()) {
+        QString named = caches.mid(0, mostCachesNamed).join(u", ");
+        if (caches.size() > mostCachesNamed)
+            named += u" and %1 more"_s.arg(caches.size() - mostCachesNamed);
+        sentences << u"%1 (%2), not counted as work."_s.arg(counted(caches.size(), u"untracked cache folder"_s), named);
+    }
+    return sentences.join(u' ');
 }
 
 } // namespace
@@ -202,8 +217,9 @@ WorktreeRowModel worktreeRowModel(const WorkspaceRow &row, std::optional<quint64
         .syncText = syncText(*row.worktree),
         .activityText = activityText(row),
         .sizeText = sizeOnDisk ? readableSize(*sizeOnDisk) : u"-"_s,
-        .helpText = joinedNonEmpty({row.gitStatusLine(), statusErrorLine(*row.worktree),
-                                    pullRequestLine(*row.worktree, known), inUseLine(known), filesLine(known)},
-                                   u"\n"),
+        .helpText =
+            joinedNonEmpty({row.gitStatusLine(), statusErrorLine(*row.worktree), pullRequestLine(*row.worktree, known),
+                            inUseLine(known), filesLine(*row.worktree, known)},
+                           u"\n"),
     };
 }

@@ -2,6 +2,7 @@
 
 #include "base/Lists.h"
 #include "base/Literals.h"
+#include "kit/Wait.h"
 #include "ui/common/Label.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -192,6 +194,22 @@ void type(const QString &text)
 QString toolTipOf(const QWidget *widget)
 {
     return QTextDocumentFragment::fromHtml(widget->toolTip()).toPlainText();
+}
+
+QString shownToolTip(QWidget *widget)
+{
+    settleEvents();
+    QToolTip::hideText();
+    EXPECT_TRUE(waitUntil([] { return !QToolTip::isVisible(); }));
+    const QPoint middle = widget->rect().center();
+    QWidget *const under = widget->childAt(middle);
+    QWidget *const target = under ? under : widget;
+    QHelpEvent rest(QEvent::ToolTip, target->mapFrom(widget, middle), widget->mapToGlobal(middle));
+    QApplication::sendEvent(target, &rest);
+    const QString shown =
+        QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText() : QString();
+    QToolTip::hideText();
+    return shown;
 }
 
 void saveScreenshot(QWidget *widget, const QString &path)

@@ -45,5 +45,8 @@ void type(const QString &text);
 
 /// The plain text of the widget's tooltip.
 QString toolTipOf(const QWidget *widget);
+/// The plain text of the tooltip that shows when the pointer rests on the middle of the widget, whichever widget
+/// there gives it. Empty for none.
+QString shownToolTip(QWidget *widget);
 
 void saveScreenshot(QWidget *widget, const QString &path);

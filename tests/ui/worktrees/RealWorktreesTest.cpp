@@ -115,6 +115,21 @@ TEST_F(RealWorktrees, EachStateHasItsCountDotTextAndMenu)
     EXPECT_TRUE(waitUntil([&] { return showsText(&*window, u"Nothing matches"_s); }));
 }
 
+TEST_F(RealWorktrees, ATooltipThatSaysCleanCountsNoCacheFolderAsWork)
+{
+    const Checkout pushed = shop.pushedWorktree(u"pushed"_s);
+    pushed.write(u".venv/pyvenv.cfg"_s);
+    start();
+    state().runDiskScan();
+    ASSERT_TRUE(waitUntil([&] { return state().diskInsight() && !state().isDiskInsightScanning(); }));
+
+    EXPECT_THAT(visibleTexts(line(pushed.path)), Contains(u"not merged"_s));
+    const QStringList help = toolTipOf(line(pushed.path)).split(u'\n');
+    EXPECT_TRUE(help.first().startsWith(u"clean · "_s)) << qPrintable(help.first());
+    EXPECT_THAT(help, Contains(u"1 untracked cache folder (.venv/), not counted as work."_s));
+    EXPECT_FALSE(help.join(u' ').contains(u"untracked file"_s));
+}
+
 TEST_F(RealWorktrees, RemoveEndsInTheTrashOnlyOnceConfirmed)
 {
     start();

@@ -105,6 +105,32 @@ TEST(WorktreeRowModel, ExplainsWhoWorksInTheFolderAndWhatChangedThere)
               u"In use: node ×3, a, b, c, vite working in this folder.\n0 modified, 1 untracked file."_s);
 }
 
+TEST(WorktreeRowModel, TellsCacheFoldersApartFromUntrackedWorkAsTheStatusLineDoes)
+{
+    using Kind = DirtyEntry::Kind;
+    const DirtyEntry venv{u".venv/"_s, Kind::untracked, true};
+    const DirtyEntry notes{u"notes.txt"_s, Kind::untracked};
+    const DirtyEntry edited{u"app.py"_s, Kind::modified};
+    const QList<std::pair<QList<DirtyEntry>, QString>> cases{
+        {{}, QString()},
+        {{notes}, u"0 modified, 1 untracked file."_s},
+        {{venv}, u"1 untracked cache folder (.venv/), not counted as work."_s},
+        {{edited, notes, venv, {u"web/node_modules/"_s, Kind::untracked, true}},
+         u"1 modified, 1 untracked file. 2 untracked cache folders (.venv/, web/node_modules/), not counted as work."_s},
+    };
+    for (const auto &[entries, files] : cases) {
+        Line line;
+        line.git().dirtyEntries = entries;
+        line.git().dirtyFileCount = int(std::ranges::count(entries, false, &DirtyEntry::isFurniture));
+        line.git().isDirty = line.git().dirtyFileCount > 0;
+        line.storage.modifiedCount = std::ranges::count(entries, Kind::modified, &DirtyEntry::kind);
+        line.storage.untrackedCount = std::ranges::count(entries, Kind::untracked, &DirtyEntry::kind);
+        const QStringList help = line.model().helpText.split(u'\n');
+        EXPECT_EQ(help.value(1), files);
+        EXPECT_EQ(help.first().startsWith(u"clean"), line.git().dirtyFileCount == 0) << qPrintable(help.first());
+    }
+}
+
 TEST(WorktreeRowModel, ShowsDistanceAgeAndHeat)
 {
     Line line;

@@ -247,4 +247,24 @@ TEST_F(WorktreesPage, EveryStatusIsReadInFullInTheRowOrElseInItsTooltip)
     EXPECT_FALSE(toolTipOf(line(busy.path)).startsWith(u"merged · 12"_s));
 }
 
+TEST_F(WorktreesPage, ABranchCutShortIsReadWholeWhereThePointerRests)
+{
+    const QString branch = u"feature/checkout-"_s + u"with-a-very-long-description"_s.repeated(4) + u"-&-<b>end</b>"_s;
+    const WorktreeSnapshot lengthy = MadeUp::mergedWorktree(branch);
+    show({{MadeUp::project(u"shop"_s, {lengthy, cart})}});
+    const QString help = toolTipOf(line(lengthy.path));
+    ASSERT_TRUE(help.startsWith(u"merged into origin/main"_s)) << qPrintable(help);
+
+    for (const QSize size : {PageHost<WorktreesScreen>::defaultSize, PageHost<WorktreesScreen>::smallestSize}) {
+        window.resize(size);
+        Label *const name = qobject_cast<Label *>(findWidget(line(lengthy.path), branch));
+        ASSERT_TRUE(name);
+        EXPECT_FALSE(name->showsAllIn(name->width()));
+        EXPECT_EQ(shownToolTip(name), branch + u'\n' + help);
+        // What shows in full tells nothing twice.
+        EXPECT_EQ(shownToolTip(findWidget(line(lengthy.path), u"merged · clean"_s)), help);
+        EXPECT_EQ(shownToolTip(findWidget(line(cart.path), cart.branch)), toolTipOf(line(cart.path)));
+    }
+}
+
 } // namespace

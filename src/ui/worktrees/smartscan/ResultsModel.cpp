@@ -159,6 +159,7 @@ ResultsModel ResultsModel::of(const AppState &state, const ResultsModel &previou
     const CleanupPlan plan = state.cleanupPlan();
     ResultsModel model{.showsDegradedBanner = !state.snapshot().cleanupEvidenceIsComplete(),
                        .needsYou = needsYouOf(plan),
+                       .byHand = plan.byHand,
                        .basis = basisOf(state)};
     // Only the finished work that still runs has figures, and they are all a tick brings.
     const bool isSamePlan = model.basis == previous.basis;
@@ -183,6 +184,8 @@ ResultsModel ResultsModel::of(const AppState &state, const ResultsModel &previou
         model.title = pickedHeadline(model.selection.size(), bytes);
     } else if (model.needsYou.count > 0 || (sawEverything && isStillMeasuring)) {
         model.title = counted(model.needsYou.count, u"thing"_s) + u" to decide"_s;
+    } else if (!model.byHand.isEmpty()) {
+        model.title = counted(model.byHand.size(), u"container"_s) + u" to stop by hand"_s;
     } else if (!sawEverything) {
         model.title = u"The scan is incomplete"_s;
     } else {

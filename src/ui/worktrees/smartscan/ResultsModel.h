@@ -52,6 +52,8 @@ struct ResultsModel {
     bool showsDegradedBanner = false;
     QList<CategoryReview> categories;
     NeedsYou needsYou;
+    /// What no clean can do, with the command that does it.
+    QList<CleanupHandStep> byHand;
     QSet<QString> selection;
     QString summary;
     QString cleanTitle;

@@ -1,6 +1,8 @@
 #include "ui/worktrees/smartscan/SmartScanResults.h"
 
 #include "base/Lists.h"
+#include "base/Text.h"
+#include "platform/Desktop.h"
 #include "store/AppState.h"
 #include "ui/common/Buttons.h"
 #include "ui/common/DegradedScanBanner.h"
@@ -35,7 +37,27 @@ QWidget *SmartScanResults::makeBody()
     m_needsYouRow = new PanelRow(u"hand.raised"_s, new DSButton(u"Review"_s, [this] { review(); }));
     m_needsYou = new GroupPanel(u"Needs you"_s, m_needsYouRow);
     m_needsYou->setFooter(u"Velk Zeduv never cleans these on its own."_s);
-    return paneBody({m_banner, m_tiles, new GroupPanel(u"What can go"_s, rows), m_needsYou});
+
+    m_byHand = new GroupPanel(u"Stop by hand"_s, m_byHandRows);
+    m_byHand->setFooter(u"A clean does not stop these. They keep running until you do."_s);
+    return paneBody({m_banner, m_tiles, new GroupPanel(u"What can go"_s, rows), m_needsYou, m_byHand});
+}
+
+void SmartScanResults::showByHand(const QList<CleanupHandStep> &steps)
+{
+    m_byHand->setVisible(!steps.isEmpty());
+    m_byHand->setCount(steps.size());
+    if (std::exchange(m_shownByHand, steps) == steps)
+        return;
+    m_byHandRows.clear();
+    for (const CleanupHandStep &step : steps) {
+        if (&step != &steps.first())
+            m_byHandRows.add(rowDivider(panelRowInset));
+        const auto copy = [&state = state(), command = step.command] { state.desktop().copyText(command); };
+        auto *row = new PanelRow(u"shippingbox"_s, new DSButton(u"Copy command"_s, copy), {.lines = 2});
+        row->setTexts(step.title, dotted({step.place, step.reason}));
+        m_byHandRows.add(row);
+    }
 }
 
 QWidget *SmartScanResults::makeFooter()
@@ -62,6 +84,7 @@ void SmartScanResults::rebuild()
     m_needsYou->setVisible(m_shown.needsYou.count > 0);
     m_needsYou->setCount(m_shown.needsYou.count);
     m_needsYouRow->setTexts(m_shown.needsYou.title, m_shown.needsYou.detail);
+    showByHand(m_shown.byHand);
 
     m_summary->setText(m_shown.summary);
     m_clean->setTitle(m_shown.cleanTitle);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/common/Layout.h"
 #include "ui/common/PageContext.h"
 #include "ui/common/StoreView.h"
 #include "ui/worktrees/smartscan/ResultsModel.h"
@@ -24,6 +25,7 @@ protected:
 private:
     QWidget *makeBody();
     QWidget *makeFooter();
+    void showByHand(const QList<CleanupHandStep> &steps);
     void review();
     void clean();
 
@@ -37,6 +39,9 @@ private:
     QMap<CleanupCategory, CategoryRow *> m_categories;
     GroupPanel *m_needsYou = nullptr;
     PanelRow *m_needsYouRow = nullptr;
+    GroupPanel *m_byHand = nullptr;
+    Stack m_byHandRows = vStack(0);
+    QList<CleanupHandStep> m_shownByHand;
     QWidget *m_footer = nullptr;
     Label *m_summary = nullptr;
     Button *m_clean = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/worktrees/smartscan/SmartScanScreen.h"
 
+#include "kit/Child.h"
+#include "kit/DockerEngine.h"
 #include "kit/TrashCan.h"
 #include "kit/Workspace.h"
 #include "kit/store/StoreFixture.h"
@@ -259,6 +261,56 @@ TEST_F(SmartScanPage, ReviewOpensTheWorktreesThatNeedADecision)
 
     show({.projects = {MadeUp::project(u"shop"_s)}});
     EXPECT_THAT(visibleTexts(&window), ElementsAre("All clean", testing::_, "Scan again"));
+}
+
+TEST_F(SmartScanPage, PlansOnlyTheStopsThatACleanCanDoAndGivesTheCommandForTheRest)
+{
+    REQUIRE_OWN_PROCESSES();
+    const DockerEngine engine;
+    REQUIRE_DOCKER(engine);
+    host.programs.candidates[Tool::docker] = linuxHost().programs.candidates[Tool::docker];
+    useRealScans();
+    options.runtimeSettleDelay = 100ms;
+    const Workspace workspace;
+    const Repository shop = workspace.repository(u"shop"_s);
+    const Checkout lone = shop.mergedWorktree(u"lone"_s);
+    const Checkout mixed = shop.mergedWorktree(u"mixed"_s);
+    // Outside Compose, each is filed by the worktree that it mounts.
+    const QString database = engine.run({.name = u"lone-db"_s, .mounts = {lone.path}});
+    const QString cache = engine.run({.name = u"cache"_s, .mounts = {mixed.path}});
+    const Child server(u"node"_s, mixed.path, {u"listen"_s});
+    state().settings.set(workspace.settings());
+    Window window(state());
+
+    const auto scanAgain = [&] {
+        press(Qt::CTRL | Qt::Key_R);
+        ASSERT_TRUE(reaches(Stage::results) && waitUntil([&] { return !state().isDiskScanning(); }));
+    };
+    scanAgain();
+    EXPECT_THAT(visibleTexts(&window),
+                IsSupersetOf({"1 thing ready to clean", "1 still running for merged work", "1 item · 1 server stop",
+                              "Stop by hand", "lone-db", "cache"}));
+    const QString loneLine = u"shop › lone · The container lone-db is not part of a Compose stack, so it must be "
+                             "stopped by hand: docker stop lone-db"_s;
+    EXPECT_THAT(visibleTexts(&window), Contains(loneLine));
+    click(&window, u"Copy command"_s);
+    EXPECT_EQ(desktop->clipboard, u"docker stop lone-db"_s);
+
+    press(Qt::CTRL | Qt::Key_Return);
+    ASSERT_TRUE(reaches(Stage::done));
+    EXPECT_THAT(visibleTexts(&window), IsSupersetOf({"All done", "stopped"}));
+    EXPECT_FALSE(showsText(&window, u"Left alone"_s));
+    EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
+    EXPECT_EQ(engine.state(database), u"running"_s);
+    EXPECT_EQ(engine.state(cache), u"running"_s);
+
+    // What is left no clean can stop, and none is planned.
+    press(Qt::Key_Return);
+    scanAgain();
+    EXPECT_THAT(visibleTexts(&window),
+                IsSupersetOf({"2 containers to stop by hand", "Stop by hand", "lone-db", "cache"}));
+    EXPECT_THAT(state().cleanupPlan().items, testing::IsEmpty());
+    EXPECT_FALSE(showsText(&window, u"server stop"_s));
 }
 
 } // namespace
