@@ -126,7 +126,8 @@ TEST_F(SmartClean, RunsInRankOrderSkipsWhatChangedAndKeepsItsRecordsInAgreement)
     EXPECT_FALSE(state().diskScan()->itemSizes().contains(output));
     const auto step = [](const QString &target, const QString &outcome) {
         return testing::ContainsRegex(
-            (u"Smart Scan clean: [^\n]* for "_s + QRegularExpression::escape(target + u": "_s + outcome)).toStdString());
+            (u"Smart Scan clean: [^\n]* for "_s + QRegularExpression::escape(target + u": "_s + outcome))
+                .toStdString());
     };
     EXPECT_THAT(log.text(),
                 testing::AllOf(testing::HasSubstr("Smart Scan clean started: 6 steps"),
