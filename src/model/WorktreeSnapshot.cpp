@@ -23,3 +23,10 @@ QList<DirtyEntry> WorktreeSnapshot::leftoverEntries() const
 {
     return filtered(dirtyEntries, std::not_fn(&DirtyEntry::isFurniture));
 }
+
+std::optional<int> WorktreeSnapshot::cacheFolderCount() const
+{
+    if (!untrackedFileCount)
+        return std::nullopt;
+    return int(std::ranges::count(dirtyEntries, true, &DirtyEntry::isFurniture));
+}

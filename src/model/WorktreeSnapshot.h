@@ -61,6 +61,8 @@ struct WorktreeSnapshot {
     bool isCleanMergedCandidate() const { return isMergedAndPushed() && isDirty == false; }
     /// The dirty entries that are work.
     QList<DirtyEntry> leftoverEntries() const;
+    /// How many of the untracked entries are furniture, when Git's status was read.
+    std::optional<int> cacheFolderCount() const;
 
     bool operator==(const WorktreeSnapshot &) const = default;
 };

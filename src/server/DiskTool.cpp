@@ -46,6 +46,9 @@ QJsonObject describeWorktree(const QDateTime &now, const WorktreeStorage &worktr
         {u"lastCommitDaysAgo"_s, jsonOrNull(worktree.lastCommitAt, daysAgo)},
         {u"safeToRemove"_s, worktree.isSafeToRemove()},
     };
+    // They are counted among the untracked files, yet they are no work and go with the worktree.
+    if (worktree.cacheFolderCount > 0)
+        entry.insert(u"untrackedCacheFolders", *worktree.cacheFolderCount);
     if (worktree.isInUse())
         entry.insert(u"inUseBy", jsonArray(worktree.inUseSummary(), describeUsers));
     if (const auto reason = worktree.reasonKept())

@@ -262,9 +262,18 @@ TEST_F(SafeToRemove, OnlyWhatTheWindowWouldMoveToTheTrash)
              return nullptr;
          },
          u"is inside it"_s},
+        // An untracked cache folder is no work, and it goes with the worktree.
+        {u"with-a-cache"_s,
+         [](const Checkout &tree, AppSettings &) {
+             tree.write(u".venv/bin/python"_s);
+             return nullptr;
+         },
+         {}},
     };
 
-    expectBothKeep(toolSays(hazards), hazards);
+    const auto entries = toolSays(hazards);
+    EXPECT_THAT(entries[u"with-a-cache"_s], Has(R"({"untrackedFiles":1,"untrackedCacheFolders":1})"));
+    expectBothKeep(entries, hazards);
 }
 
 TEST_F(SafeToRemove, NotWithAVolumeMountedInside)

@@ -24,6 +24,7 @@ WorktreeStorage storageOf(const ProjectSnapshot &project, const WorktreeSnapshot
         .mergedInto = worktree.mergedInto,
         .modifiedCount = worktree.modifiedFileCount,
         .untrackedCount = worktree.untrackedFileCount,
+        .cacheFolderCount = worktree.cacheFolderCount(),
         .unpushedCount = worktree.unpushedCommitCount,
         .lastCommitAt = worktree.lastCommitAt,
     };

@@ -129,6 +129,7 @@ void renewGitFacts(DiskInsightReport &report, const QList<ProjectSnapshot> &proj
         storage.mergedInto = worktree ? worktree->mergedInto : std::nullopt;
         storage.modifiedCount = worktree ? worktree->modifiedFileCount : std::nullopt;
         storage.untrackedCount = worktree ? worktree->untrackedFileCount : std::nullopt;
+        storage.cacheFolderCount = worktree ? worktree->cacheFolderCount() : std::nullopt;
         storage.unpushedCount = worktree ? worktree->unpushedCommitCount : std::nullopt;
         storage.lastCommitAt = worktree ? worktree->lastCommitAt : storage.lastCommitAt;
     }

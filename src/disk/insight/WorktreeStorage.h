@@ -46,6 +46,8 @@ struct WorktreeStorage {
     std::optional<PullRequestRef> pullRequest;
     std::optional<qint64> modifiedCount;
     std::optional<qint64> untrackedCount;
+    /// Of those, the cache folders: they are no work, and they go with the worktree.
+    std::optional<qint64> cacheFolderCount;
     std::optional<qint64> unpushedCount;
     std::optional<QDateTime> lastCommitAt;
     /// The processes whose working folder lies in it.
@@ -65,7 +67,12 @@ struct WorktreeStorage {
     /// Why it counts as merged.
     std::optional<QString> mergeEvidence() const;
     bool isMergedLinkedWorktree() const { return !isMainCheckout && mergeEvidence(); }
-    bool isVerifiedClean() const { return modifiedCount == 0 && untrackedCount == 0 && unpushedCount == 0; }
+    /// Untracked files that are work: all of them when the cache folders among them are not known.
+    std::optional<qint64> untrackedWorkCount() const
+    {
+        return untrackedCount ? std::optional(*untrackedCount - cacheFolderCount.value_or(0)) : std::nullopt;
+    }
+    bool isVerifiedClean() const { return modifiedCount == 0 && untrackedWorkCount() == 0 && unpushedCount == 0; }
     bool isInUse() const { return !inUseBy.isEmpty(); }
     /// Only where the program itself would move it to the Trash.
     bool isSafeToRemove() const
