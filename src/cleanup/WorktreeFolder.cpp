@@ -22,7 +22,9 @@ QString markerSearchTop()
 }
 
 /// Whether the entry makes the folder that holds it a repository, bare or not, other than a submodule of the record.
-bool marksForeignRepository(const TreeReader &entry, const WorktreeRecord &record)
+/// Without the record, as for a folder that has just moved, a ".git" file counts for nothing: a submodule's leads to
+/// its repository by a relative path, which leads nowhere from the new place.
+bool marksForeignRepository(const TreeReader &entry, const WorktreeRecord *record)
 {
     if (entry.name() == "HEAD") {
         const QString folder = parentPath(entry.path());
@@ -30,20 +32,28 @@ bool marksForeignRepository(const TreeReader &entry, const WorktreeRecord &recor
     }
     if (entry.relativePath() == ".git" || std::ranges::count(repositoryMarkerNames, entry.name()) == 0)
         return false;
-    return entry.name() != ".git" || !record.holdsSubmodule(parentPath(entry.path()));
+    if (entry.name() != ".git")
+        return true;
+    if (!record) {
+        const auto status = entry.status();
+        return !status || status->identity.isFolder();
+    }
+    return !record->holdsSubmodule(parentPath(entry.path()));
 }
 
 /// Git's status says nothing of what it ignores, and that may be somebody's only copy of a repository. Without a
-/// record, only mounts are looked for.
+/// record the folder has just moved, and a keep marker that appeared since the first walk counts too.
 std::optional<QString> contentsBlocker(const QString &path, const WorktreeRecord *record)
 {
     const QString unreadable = u"Part of its folder could not be read, so it was left alone."_s;
     const auto top = fileStatus(path);
     TreeReader tree(path);
     while (tree.next()) {
-        if (record && marksForeignRepository(tree, *record))
+        if (marksForeignRepository(tree, record))
             return u"Another worktree or project is inside it (%1), so it was left alone."_s.arg(
                 parentPath(tree.path()));
+        if (!record && tree.name() == keepMarkerName)
+            return u"A .tessarune-keep file appeared in it (%1), so it was left alone."_s.arg(parentPath(tree.path()));
         const auto status = tree.status();
         if (!top || !status)
             return unreadable;
@@ -117,7 +127,7 @@ Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &
     return *record;
 }
 
-std::optional<QString> mountInsideBlocker(const QString &path)
+std::optional<QString> movedContentsBlocker(const QString &path)
 {
     return contentsBlocker(path, nullptr);
 }

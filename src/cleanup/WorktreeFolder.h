@@ -21,6 +21,7 @@ std::optional<QString> folderBlocker(const Host &host, const QString &folder, co
 Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &project, const QString &path,
                                        const QStringList &protectedPaths);
 
-/// Walks the folder for another volume mounted inside it, as `clearedForTrash` does, and minds nothing else. For a
-/// second look after a move, when the links of its submodules may lead nowhere.
-std::optional<QString> mountInsideBlocker(const QString &path);
+/// Walks a folder that has just moved for what the walk of `clearedForTrash` refuses and may have appeared since: a
+/// volume mounted inside, another repository, a keep marker. A submodule's ".git" file is let be, since its link
+/// leads nowhere from the new place.
+std::optional<QString> movedContentsBlocker(const QString &path);

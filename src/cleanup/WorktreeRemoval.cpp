@@ -121,7 +121,7 @@ std::optional<QString> secondLook(const Host &host, const Checked &checked, cons
     if (!folder || !folder->isFolder() || folder->device != checked.folder.device
         || folder->inode != checked.folder.inode)
         return u"Something else took the place of its folder during the clean, so it was left alone."_s;
-    if (auto blocker = mountInsideBlocker(moved))
+    if (auto blocker = movedContentsBlocker(moved))
         return blocker->replace(moved, checked.path);
     if (auto blocker = uncommittedBlocker(gitStatus(host.programs, moved, checkTimeout, Submodules::leftOut),
                                           promise.reviewedFiles))

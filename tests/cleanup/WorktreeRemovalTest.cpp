@@ -292,7 +292,15 @@ TEST_F(WorktreeRemoval, PutsBackAFolderThatChangedBetweenTheChecksAndTheMove)
          }},
         {"It is locked in Git", [&](const Checkout &tree) { shop.git({u"worktree"_s, u"lock"_s, tree.path}); }},
         {"Its HEAD moved during the clean", [](const Checkout &tree) { tree.commit(u"unpushed.txt"_s); }},
+        // Git's status shows nothing of what it ignores.
+        {"A .tessarune-keep file appeared in it (TREE/scratch)",
+         [](const Checkout &tree) { tree.write(u"scratch/.tessarune-keep"_s); }},
+        {"Another worktree or project is inside it (TREE/scratch/other)",
+         [](const Checkout &tree) { tree.git({u"init"_s, u"--quiet"_s, u"scratch/other"_s}); }},
+        {"Another worktree or project is inside it (TREE/scratch/notes)",
+         [](const Checkout &tree) { tree.write(u"scratch/notes/.bzr/branch-format"_s); }},
     };
+    ignore("scratch/");
     QList<Checkout> trees;
     for (int number = 0; number < 2 * int(std::size(changes)); ++number)
         trees << shop.mergedWorktree(u"work-%1"_s.arg(number));
