@@ -5,9 +5,12 @@
 #include "model/Formatters.h"
 #include "model/Wording.h"
 #include "ui/common/Painting.h"
+#include "ui/common/PlainText.h"
 #include "ui/common/Symbols.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 namespace {
 
@@ -61,13 +64,34 @@ PaletteRowModel modelOf(const PaletteAction &action)
     return {.symbol = action.icon, .title = action.title};
 }
 
+const TextStyle &subtitleStyle()
+{
+    static const TextStyle style = Font::regular(11, DS::white(0.45));
+    return style;
+}
+
+const TextStyle &returnStyle()
+{
+    static const TextStyle style = Font::semibold(11, DS::white(0.5));
+    return style;
+}
+
+const QString returnMark = u"↵"_s;
+
+/// Takes the width of a text at the right out of the room.
+void leaveRoomFor(QRect &room, const QString &text, const TextStyle &style)
+{
+    if (!text.isEmpty())
+        room.setWidth(room.width() - textWidth(text, style) - spacing);
+}
+
 /// Draws the text at the right of the room, and takes its width out of the room.
 void drawTrailing(QPainter &painter, QRect &room, const QString &text, const TextStyle &style)
 {
     if (text.isEmpty())
         return;
     drawText(painter, room, text, style, Qt::AlignRight);
-    room.setWidth(room.width() - textWidth(text, style) - spacing);
+    leaveRoomFor(room, text, style);
 }
 
 } // namespace
@@ -101,12 +125,40 @@ void PaletteRow::setSelected(bool isSelected)
         update();
 }
 
+QRect PaletteRow::textRoom() const
+{
+    QRect room = rect().adjusted(sidePadding + iconSide + spacing, 0, -sidePadding, 0);
+    if (m_isSelected)
+        leaveRoomFor(room, returnMark, returnStyle());
+    leaveRoomFor(room, m_model.trailing, m_model.trailingStyle);
+    return room;
+}
+
+bool PaletteRow::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return Control::event(event);
+    // A branch or a path may be longer than the row: what was cut is read in full where the pointer rests.
+    const int width = textRoom().width();
+    const auto isCut = [&](const QString &text, const TextStyle &style) { return textWidth(text, style) > width; };
+    QStringList cut;
+    if (isCut(m_model.title, m_model.titleStyle))
+        cut << m_model.title;
+    if (isCut(m_model.subtitle, subtitleStyle()))
+        cut << m_model.subtitle;
+    if (cut.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), toolTipMarkup(cut.join(u'\n')), this, rect());
+    return true;
+}
+
 void PaletteRow::paint(QPainter &painter)
 {
     QRect room = rect().adjusted(sidePadding + iconSide + spacing, 0, -sidePadding, 0);
     if (m_isSelected) {
         fillRounded(painter, rect(), 7, DS::white(0.12));
-        drawTrailing(painter, room, u"↵"_s, Font::semibold(11, DS::white(0.5)));
+        drawTrailing(painter, room, returnMark, returnStyle());
     }
     drawTrailing(painter, room, m_model.trailing, m_model.trailingStyle);
 
@@ -116,13 +168,12 @@ void PaletteRow::paint(QPainter &painter)
     else
         drawSymbol(painter, icon, m_model.symbol, Font::medium(12, DS::white(0.6)));
 
-    const TextStyle subtitleStyle = Font::regular(11, DS::white(0.45));
     const int titleHeight = m_model.titleStyle.lineHeight();
-    const int subtitleHeight = m_model.subtitle.isEmpty() ? 0 : 1 + subtitleStyle.lineHeight();
+    const int subtitleHeight = m_model.subtitle.isEmpty() ? 0 : 1 + subtitleStyle().lineHeight();
     const int top = (height() - titleHeight - subtitleHeight) / 2;
     drawText(painter, QRect(room.x(), top, room.width(), titleHeight), m_model.title, m_model.titleStyle);
     drawText(painter, QRect(room.x(), top + titleHeight, room.width(), subtitleHeight), m_model.subtitle,
-             subtitleStyle);
+             subtitleStyle());
 }
 
 void PaletteRow::mouseMoveEvent(QMouseEvent *event)

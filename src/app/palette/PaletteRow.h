@@ -40,10 +40,14 @@ public:
     std::function<void(QPoint)> onPointer;
 
 protected:
+    bool event(QEvent *event) override;
     void paint(QPainter &painter) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    /// Where the title and the subtitle are drawn.
+    QRect textRoom() const;
+
     PaletteRowModel m_model;
     bool m_isSelected = false;
 };

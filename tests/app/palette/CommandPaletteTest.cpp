@@ -179,3 +179,22 @@ TEST_F(CommandPaletteTest, OpensTerminalsInTheFolderOfAFileButNotDuringAnAction)
     EXPECT_EQ(desktop->terminals, opened);
     EXPECT_EQ(desktop->revealed, QStringList{film});
 }
+
+TEST_F(CommandPaletteTest, ABranchCutShortIsReadWholeWhereThePointerRests)
+{
+    const QString branch =
+        u"fix/a-branch-name-so-long-that-no-row-of-the-palette-has-room-for-it-whole-not-even-in-the-widest-window-<b>&"_s;
+    shop.worktrees << MadeUp::worktree(branch);
+    show({.projects = {shop, MadeUp::project(u"blog"_s)}});
+    search(u"fix/"_s);
+    settleEvents();
+
+    const auto rows = filtered(palette()->findChildren<PaletteRow *>(), &QWidget::isVisible);
+    const auto row = [&](const QString &title) {
+        const auto found = std::ranges::find(rows, title, &QWidget::accessibleName);
+        return found == rows.end() ? nullptr : *found;
+    };
+    ASSERT_TRUE(row(branch) && row(u"fix/cart"_s));
+    EXPECT_THAT(shownToolTip(row(branch)), Says(branch));
+    EXPECT_EQ(shownToolTip(row(u"fix/cart"_s)), QString());
+}
