@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <ranges>
+
 void setPlainToolTip(QWidget *widget, const QString &text)
 {
     if (widget->accessibleDescription() == text)
@@ -14,10 +17,14 @@ void setPlainToolTip(QWidget *widget, const QString &text)
 
 QString toolTipMarkup(const QString &text)
 {
-    constexpr qsizetype longestUnwrapped = 70;
+    // A long line wraps in a narrow box, which would break a branch or a path over several lines; lines up to this long
+    // stand as they are, each on its own.
+    constexpr qsizetype longestUnwrapped = 100;
     if (text.isEmpty())
         return {};
-    return u"<p style='white-space:%1'>%2</p>"_s.arg(text.size() > longestUnwrapped ? u"pre-wrap"_s : u"pre"_s,
+    const QStringList lines = text.split(u'\n');
+    const qsizetype longest = std::ranges::max(lines | std::views::transform(&QString::size));
+    return u"<p style='white-space:%1'>%2</p>"_s.arg(longest > longestUnwrapped ? u"pre-wrap"_s : u"pre"_s,
                                                      text.toHtmlEscaped());
 }
 
