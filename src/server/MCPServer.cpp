@@ -151,7 +151,7 @@ std::optional<QByteArray> reply(const QByteArray &line, const Probe &probe)
     // A notification gets no answer, whatever it holds.
     if (!request->contains(u"id"))
         return std::nullopt;
-    const QByteArray id = requestIdText(line).value_or("null");
+    const QByteArray id = replyIdText(line, request->value(u"id"));
     // Without a method there is nothing to answer, but a client waits for its id.
     const QJsonValue method = request->value(u"method");
     if (!method.isString())

@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace MCPServer {
 
 namespace {
@@ -67,6 +69,42 @@ private:
     qsizetype m_position = 0;
 };
 
+/// Whether a text that the parser accepted can stand in a reply as it is: no control character, not even a line break
+/// between values, and in its strings only JSON's own escapes.
+bool isFitForReply(QByteArrayView text)
+{
+    static constexpr QByteArrayView escapable = R"("\/bfnrt)";
+    bool isInString = false;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const char byte = text[index];
+        if (uchar(byte) < 0x20)
+            return false;
+        if (!isInString) {
+            isInString = byte == '"';
+            continue;
+        }
+        if (byte == '"') {
+            isInString = false;
+        } else if (byte == '\\') {
+            if (++index == text.size())
+                return false;
+            if (text[index] == 'u') {
+                const QByteArrayView digits = text.sliced(index + 1, std::min<qsizetype>(4, text.size() - index - 1));
+                const auto isHex = [](char digit) {
+                    return (digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f')
+                        || (digit >= 'A' && digit <= 'F');
+                };
+                if (digits.size() != 4 || !std::ranges::all_of(digits, isHex))
+                    return false;
+                index += 4;
+            } else if (!escapable.contains(text[index])) {
+                return false;
+            }
+        }
+    }
+    return !isInString;
+}
+
 /// A key may spell "id" with escapes.
 bool isIdKey(QByteArrayView quoted)
 {
@@ -102,6 +140,14 @@ std::optional<QByteArray> requestIdText(const QByteArray &object)
             cursor.step();
     }
     return found;
+}
+
+QByteArray replyIdText(const QByteArray &line, const QJsonValue &id)
+{
+    if (const auto text = requestIdText(line); text && text->isValidUtf8() && isFitForReply(*text))
+        return *text;
+    const QByteArray array = QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact);
+    return array.sliced(1, array.size() - 2);
 }
 
 } // namespace MCPServer

@@ -105,6 +105,13 @@ TEST(Protocol, GivesTheIdBackAsItsText)
         {R"({"id":1,"method":"ping","\u0069d":18446744073709551617})", "18446744073709551617"},
         {R"({"params":{"id":2},"id":true,"method":"ping"})", "true"},
         {R"({"id":null,"method":7})", "null"},
+        // The parser lets these through, and written back as they came they would make the reply no JSON.
+        {R"({"id":"a\q","method":"ping"})", R"("aq")"},
+        {"{\"id\":\"a\\\xc2"
+         "0\",\"method\":\"ping\"}",
+         R"("aÂ0")"},
+        {"{\"id\":[\"\t\"],\"method\":\"ping\"}", R"(["\t"])"},
+        {"{\"id\":[\r1,\r2],\"method\":\"ping\"}", "[1,2]"},
     };
     MadeUpMachine machine;
     for (const auto &[line, id] : cases) {
