@@ -223,6 +223,9 @@ public:
     /// While a reading of `machineUse` is under way; the first one, after the first scan, takes a moment.
     Published<bool> isReadingMachineUse{this};
     CleanupTriage triage() const;
+    /// The safe worktrees of the triage that Smart Scan offers: none that a keep marker, a never-clean folder or the
+    /// checks of the move would keep.
+    QSet<QString> offeredWorktreePaths() const;
     /// A grader as of now, with `keepMachineUseRecent`. Its verdicts can change when `verdictVersion` does.
     DiskGrader diskGrader() const;
     /// What the plan is made from, apart from the figures of what runs.
@@ -230,6 +233,7 @@ public:
         quint64 verdictVersion = 0;
         QDateTime diskScannedAt;
         qsizetype diskItemCount = 0;
+        QSet<QString> keptByChecks;
 
         bool operator==(const PlanKey &) const = default;
     };
@@ -472,6 +476,8 @@ private:
         bool operator==(const ProtectionKey &) const = default;
     };
     QSet<QString> protectedSafeWorktrees() const;
+    /// The worktrees that the disk report's checks, the same as the move's, found a reason to keep.
+    QSet<QString> worktreesKeptByChecks() const;
     QCoro::Task<> renewMachineUse();
     CachedWithFigures<CleanupTriage> m_triage;
     CachedWithFigures<CleanupPlan, PlanKey> m_planCache;

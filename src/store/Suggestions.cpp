@@ -27,6 +27,17 @@ CleanupTriage AppState::triage() const
         [this](CleanupTriage &triage) { triage.renewFigures(snapshot()); });
 }
 
+QSet<QString> AppState::offeredWorktreePaths() const
+{
+    const QSet<QString> kept = protectedSafeWorktrees() | worktreesKeptByChecks();
+    QSet<QString> offered;
+    for (const WorkspaceRow &row : triage().safe) {
+        if (row.worktree && !kept.contains(row.path()))
+            offered << row.path();
+    }
+    return offered;
+}
+
 DiskGrader AppState::diskGrader() const
 {
     keepMachineUseRecent();
@@ -35,7 +46,7 @@ DiskGrader AppState::diskGrader() const
 
 AppState::PlanKey AppState::cleanupPlanKey() const
 {
-    PlanKey key{.verdictVersion = verdictVersion()};
+    PlanKey key{.verdictVersion = verdictVersion(), .keptByChecks = worktreesKeptByChecks()};
     if (const auto &scan = diskScan()) {
         key.diskScannedAt = scan->scannedAt;
         key.diskItemCount =
@@ -47,8 +58,10 @@ AppState::PlanKey AppState::cleanupPlanKey() const
 CleanupPlan AppState::cleanupPlan() const
 {
     keepMachineUseRecent();
+    // A worktree that the move would refuse is not offered, or every clean would try it again and say why not.
     const auto make = [this] {
-        return CleanupPlan::make(triage(), protectedSafeWorktrees(), diskScan(), diskGrader(), leftovers(), now());
+        return CleanupPlan::make(triage(), protectedSafeWorktrees() | worktreesKeptByChecks(), diskScan(), diskGrader(),
+                                 leftovers(), now());
     };
     return m_planCache.get(cleanupPlanKey(), dataVersion(), make,
                            [this](CleanupPlan &plan) { plan.renewFigures(triage()); });
@@ -66,6 +79,18 @@ QSet<QString> AppState::protectedSafeWorktrees() const
             filtered(key.worktrees, [&](const QString &path) { return worktreeIsProtected(path, protection); });
         return QSet<QString>(paths.begin(), paths.end());
     });
+}
+
+QSet<QString> AppState::worktreesKeptByChecks() const
+{
+    QSet<QString> kept;
+    if (diskInsight()) {
+        for (const WorktreeStorage &worktree : diskInsight()->worktrees) {
+            if (worktree.keptBecause)
+                kept << worktree.path;
+        }
+    }
+    return kept;
 }
 
 QCoro::Task<> AppState::renewMachineUse()

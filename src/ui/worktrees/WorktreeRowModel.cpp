@@ -219,7 +219,7 @@ WorktreeRowModel worktreeRowModel(const WorkspaceRow &row, std::optional<quint64
         .sizeText = sizeOnDisk ? readableSize(*sizeOnDisk) : u"-"_s,
         .helpText =
             joinedNonEmpty({row.gitStatusLine(), statusErrorLine(*row.worktree), pullRequestLine(*row.worktree, known),
-                            inUseLine(known), filesLine(*row.worktree, known)},
+                            inUseLine(known), filesLine(*row.worktree, known), known.keptBecause.value_or(QString())},
                            u"\n"),
     };
 }

@@ -30,10 +30,12 @@ QList<WorktreesModel::FilterItem> uncountedFilters()
 class KindFilters
 {
 public:
-    explicit KindFilters(const CleanupTriage &triage)
+    KindFilters(const CleanupTriage &triage, const QSet<QString> &offered)
     {
-        for (const WorkspaceRow &row : triage.safe)
-            m_safe << row.id();
+        for (const WorkspaceRow &row : triage.safe) {
+            if (offered.contains(row.path()))
+                m_safe << row.id();
+        }
         for (const WorkspaceRow &row : triage.mergedUnclean + triage.triage)
             m_undecided << row.id();
         for (const AbandonedProject &entry : triage.abandoned)
@@ -151,17 +153,19 @@ WorktreesModel worktreesModel(const AppState &state, const WorktreesChoice &choi
 
     const QList<WorkspaceRow> rows = state.rows();
     const CleanupTriage triage = state.triage();
+    // What Smart Scan would clean, and no more.
+    const QSet<QString> offered = state.offeredWorktreePaths();
     const QList<WorktreeGroup> groups = wholeGroups(rows);
     const DiskFacts disk(state);
     const QList<qsizetype> all = summed(groups, &WorktreeGroup::positions);
     const quint64 bytes = summed(all, [&](qsizetype position) { return disk.size(rows[position].path()).value_or(0); });
 
     WorktreesModel model{.title = Wording::worktrees(all.size()),
-                         .headerLine = headerLine(groups.size(), bytes, triage.safe.size()),
-                         .offersSmartScan = !triage.safe.isEmpty(),
+                         .headerLine = headerLine(groups.size(), bytes, offered.size()),
+                         .offersSmartScan = !offered.isEmpty(),
                          .filterItems = uncountedFilters(),
                          .disk = disk};
-    narrow(model, groups, rows, KindFilters(triage), choice);
+    narrow(model, groups, rows, KindFilters(triage, offered), choice);
     if (model.groups.isEmpty())
         model.emptyState = emptyState(choice);
     model.footerHint = footerHint(choice, model.groups.size());

@@ -56,3 +56,26 @@ TEST_F(RealDiskReport, AWorktreeThatGainedAKeepFileIsNoLongerCalledSafeAfterTheN
     EXPECT_EQ(state().diskInsight()->worktreeAt(done.path)->keptBecause,
               u"A .tessarune-keep file keeps this project from being cleaned."_s);
 }
+
+TEST_F(RealDiskReport, SmartScanOffersNoWorktreeThatTheMoveWouldRefuse)
+{
+    const Checkout edited = shop.mergedWorktree(u"edited"_s);
+    start();
+    const auto plannedWorktrees = [&] {
+        return mapped(
+            filtered(state().cleanupPlan().items,
+                     [](const CleanupPlanItem &item) { return item.source == CleanupPlanItem::Source::worktree; }),
+            &CleanupPlanItem::path);
+    };
+    ASSERT_THAT(plannedWorktrees(), testing::UnorderedElementsAre(done.path, edited.path));
+
+    // Git's status shows nothing of an edit to a file that it was told to overlook, so only the checks find it.
+    edited.git({u"update-index"_s, u"--skip-worktree"_s, u"README.md"_s});
+    edited.write(u"README.md"_s, "an edit that no commit holds\n");
+    scan();
+
+    ASSERT_TRUE(waitUntil([&] { return state().diskInsight()->worktreeAt(edited.path)->keptBecause.has_value(); }));
+    EXPECT_THAT(plannedWorktrees(), testing::ElementsAre(done.path));
+    // The Worktrees page counts what Smart Scan offers.
+    EXPECT_EQ(state().offeredWorktreePaths(), QSet<QString>{done.path});
+}
