@@ -292,6 +292,11 @@ TEST_F(WorktreeRemoval, PutsBackAFolderThatChangedBetweenTheChecksAndTheMove)
          }},
         {"It is locked in Git", [&](const Checkout &tree) { shop.git({u"worktree"_s, u"lock"_s, tree.path}); }},
         {"Its HEAD moved during the clean", [](const Checkout &tree) { tree.commit(u"unpushed.txt"_s); }},
+        // HEAD stays where it was, and what the record's refs hold would go with it.
+        {"Its refs or their reflogs changed during the clean",
+         [](const Checkout &tree) { tree.git({u"update-ref"_s, u"refs/worktree/aside"_s, u"HEAD"_s}); }},
+        {"Its refs or their reflogs changed during the clean",
+         [](const Checkout &tree) { tree.git({u"reset"_s, u"--soft"_s, u"HEAD"_s}); }},
         // Git's status shows nothing of what it ignores.
         {"A .tessarune-keep file appeared in it (TREE/scratch)",
          [](const Checkout &tree) { tree.write(u"scratch/.tessarune-keep"_s); }},
