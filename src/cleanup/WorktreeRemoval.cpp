@@ -112,8 +112,9 @@ struct Promise {
     bool isPushed = false;
 };
 
-/// The moved folder is still the one that was checked, with nothing mounted inside, nothing new for Git and nothing
-/// running there, and Git's record of it is as it was checked. The cheap looks come last, nearest the record's drop.
+/// The moved folder is still the one that was checked, with nothing new for Git, Git's record of it as it was checked,
+/// nothing running there and nothing mounted inside. The walk of the folder comes last, nearest the record's drop:
+/// what appears inside after it goes to the Trash with the folder, and a volume mounted there would be emptied with it.
 std::optional<QString> secondLook(const Host &host, const Checked &checked, const QString &moved,
                                   const Promise &promise)
 {
@@ -121,16 +122,12 @@ std::optional<QString> secondLook(const Host &host, const Checked &checked, cons
     if (!folder || !folder->isFolder() || folder->device != checked.folder.device
         || folder->inode != checked.folder.inode)
         return u"Something else took the place of its folder during the clean, so it was left alone."_s;
-    if (auto blocker = movedContentsBlocker(moved))
-        return blocker->replace(moved, checked.path);
     if (auto blocker = uncommittedBlocker(gitStatus(host.programs, moved, checkTimeout, Submodules::leftOut),
                                           promise.reviewedFiles))
         return blocker;
     if (auto blocker = checked.record.dropBlocker(host.programs))
         return blocker;
     if (auto blocker = unfinishedOperation(checked.record.gitFolder()))
-        return blocker;
-    if (auto blocker = processBlocker(host, moved))
         return blocker;
     const auto mark = checked.record.mark(host.programs);
     if (!mark)
@@ -139,12 +136,16 @@ std::optional<QString> secondLook(const Host &host, const Checked &checked, cons
         return u"Its HEAD moved during the clean, so it was left alone."_s;
     if (mark->refs != checked.mark.refs)
         return u"Its refs or their reflogs changed during the clean, so it was left alone."_s;
-    // Once more, through the record, which leads to the folder wherever it is. HEAD is read last of all, right
-    // before the record goes.
+    // Once more, through the record, which leads to the folder wherever it is. HEAD is read last of all that Git is
+    // asked.
     if (promise.isPushed && unpushedCount(host, checked.record.gitFolder()) != u"0"_s)
         return u"It has commits that no remote holds now, so it was left alone."_s;
     if (currentHead(host, checked.record.gitFolder()) != promise.head)
         return u"Its HEAD moved during the clean, so it was left alone."_s;
+    if (auto blocker = processBlocker(host, moved))
+        return blocker;
+    if (auto blocker = movedContentsBlocker(moved))
+        return blocker->replace(moved, checked.path);
     return std::nullopt;
 }
 
@@ -177,8 +178,10 @@ MassActionStatus trashFolderAndDropRecord(const Host &host, const Checked &check
     if (const auto change = secondLook(host, checked, moved->path, promise))
         return putBack(host, checked, *moved, *change);
 
-    // What changes between the last look and Git's removal of the record goes unseen. That is milliseconds: the time
-    // to start Git and for it to delete the record.
+    // What appears in the folder after the walk, the last look, goes unseen until the record is gone: the time to start
+    // Git and for it to delete the record, measured at 2 to 17 ms, 3.5 ms typically, on a worktree of 3,000 files.
+    // What changes in the record after HEAD's read goes unseen for the process check and the walk besides: 13 to 28 ms
+    // there, and longer for a larger folder.
     const ShellOutcome dropped = checked.record.drop(host.programs);
     if (!dropped)
         return MassActionStatus::failure(u"folder moved to the Trash, but git did not run to prune its record"_s);

@@ -6,20 +6,41 @@
 #include "kit/LastMomentTrash.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
+#include "kit/UnreliableProcesses.h"
 #include "kit/Volume.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <filesystem>
 #include <fstream>
 #include <list>
+
+#include <sys/mount.h>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
 
 namespace {
+
+/// The real processes, which make a change once, right before their table is read next. Once the folder has moved,
+/// that read comes after the last question of the second look to Git.
+class ProcessesThatChangeThings : public UnreliableProcesses
+{
+public:
+    using UnreliableProcesses::UnreliableProcesses;
+
+    std::function<void()> beforeTable;
+
+    std::optional<QList<ProcessRecord>> processTable() override
+    {
+        if (const auto change = std::exchange(beforeTable, {}))
+            change();
+        return UnreliableProcesses::processTable();
+    }
+};
 
 class WorktreeRemoval : public ExecutorFixture
 {
@@ -277,9 +298,9 @@ TEST_F(WorktreeRemoval, PutsBackAFolderThatChangedBetweenTheChecksAndTheMove)
     };
     const Change changes[]{
         {"It holds commits that are on no branch", commitOnNoBranch},
-        {"Another volume is mounted inside it (TREE/data)",
+        {"Another volume is mounted inside it (TREE/scratch/data)",
          [&](const Checkout &tree) {
-             writeFile(volumes.emplace_back(tree.path + u"/data"_s).path() + u"/only"_s, "copy");
+             writeFile(volumes.emplace_back(tree.path + u"/scratch/data"_s).path() + u"/only"_s, "copy");
          }},
         {"node uses it (pid ",
          [&](const Checkout &tree) {
@@ -332,6 +353,41 @@ TEST_F(WorktreeRemoval, PutsBackAFolderThatChangedBetweenTheChecksAndTheMove)
         EXPECT_EQ(readFile(volume.path() + u"/only"_s), "copy");
     for (const Child &server : servers)
         EXPECT_TRUE(server.isAlive());
+}
+
+TEST_F(WorktreeRemoval, PutsBackAFolderInWhichAVolumeWasMountedAfterGitWasLastAsked)
+{
+    REQUIRE_OWN_PROCESSES();
+    const auto trash = LastMomentTrash::in(host);
+    const auto processes = std::make_shared<ProcessesThatChangeThings>(host.processes);
+    host.processes = processes;
+    const auto removed = shop.mergedWorktree(u"removed"_s);
+    const auto trashed = shop.mergedWorktree(u"trashed"_s);
+    const auto reviewed = scan();
+    std::list<Volume> volumes;
+
+    for (const auto &[tree, step] :
+         {std::pair{removed, MassActionKind(removal(removed))}, {trashed, trashing(trashed)}}) {
+        SCOPED_TRACE(tree.path.toStdString());
+        trash->afterMove = [&] {
+            const QString moved =
+                QDir(host.places.data + u"/Trash/files"_s).canonicalPath() + u'/' + lastPathComponent(tree.path);
+            ASSERT_TRUE(QFileInfo(moved).isDir());
+            processes->beforeTable = [&, moved] {
+                writeFile(volumes.emplace_back(moved + u"/data"_s).path() + u"/only"_s, "copy");
+            };
+        };
+
+        const MassActionStatus status = run(step, reviewed);
+
+        EXPECT_THAT(status, FailsWith(u"Another volume is mounted inside it (%1/data)"_s.arg(tree.path)));
+        EXPECT_THAT(status, FailsWith("It was put back from the Trash, and Git's record of it was kept."));
+        EXPECT_THAT(records(), Says(tree.path));
+        EXPECT_EQ(readFile(tree.path + u"/data/only"_s), "copy");
+        // The volume came back with the folder, away from the path where it would end.
+        umount2(qPrintable(tree.path + u"/data"_s), MNT_DETACH);
+    }
+    EXPECT_THAT(trashedPaths(), IsEmpty());
 }
 
 TEST_F(WorktreeRemoval, SaysWhereAPutBackLeftTheFolderAndItsRecord)
