@@ -198,6 +198,7 @@ TEST_F(Settings, ThatAnotherProgramDamagedKeepWhatTheWindowHadAndSaySoOnce)
         EXPECT_EQ(told.title, "Settings could not be read");
         EXPECT_THAT(told.detail, Says("goes on with the settings it had"));
         EXPECT_EQ(state().settings(), had);
+        EXPECT_FALSE(AppSettings::decode(readFile(file).value_or("")).has_value()) << "Nothing was written over it.";
         // Looked at again, as before each plan and each move, the same damage is not told again.
         damage();
         state().startSmartScan();
