@@ -103,3 +103,9 @@ bool AppSettings::isAbandonedProjectIgnored(const QString &path) const
 {
     return isCleanupTargetIgnored(path) || listsPath(ignoredAbandonedProjectPaths, path);
 }
+
+bool AppSettings::scansAlike(const AppSettings &other) const
+{
+    return projectRoots == other.projectRoots && cleanupInactivityHours == other.cleanupInactivityHours
+        && fetchesRemotesForMergeDetection == other.fetchesRemotesForMergeDetection;
+}

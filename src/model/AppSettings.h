@@ -51,6 +51,8 @@ struct AppSettings {
     static QString canonicalCleanupPath(const QString &path);
     bool isCleanupTargetIgnored(const QString &path) const;
     bool isAbandonedProjectIgnored(const QString &path) const;
+    /// Whether a full scan finds the same with either settings.
+    bool scansAlike(const AppSettings &other) const;
 
     bool operator==(const AppSettings &) const = default;
 };

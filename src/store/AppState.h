@@ -17,6 +17,7 @@
 #include "store/StoreOptions.h"
 #include "store/TaskScope.h"
 
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QTimer>
 #include <QUrl>
@@ -285,13 +286,28 @@ private:
     std::unique_ptr<Updater> m_updater;
 
     // Settings.cpp
+    enum class SettingsLook { beforeSave, whileRunning };
+    /// What stands in for settings that could not be read.
+    enum class InPlaceOfDamaged { defaults, settingsAsTheyWere };
+    /// Reads the file, and follows it from then on.
     void loadSettings();
     AppSettings readSettings();
-    void reportDamagedSettings(const std::optional<QByteArray> &contents);
+    void reportDamagedSettings(const std::optional<QByteArray> &contents, InPlaceOfDamaged standIn);
     Result<> writeSettings();
-    /// Another program's change to the file since it was last read or written goes into the settings, so that the
-    /// save keeps it, and the user hears of it.
-    void takeInOutsideChanges();
+    /// Another program's change to the file since it was last read or written goes into the settings, so that a save
+    /// keeps it, and the user hears of it. The file is never written here. True when the settings changed.
+    bool takeInOutsideChanges(SettingsLook look);
+    /// The same, with all that a change of the settings renews. Done when the watched file has settled, and before a
+    /// plan is made and each move, so that a watcher that is late never lets go of a folder protected meanwhile.
+    bool lookAtSettingsFile();
+    /// Whatever the window keeps in step with the settings.
+    void renewFromSettings();
+    /// Starts the scans that a change on the pages would have started.
+    void rescanForChangedSettings(const AppSettings &before);
+    /// The file as it is now: a write that replaced it left the watch on the one that it replaced.
+    void watchSettingsFile();
+    QFileSystemWatcher m_settingsWatcher;
+    QTimer m_settingsSettle;
     /// The file holds something that we could neither use nor copy.
     bool m_mustSetSettingsAside = false;
     /// The file as it was last read or written, and the settings that it held then.

@@ -56,6 +56,8 @@ QCoro::Task<MassActionStatus> AppState::cleanupOperation(MassActionItem item, Sn
     if (const auto processes = processesStoppedBy(item.kind, evidence); !processes.isEmpty())
         m_askedToQuit[phaseKey(item.kind)] += processes;
     const auto line = via.isEmpty() ? std::nullopt : RemovalLog::Line::of(item.kind, item.title, item.bytes, via);
+    // The executor keeps what is protected as the file says right now.
+    lookAtSettingsFile();
     const auto [status, isDone] = co_await uninterrupted(recordedStep, m_host, m_operations.cleanupOperation, item,
                                                          evidence, settings().diskProtectedPaths, line);
     if (isDone) {

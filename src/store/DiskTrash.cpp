@@ -53,6 +53,7 @@ QCoro::Task<> AppState::trashDiskItems(QSet<QString> paths)
     const QHash<QString, quint64> sizes = priorScan.itemSizes();
     const SnapshotScanResult fresh = co_await freshScan(settings());
     const auto applications = co_await background(runningApplications, m_host);
+    lookAtSettingsFile();
     const DiskReclaimContext context = diskReclaimContext(fresh, applications, settings());
 
     QStringList ordered = paths.values();

@@ -76,6 +76,8 @@ QCoro::Task<> AppState::carryOutMassCleanup(MutationGuard guard, QList<MassActio
             evidenceExpiry = QDeadlineTimer(m_options.runtimeEvidenceMaxAge);
         }
 
+        // A folder that was protected by hand in another program since the last step stays, however late the watch.
+        lookAtSettingsFile();
         const QString target = loggedTarget(item.kind, evidence);
         // Each step writes its own line in the removal log, with the move that it makes.
         const auto [status, isDone] = co_await runMassItem(item, evidence, reviewed);

@@ -1,24 +1,13 @@
 #include "base/Log.h"
 #include "store/AppState.h"
 
-namespace {
-
-/// Whether a full scan finds the same with either settings.
-bool scanAlike(const AppSettings &one, const AppSettings &other)
-{
-    return one.projectRoots == other.projectRoots && one.cleanupInactivityHours == other.cleanupInactivityHours
-        && one.fetchesRemotesForMergeDetection == other.fetchesRemotesForMergeDetection;
-}
-
-} // namespace
-
 void AppState::refresh()
 {
     if (!isMutationInProgress() && !isRefreshing()) {
         runFullScan();
         return;
     }
-    if (m_lastScanSettings && !scanAlike(*m_lastScanSettings, settings())) {
+    if (m_lastScanSettings && !m_lastScanSettings->scansAlike(settings())) {
         ++m_scanGeneration;
         m_owesFullScan = true;
     }

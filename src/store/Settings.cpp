@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <cerrno>
@@ -24,6 +25,13 @@ QString copyName(QStringView kind, const QByteArray &contents)
 QString damagedCopyName(const QByteArray &contents)
 {
     return copyName(u"damaged", contents);
+}
+
+/// What the running window says when the file changed under it and could not be read.
+QString unreadableWhileRunningDetail(const QString &keptAt)
+{
+    return u"Velk Zeduv goes on with the settings it had, and saves them over the file when you change one. "
+           u"What the file held is kept at %1."_s.arg(abbreviatedPath(keptAt));
 }
 
 QJsonObject objectOf(const AppSettings &settings)
@@ -63,10 +71,8 @@ Merge merged(const AppSettings &base, const AppSettings &ours, const AppSettings
 
 bool AppState::saveSettings()
 {
-    takeInOutsideChanges();
-    Wording::setCurrent(settings().plainLanguage);
-    raiseDataVersion();
-    followInsightChecks();
+    takeInOutsideChanges(SettingsLook::beforeSave);
+    renewFromSettings();
 
     const Result<> written = writeSettings();
     if (written)
@@ -77,12 +83,40 @@ bool AppState::saveSettings()
     return false;
 }
 
+void AppState::renewFromSettings()
+{
+    Wording::setCurrent(settings().plainLanguage);
+    raiseDataVersion();
+    followInsightChecks();
+}
+
 void AppState::loadSettings()
 {
     AppSettings loaded = readSettings();
     loaded.plainLanguage |= qgetenv("TESSARUNE_PLAIN") == "1";
     Wording::setCurrent(loaded.plainLanguage);
     settings.set(loaded);
+
+    // Editors and atomic writes replace the file, which only the folder's watch sees.
+    m_settingsWatcher.addPath(m_host.places.support);
+    watchSettingsFile();
+    m_settingsSettle.setSingleShot(true);
+    m_settingsSettle.setInterval(m_options.settingsSettleDelay);
+    m_settingsSettle.callOnTimeout(this, [this] {
+        watchSettingsFile();
+        lookAtSettingsFile();
+    });
+    const auto settle = [this] { m_settingsSettle.start(); };
+    connect(&m_settingsWatcher, &QFileSystemWatcher::directoryChanged, this, settle);
+    connect(&m_settingsWatcher, &QFileSystemWatcher::fileChanged, this, settle);
+}
+
+void AppState::watchSettingsFile()
+{
+    if (!m_settingsWatcher.files().isEmpty())
+        m_settingsWatcher.removePaths(m_settingsWatcher.files());
+    if (QFileInfo::exists(settingsURL()))
+        m_settingsWatcher.addPath(settingsURL());
 }
 
 AppSettings AppState::readSettings()
@@ -94,51 +128,97 @@ AppSettings AppState::readSettings()
 
     const auto decoded = m_settingsOnDisk ? AppSettings::decode(*m_settingsOnDisk) : std::nullopt;
     if (!decoded || !decoded->isIntact)
-        reportDamagedSettings(m_settingsOnDisk);
+        reportDamagedSettings(m_settingsOnDisk, InPlaceOfDamaged::defaults);
     if (decoded)
         m_settingsAsSaved = decoded->settings;
     return m_settingsAsSaved;
 }
 
-void AppState::takeInOutsideChanges()
+bool AppState::lookAtSettingsFile()
+{
+    if (!takeInOutsideChanges(SettingsLook::whileRunning))
+        return false;
+    renewFromSettings();
+    return true;
+}
+
+bool AppState::takeInOutsideChanges(SettingsLook look)
 {
     const std::optional<QByteArray> contents = readFile(settingsURL());
-    // A file that went away holds nothing to keep.
-    if (!contents || contents == m_settingsOnDisk)
-        return;
+    if (contents && contents == m_settingsOnDisk)
+        return false;
+    if (!contents) {
+        // A file that went away holds nothing to keep, and one that we could not read has been told of. At a save, the
+        // write finds out whether what stands there can be replaced.
+        if (look == SettingsLook::beforeSave || !entryExists(settingsURL()) || m_mustSetSettingsAside)
+            return false;
+        // Whatever can be read there later is new.
+        m_settingsOnDisk.reset();
+        Log::warn(u"settings.json was changed outside Velk Zeduv and could not be read"_s);
+        reportDamagedSettings(contents, InPlaceOfDamaged::settingsAsTheyWere);
+        return false;
+    }
     m_settingsOnDisk = contents;
     // What stood there before is gone, and what replaced it is the user's.
     m_mustSetSettingsAside = false;
     const auto decoded = AppSettings::decode(*contents);
     if (!decoded || !decoded->isIntact) {
         Log::warn(u"settings.json was changed outside Velk Zeduv and could not be read"_s);
-        return reportDamagedSettings(contents);
+        reportDamagedSettings(contents, InPlaceOfDamaged::settingsAsTheyWere);
+        return false;
     }
+    // Written anew with nothing changed, as by a program that formats it.
+    if (decoded->settings == m_settingsAsSaved)
+        return false;
 
     const Merge merge = merged(m_settingsAsSaved, settings(), decoded->settings);
+    m_settingsAsSaved = decoded->settings;
+    const AppSettings before = settings();
     settings.set(merge.settings);
-    QString detail = u"Those changes were kept, and yours were saved on top of them."_s;
+    rescanForChangedSettings(before);
+
+    const bool isSaving = look == SettingsLook::beforeSave;
+    QString detail = isSaving ? u"Those changes were kept, and yours were saved on top of them."_s
+                              : u"Velk Zeduv uses them from now on."_s;
     if (merge.overrodeOutsideChange) {
+        const QString yours = isSaving ? u"yours was saved"_s : u"yours stands"_s;
         const QString copy = supportFile(copyName(u"outside", *contents));
         const bool isKept = bool(writeFileAtomically(copy, *contents));
-        detail = isKept
-            ? u"Where both changed the same setting, yours was saved. The file as it was is kept at %1."_s.arg(
-                  abbreviatedPath(copy))
-            : u"Where both changed the same setting, yours was saved, and the other value is lost."_s;
+        detail = isKept ? u"Where both changed the same setting, %1. The file as it was is kept at %2."_s.arg(
+                              yours, abbreviatedPath(copy))
+                        : u"Where both changed the same setting, %1, and the other value is lost."_s.arg(yours);
     }
     Log::warn(u"settings.json was changed outside Velk Zeduv; "_s + detail);
     actionMessage.set(ActionMessage::info(u"Settings were changed outside Velk Zeduv"_s, detail));
+    return settings() != before;
 }
 
-void AppState::reportDamagedSettings(const std::optional<QByteArray> &contents)
+void AppState::rescanForChangedSettings(const AppSettings &before)
+{
+    const AppSettings &now = settings();
+    if (!before.scansAlike(now))
+        refresh();
+    if (before.diskIgnoredCacheNames != now.diskIgnoredCacheNames
+        || before.diskProtectedPaths != now.diskProtectedPaths) {
+        // A result that offers what is protected now is never shown.
+        diskScan.set(std::nullopt);
+        runDiskScan();
+    }
+    if (before.refreshIntervalSeconds != now.refreshIntervalSeconds)
+        restartAutomaticRefresh();
+}
+
+void AppState::reportDamagedSettings(const std::optional<QByteArray> &contents, InPlaceOfDamaged standIn)
 {
     const QString copy = supportFile(damagedCopyName(contents.value_or("")));
     m_mustSetSettingsAside = !contents || !writeFileAtomically(copy, *contents);
     const QString kept = m_mustSetSettingsAside ? settingsURL() : copy;
 
     Log::error(u"settings could not be read; the file is kept at "_s + kept);
-    actionMessage.set(
-        ActionMessage::failure(AppSettings::unreadableTitle.toString(), AppSettings::unreadableDetail(kept)));
+    actionMessage.set(ActionMessage::failure(AppSettings::unreadableTitle.toString(),
+                                             standIn == InPlaceOfDamaged::defaults
+                                                 ? AppSettings::unreadableDetail(kept)
+                                                 : unreadableWhileRunningDetail(kept)));
 }
 
 Result<> AppState::writeSettings()

@@ -23,6 +23,7 @@ void AppState::startSmartScan()
     if (smartScanStage() == SmartScanStage::scanning || smartScanStage() == SmartScanStage::cleaning
         || isMutationInProgress())
         return;
+    lookAtSettingsFile();
     smartScanStage.set(SmartScanStage::scanning);
     smartScanExcluded.set({});
     smartScanSkippedCategories.set({});
@@ -63,6 +64,7 @@ void AppState::showSmartScanResults()
         startSmartScan();
         return;
     }
+    lookAtSettingsFile();
     smartScanStage.set(SmartScanStage::results);
     if (!lastFullScanAt() || isOlderThan(*lastFullScanAt(), resultsMaxAge, now()))
         refresh();
@@ -80,6 +82,9 @@ QSet<QString> AppState::smartScanSelection(const CleanupPlan &plan) const
 
 void AppState::startSmartClean()
 {
+    // What the user reviewed was planned with the settings of before. The plan shows anew, and waits for a second look.
+    if (lookAtSettingsFile())
+        return;
     const CleanupPlan plan = cleanupPlan();
     if (startMassCleanup(plan.actionItems(smartScanSelection(plan))))
         smartScanStage.set(SmartScanStage::cleaning);

@@ -60,6 +60,9 @@ struct StoreOptions {
     std::chrono::milliseconds longestRefreshTick = 30s;
     std::chrono::milliseconds usageInterval = 4s;
 
+    /// How long settings.json must rest after a change before the window reads it: an editor may write it in steps.
+    std::chrono::milliseconds settingsSettleDelay = 200ms;
+
     std::chrono::milliseconds firstDiskScanCheckDelay = 60s;
     std::chrono::milliseconds diskScanCheckInterval = 1h;
 

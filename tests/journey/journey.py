@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """One user's journey through the real executable, on a real desktop, driven by real keys and clicks.
 
-    journey.py TESSARUNE TEST_CHILD CLOCK_SHIFT journey|notification
+    journey.py TESSARUNE TEST_CHILD CLOCK_SHIFT journey|notification|protection
 
 It moves into PID, network and mount namespaces of its own, with a new home folder, so that whatever the application
 pauses, stops or cleans was started here. It finds controls through the accessibility bus, as a screen reader does,
@@ -28,7 +28,8 @@ def main():
         sys.exit(in_own_namespaces())
     journey = Journey(os.environ["JOURNEY_SCRATCH"], *sys.argv[1:4])
     try:
-        {"journey": journey.everything_a_user_does, "notification": journey.a_notification_stops_a_server}[sys.argv[4]]()
+        {"journey": journey.everything_a_user_does, "notification": journey.a_notification_stops_a_server,
+         "protection": journey.a_folder_protected_in_the_file_stays}[sys.argv[4]]()
         print("1 passed, 0 failed")
     except Failure as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
@@ -418,6 +419,38 @@ class Journey:
         notice = wait_for(lambda: shown_windows("Dunst"), "the notification on the screen")[0]
         run("xdotool", "mousemove", "--window", notice, "--sync", "20", "10", "click", "1")
         wait_for(lambda: server.poll() is not None, "the server to stop")
+        self.quit()
+
+    def a_folder_protected_in_the_file_stays(self):
+        shop = self.repository("shop")
+        search = self.worktree(shop, "search", merged=True)
+        draft = self.worktree(shop, "draft", merged=True)
+        self.write(self.settings_file, json.dumps({"projectRoots": [self.work],
+                                                   "fetchesRemotesForMergeDetection": False}))
+        screen = self.screen
+        self.launch()
+        screen.wait_for("shop", "check box")
+
+        # Another program protects one of the finished worktrees, and replaces the file as editors do.
+        edited = json.dumps(dict(self.settings(), diskProtectedPaths=[draft]))
+        os.rename(self.write(f"{self.support}/.settings.json.edited", edited), self.settings_file)
+        screen.wait_for("Settings were changed outside Velk Zeduv")
+        with open(self.settings_file) as file:
+            check(file.read() == edited, "the window wrote the file back")
+        wait_for(lambda: not screen.shows("Settings were changed outside Velk Zeduv"), "the notice to go")
+
+        screen.click("Smart Scan", "check box")
+        screen.click("Start Smart Scan", "push button")
+        screen.click("Clean up", "push button", starts=True)
+        screen.wait_for("Done", "push button")
+        wait_for(lambda: search in self.trashed(), "the other finished worktree in the Trash")
+        check(os.path.isdir(draft) and draft not in self.trashed(), "the protected worktree was moved")
+        with open(f"{self.home}/.local/state/Tessarune/Tessarune.log") as log:
+            check("settings.json was changed outside Velk Zeduv" in log.read(), "the session log lacks the change")
+        screen.click("Done", "push button")
+
+        screen.click("Settings", "push button")
+        screen.wait_for("~/Projects/clients/shop-draft")
         self.quit()
 
     def notification_record(self):

@@ -1,4 +1,5 @@
 #include "base/Files.h"
+#include "kit/SessionLog.h"
 #include "kit/TestFiles.h"
 #include "kit/store/StoreFixture.h"
 #include "model/Wording.h"
@@ -11,7 +12,23 @@ struct Settings : StoreFixture {
     QString file = host.places.support + u"/settings.json"_s;
 
     QFileInfoList keptCopies() const { return QDir(host.places.support).entryInfoList({u"settings.damaged-*"_s}); }
+
+    /// Waits until the window has taken in that another program protects this folder.
+    [[nodiscard]] bool awaitProtected(const QString &path)
+    {
+        return waitUntil([&] { return state().settings().diskProtectedPaths.contains(path); });
+    }
 };
+
+qsizetype linesSaying(const std::string &log, const std::string &text)
+{
+    qsizetype count = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+const std::string takenIn = "settings.json was changed outside Velk Zeduv; Velk Zeduv uses them from now on.";
 
 } // namespace
 
@@ -113,4 +130,90 @@ TEST_F(Settings, ChangedByAnotherProgramWhileTheWindowRunsAreKeptUnderTheWindows
     ASSERT_EQ(keptCopies().size(), 1);
     EXPECT_EQ(readFile(keptCopies().first().filePath()), broken);
     EXPECT_EQ(takeMessage().title, "Settings could not be read");
+}
+
+TEST_F(Settings, ChangedByAnotherProgramAreTakenInAsTheyLandAndNotWrittenBack)
+{
+    const SessionLog log;
+    writeFile(file, R"({"projectRoots": ["/srv/shop"]})");
+    state();
+
+    // An editor that replaces the file, then one that writes into the file that replaced it.
+    const QByteArray replaced = R"({"projectRoots": ["/srv/shop", "/srv/blog"], "diskProtectedPaths": ["/keep"]})";
+    ASSERT_TRUE(writeFileAtomically(file, replaced));
+    ASSERT_TRUE(awaitProtected(u"/keep"_s));
+    EXPECT_EQ(state().settings().projectRoots, (QStringList{u"/srv/shop"_s, u"/srv/blog"_s}));
+    const ActionMessage told = takeMessage();
+    EXPECT_EQ(told.kind, ActionMessage::Kind::info);
+    EXPECT_EQ(told.title, "Settings were changed outside Velk Zeduv");
+    EXPECT_EQ(told.detail, "Velk Zeduv uses them from now on.");
+    EXPECT_TRUE(
+        waitUntil([&] { return log.text().find("scan started (roots: /srv/shop, /srv/blog)") != std::string::npos; }));
+
+    const QByteArray written = R"({"projectRoots": ["/srv/blog"], "diskProtectedPaths": ["/keep", "/also"]})";
+    writeFile(file, written);
+    ASSERT_TRUE(awaitProtected(u"/also"_s));
+    EXPECT_EQ(state().settings().projectRoots, QStringList{u"/srv/blog"_s});
+    EXPECT_EQ(readFile(file), written);
+    EXPECT_EQ(linesSaying(log.text(), takenIn), 2);
+}
+
+TEST_F(Settings, SavedByTheWindowAreNotTakenForAnotherProgramsChange)
+{
+    const SessionLog log;
+    state().settings.edit([](AppSettings &settings) { settings.diskProtectedPaths = {u"/keep"_s}; });
+    ASSERT_TRUE(state().saveSettings());
+    // Smart Scan looks at the file before it plans.
+    state().startSmartScan();
+    EXPECT_EQ(state().actionMessage(), std::nullopt);
+
+    writeFile(file, R"({"projectRoots": [], "diskProtectedPaths": ["/keep", "/also"]})");
+    ASSERT_TRUE(awaitProtected(u"/also"_s));
+    EXPECT_EQ(linesSaying(log.text(), "changed outside"), 1) << log.text();
+}
+
+TEST_F(Settings, ThatAnotherProgramDamagedKeepWhatTheWindowHadAndSaySoOnce)
+{
+    const SessionLog log;
+    struct Damage {
+        std::function<void()> done;
+        qsizetype keptCopies;
+    };
+    const Damage damages[] = {
+        {[&] { writeFile(file, R"({"projectRoots": [], "diskProtectedPaths": ["/ke)"); }, 1},
+        {[&] {
+             QFile::remove(file);
+             QDir().mkdir(file);
+         },
+         0},
+    };
+    for (const auto &[damage, copies] : damages) {
+        const auto toldBefore = linesSaying(log.text(), "settings could not be read");
+        writeFile(file, R"({"projectRoots": [], "diskProtectedPaths": ["/keep"]})");
+        const AppSettings had = state().settings();
+
+        damage();
+        const ActionMessage told = takeMessage();
+        EXPECT_EQ(told.kind, ActionMessage::Kind::failure);
+        EXPECT_EQ(told.title, "Settings could not be read");
+        EXPECT_THAT(told.detail, Says("goes on with the settings it had"));
+        EXPECT_EQ(state().settings(), had);
+        EXPECT_FALSE(AppSettings::decode(readFile(file).value_or("")).has_value()) << "Nothing was written over it.";
+        // Looked at again, as before each plan and each move, the same damage is not told again.
+        damage();
+        state().startSmartScan();
+        ASSERT_TRUE(settle());
+
+        QDir(file).removeRecursively();
+        writeFile(file, R"({"projectRoots": [], "diskProtectedPaths": ["/keep", "/also"]})");
+        ASSERT_TRUE(awaitProtected(u"/also"_s));
+        EXPECT_EQ(takeMessage().title, "Settings were changed outside Velk Zeduv");
+        EXPECT_EQ(linesSaying(log.text(), "settings could not be read"), toldBefore + 1) << log.text();
+        EXPECT_TRUE(state().saveSettings());
+        EXPECT_EQ(readFile(file), state().settings().encode());
+        EXPECT_EQ(keptCopies().size(), copies) << "A file that can be read again is not set aside.";
+        quit();
+        for (const QFileInfo &copy : keptCopies())
+            QFile::remove(copy.filePath());
+    }
 }

@@ -211,6 +211,41 @@ TEST_F(SmartClean, LeavesDetachedLockedNestedAndProtectedWorktreesAndEveryCommit
     EXPECT_THAT(shop.git({u"fsck"_s, u"--unreachable"_s}), testing::Not(Says("commit")));
 }
 
+TEST_F(SmartClean, KeepsAWorktreeThatAnotherProgramProtectedAfterThePlanHoweverLateTheWatch)
+{
+    REQUIRE_OWN_PROCESSES();
+    shop.mergedWorktree(u"first"_s);
+    shop.mergedWorktree(u"second"_s);
+    options.settingsSettleDelay = 24h;
+    const Gate executor;
+    options.operations.cleanupOperation =
+        [executor, real = options.operations.completed(host).cleanupOperation](const auto &...arguments) {
+            executor.pass();
+            return real(arguments...);
+        };
+    state().settings.set(settings);
+    ASSERT_TRUE(state().saveSettings());
+    scanForResults();
+    ASSERT_EQ(plannedPaths().size(), 2);
+
+    executor.close();
+    state().startSmartClean();
+    ASSERT_TRUE(waitUntil([&] { return executor.arrivals() == 1; }));
+    const QList<MassActionItem> steps = state().massCleanupRun()->items;
+    const QString moved = phaseKey(steps[0].kind);
+    const QString protectedMeanwhile = phaseKey(steps[1].kind);
+    AppSettings edited = settings;
+    edited.diskProtectedPaths = {protectedMeanwhile};
+    ASSERT_TRUE(writeFileAtomically(state().settingsURL(), edited.encode()));
+    executor.open();
+    const SmartScanReport report = awaitReport();
+
+    EXPECT_THAT(trashedPaths(), ElementsAre(moved));
+    EXPECT_TRUE(QFileInfo(protectedMeanwhile).isDir());
+    EXPECT_THAT(mapped(report.skipped, &SmartScanReport::Skipped::reason), ElementsAre(Says("never be cleaned")));
+    EXPECT_EQ(state().settings().diskProtectedPaths, QStringList{protectedMeanwhile});
+}
+
 TEST_F(SmartClean, WithABlockingScanIssueOnlyRecordFixesAndLeftoverEndsRun)
 {
     REQUIRE_OWN_PROCESSES();
