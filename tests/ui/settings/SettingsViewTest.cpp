@@ -167,6 +167,8 @@ TEST_F(Settings, TabWalksDownTheWindowAndKeepsTheFocusInView)
 
 TEST_F(Settings, AChangeThatCouldNotBeSavedIsReportedInTheWindow)
 {
+    // Else the watch of the file may find the folder first, and the save would set it aside.
+    options.settingsSettleDelay = 24h;
     open();
     state().actionMessage.set(ActionMessage::info(u"Stopped"_s, u"Somewhere else."_s));
     EXPECT_FALSE(showsText(window(), u"Stopped"_s));
