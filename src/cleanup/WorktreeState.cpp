@@ -32,6 +32,10 @@ constexpr Operation operations[]{
     {u"sequencer", u"A cherry-pick or revert of several commits"},
     {u"BISECT_START", u"A bisect"},
     {u"BISECT_LOG", u"A bisect"},
+    // Its conflicts and the commit made so far lie nowhere else.
+    {u"NOTES_MERGE_WORKTREE", u"A notes merge"},
+    {u"NOTES_MERGE_PARTIAL", u"A notes merge"},
+    {u"NOTES_MERGE_REF", u"A notes merge"},
 };
 
 /// One entry of `git ls-files -v --stage -z`: "TAG MODE OBJECT STAGE\tPATH".

@@ -119,8 +119,9 @@ TEST_F(ReclaimScan, OmitsWhatHoldsARepositoryOrChangedAfterTheStart)
 TEST_F(ReclaimScan, OmitsWhatHoldsAnotherVersionControlsRepository)
 {
     install(at(u"web"_s));
-    for (int number = 0; const QString &marker :
-                         {u".bzr"_s, u"_darcs"_s, u".pijul"_s, u".sl"_s, u".jj"_s, u".fslckout"_s, u"_FOSSIL_"_s})
+    for (int number = 0;
+         const QString &marker : {u".bzr"_s, u"_darcs"_s, u".pijul"_s, u".sl"_s, u".jj"_s, u".fslckout"_s,
+                                  u"_FOSSIL_"_s, u"RCS"_s, u"SCCS"_s, u"CVS"_s, u"_MTN"_s, u"index.js,v"_s})
         writeFile(install(at(u"other/%1"_s.arg(++number))) + u"/patched/"_s + marker);
 
     EXPECT_THAT(offered(scan()), ElementsAre(at(u"web/node_modules"_s)));

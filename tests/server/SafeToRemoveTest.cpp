@@ -438,3 +438,64 @@ TEST_F(SafeToRemove, AWorktreeThatChangedSinceTheSavedReportIsNoLongerSafe)
     EXPECT_THAT(entries[u"locked-later"_s], Has(R"({"safeToRemove":false})"));
     EXPECT_THAT(entries[u"locked-later"_s][u"keptBecause"].toString(), Says(u"locked in Git"_s));
 }
+
+TEST_F(SafeToRemove, NotWithWorkThatGitsStatusDoesNotShow)
+{
+    for (const QString &program : {u"ci"_s, u"cvs"_s}) {
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            GTEST_SKIP() << program.toStdString() << " is not installed";
+    }
+    ignoreInEveryWorktree("/ignored/");
+    const auto checkInWithRcs = [](const QString &folder) {
+        return [folder](const Checkout &tree, AppSettings &) {
+            writeFile(tree.path + u'/' + folder + u"/only-copy.txt"_s, "mine\n");
+            runIn(tree.path + u'/' + folder, u"ci"_s, {u"-u"_s, u"-t-notes"_s, u"-mKept"_s, u"only-copy.txt"_s});
+            return nullptr;
+        };
+    };
+    const auto markerFolder = [](const QString &name) {
+        return [name](const Checkout &tree, AppSettings &) {
+            writeFile(tree.path + u"/ignored/build/"_s + name + u"/history"_s, "kept nowhere else\n");
+            return nullptr;
+        };
+    };
+    const QList<Hazard> hazards{
+        {u"notes-merge"_s,
+         [](const Checkout &tree, AppSettings &) {
+             tree.git({u"notes"_s, u"add"_s, u"-m"_s, u"mine"_s});
+             tree.git({u"notes"_s, u"--ref=theirs"_s, u"add"_s, u"-m"_s, u"theirs"_s});
+             // A conflict stops it half way, and its answer is a failure.
+             const auto merged = Shell::run(u"/usr/bin/git"_s,
+                                            {u"-C"_s, tree.path, u"-c"_s, u"user.name=Ada"_s, u"-c"_s,
+                                             u"user.email=ada@example.com"_s, u"notes"_s, u"merge"_s, u"theirs"_s},
+                                            60s);
+             EXPECT_TRUE(merged && merged->exitCode == 1);
+             EXPECT_TRUE(entryExists(tree.git({u"rev-parse"_s, u"--git-path"_s, u"NOTES_MERGE_PARTIAL"_s})));
+             return nullptr;
+         },
+         u"A notes merge is half done in it"_s},
+        {u"rcs-folder"_s,
+         [=](const Checkout &tree, AppSettings &settings) {
+             QDir().mkpath(tree.path + u"/ignored/notes/RCS"_s);
+             return checkInWithRcs(u"ignored/notes"_s)(tree, settings);
+         },
+         u"Another worktree or project is inside it"_s},
+        {u"rcs-file"_s, checkInWithRcs(u"ignored/notes"_s), u"An RCS history is inside it"_s},
+        {u"cvs-checkout"_s,
+         [](const Checkout &tree, AppSettings &) {
+             const QString root = Sandbox::home() + u"/cvsroot"_s;
+             runIn(root, u"cvs"_s, {u"-d"_s, root, u"init"_s});
+             writeFile(Sandbox::home() + u"/import/notes.txt"_s, "first\n");
+             runIn(Sandbox::home() + u"/import"_s, u"cvs"_s,
+                   {u"-d"_s, root, u"import"_s, u"-m"_s, u"Start"_s, u"notes"_s, u"ada"_s, u"start"_s});
+             runIn(tree.path + u"/ignored"_s, u"cvs"_s, {u"-d"_s, root, u"checkout"_s, u"notes"_s});
+             writeFile(tree.path + u"/ignored/notes/notes.txt"_s, "an edit that only this checkout has\n");
+             return nullptr;
+         },
+         u"Another worktree or project is inside it"_s},
+        {u"sccs"_s, markerFolder(u"SCCS"_s), u"Another worktree or project is inside it"_s},
+        {u"monotone"_s, markerFolder(u"_MTN"_s), u"Another worktree or project is inside it"_s},
+    };
+
+    expectBothKeep(toolSays(hazards), hazards);
+}
