@@ -13,6 +13,8 @@
 std::optional<QString> unfinishedOperation(const QString &gitFolder);
 
 /// Why the checkout at `folder` must stay because of a tracked file that Git was told to overlook (skip-worktree or
-/// assume-unchanged) and that differs from the index. A file that is absent is left out by a sparse checkout and is no
-/// change. Nothing runs of the repository's: a file that a filter would have changed reads as changed.
+/// assume-unchanged) and that differs from the index as Git compares them: its mode, or its contents after the line
+/// endings and encoding that Git would convert. A file that is absent is left out by a sparse checkout and is no
+/// change. Nothing runs of the repository's: a file that passes
+/// through a filter cannot be compared, and keeps it.
 std::optional<QString> overlookedChange(const Programs &programs, const QString &folder);

@@ -459,6 +459,17 @@ TEST_F(SafeToRemove, NotWithWorkThatGitsStatusDoesNotShow)
             return nullptr;
         };
     };
+    // Commits a file with attributes of its own in the worktree, checks it out again as Git writes it, and merges and
+    // pushes once more.
+    const auto committed = [&](const Checkout &tree, const QString &branch, const QByteArray &attributes) {
+        tree.write(branch + u"/.gitattributes"_s, attributes);
+        tree.commit(branch + u"/notes.txt"_s, "one\ntwo\n");
+        QFile::remove(tree.path + u'/' + branch + u"/notes.txt"_s);
+        tree.git({u"checkout"_s, u"--"_s, branch + u"/notes.txt"_s});
+        tree.git({u"update-index"_s, u"--skip-worktree"_s, branch + u"/notes.txt"_s});
+        shop.git({u"merge"_s, u"--no-ff"_s, u"--no-edit"_s, branch});
+        shop.git({u"push"_s, u"origin"_s, u"main"_s});
+    };
     const QList<Hazard> hazards{
         {u"notes-merge"_s,
          [](const Checkout &tree, AppSettings &) {
@@ -495,7 +506,87 @@ TEST_F(SafeToRemove, NotWithWorkThatGitsStatusDoesNotShow)
          u"Another worktree or project is inside it"_s},
         {u"sccs"_s, markerFolder(u"SCCS"_s), u"Another worktree or project is inside it"_s},
         {u"monotone"_s, markerFolder(u"_MTN"_s), u"Another worktree or project is inside it"_s},
+        // Git converts the line endings on checkout, and the file as it came is no change.
+        {u"converted"_s,
+         [&](const Checkout &tree, AppSettings &) {
+             committed(tree, u"converted"_s, "*.txt eol=crlf\n");
+             EXPECT_EQ(readFile(tree.path + u"/converted/notes.txt"_s), "one\r\ntwo\r\n");
+             return nullptr;
+         },
+         {}},
+        {u"converted-edited"_s,
+         [&](const Checkout &tree, AppSettings &) {
+             committed(tree, u"converted-edited"_s, "*.txt eol=crlf\n");
+             tree.write(u"converted-edited/notes.txt"_s, "one\r\nthree\r\n");
+             return nullptr;
+         },
+         u"Its file converted-edited/notes.txt holds a change that Git was told to overlook"_s},
+        // What a filter would make of it is known only by running the repository's command, which no check does.
+        {u"filtered"_s,
+         [&](const Checkout &tree, AppSettings &) {
+             committed(tree, u"filtered"_s, "*.txt filter=shout\n");
+             shop.git({u"config"_s, u"extensions.worktreeConfig"_s, u"true"_s});
+             tree.git({u"config"_s, u"--worktree"_s, u"filter.shout.clean"_s, u"touch filter-ran; cat"_s});
+             return nullptr;
+         },
+         u"Its file filtered/notes.txt, which Git was told to overlook, passes through a filter"_s},
+        {u"mode"_s,
+         [](const Checkout &tree, AppSettings &) {
+             tree.git({u"update-index"_s, u"--assume-unchanged"_s, u"README.md"_s});
+             EXPECT_TRUE(QFile::setPermissions(tree.path + u"/README.md"_s,
+                                               QFile::permissions(tree.path + u"/README.md"_s) | QFile::ExeOwner));
+             return nullptr;
+         },
+         u"Its file README.md holds a change that Git was told to overlook"_s},
     };
 
     expectBothKeep(toolSays(hazards), hazards);
+    EXPECT_FALSE(entryExists(trees[u"filtered"_s].path + u"/filter-ran"_s));
+}
+
+TEST_F(SafeToRemove, ReadsTheOverlookedFilesOfAnIndexTooLargeToList)
+{
+    // A sparse checkout of 64,000 files with long paths, all left out of the folder: Git's listing of them passes
+    // what one run may print.
+    const Checkout tree = shop.worktree(u"sparse"_s);
+    trees.insert(u"sparse"_s, tree);
+    const QByteArray blob = QByteArray::fromHex(tree.git({u"hash-object"_s, u"-w"_s, u"README.md"_s}).toLatin1());
+    QByteArray copies;
+    for (int number = 0; number < 64'000; ++number)
+        copies +=
+            "100644 " + QByteArray(140, 'f') + QByteArray::number(number).rightJustified(6, '0') + ".txt" + '\0' + blob;
+    const QString folder = tree.git(
+        {u"hash-object"_s, u"-w"_s, u"-t"_s, u"tree"_s, writeFile(Sandbox::home() + u"/generated.tree"_s, copies)});
+    const QString deep = u"generated/%1/%2/"_s.arg(QString(200, u'd'), QString(200, u'e'));
+    tree.git({u"read-tree"_s, u"--prefix="_s + deep, folder});
+    tree.git({u"commit"_s, u"--quiet"_s, u"--message"_s, u"Generate"_s});
+    tree.git({u"sparse-checkout"_s, u"set"_s, u"--no-cone"_s, u"/*"_s, u"!/generated/"_s});
+    tree.git({u"push"_s, u"origin"_s, u"HEAD:main"_s});
+    EXPECT_FALSE(
+        Shell::run(u"/usr/bin/git"_s, {u"-C"_s, tree.path, u"ls-files"_s, u"-v"_s, u"--stage"_s, u"-z"_s}, 120s));
+    writeFile(host.places.support + u"/settings.json"_s, settings.encode());
+    const auto toolSaysOfIt = [&] {
+        told = MCPServer::disk({.includeAll = true, .refresh = true}, MCPServer::Probe::live(host),
+                               QDateTime::currentDateTimeUtc());
+        for (const QJsonValue &entry : told[u"worktrees"][u"all"].toArray()) {
+            if (entry[u"branch"] == u"sparse"_s)
+                return entry.toObject();
+        }
+        return QJsonObject();
+    };
+
+    tree.git({u"update-index"_s, u"--assume-unchanged"_s, u"README.md"_s});
+    tree.write(u"README.md"_s, "an edit that no commit holds\n");
+    const QString refusal = u"Its file README.md holds a change that Git was told to overlook"_s;
+    const QJsonObject kept = toolSaysOfIt();
+    EXPECT_THAT(kept, Has(R"({"safeToRemove":false,"modifiedFiles":0,"untrackedFiles":0,"unpushedCommits":0,
+        "merged":"merged into origin/main"})"));
+    EXPECT_THAT(kept[u"keptBecause"].toString(), Says(refusal));
+    EXPECT_THAT(windowRemoves(u"sparse"_s).text, Says(refusal));
+    EXPECT_TRUE(tree.exists());
+
+    tree.write(u"README.md"_s);
+    EXPECT_THAT(toolSaysOfIt(), Has(R"({"safeToRemove":true})"));
+    EXPECT_TRUE(windowRemoves(u"sparse"_s).isSuccess());
+    EXPECT_FALSE(tree.exists());
 }
