@@ -43,6 +43,15 @@ constexpr Operation operations[]{
     {u"NOTES_MERGE_REF", u"A notes merge"},
 };
 
+std::optional<QStringView> operationUnderWay(const QString &gitFolder)
+{
+    for (const Operation &operation : operations) {
+        if (entryExists(gitFolder + u'/' + operation.entry.toString()))
+            return operation.name;
+    }
+    return std::nullopt;
+}
+
 /// An entry of the index that Git was told to overlook, or a submodule.
 struct IndexEntry {
     /// 'S' marks skip-worktree, a lower-case tag assume-unchanged, as `git ls-files -v` writes them.
@@ -359,7 +368,7 @@ private:
     std::optional<bool> m_tracksModes;
 };
 
-/// As `overlookedChange`, for the checkout at `folder`, which lies at `prefix` in the worktree.
+/// As `overlookedChange`, for the checkout at `folder`, which lies at `prefix` in the worktree, and its submodules.
 std::optional<QString> overlookedChangeIn(const Programs &programs, const QString &folder, const QString &prefix)
 {
     const Git git{programs, folder, checkTimeout};
@@ -385,6 +394,14 @@ std::optional<QString> overlookedChangeIn(const Programs &programs, const QStrin
                    "which Velk Zeduv does not run, so it could not be compared and was left alone."_s.arg(path());
         }
     }
+    // A submodule that was checked out has an index of its own, with its own overlooked files.
+    for (const IndexEntry &entry : *entries) {
+        const QString path = isSubmodule(entry) ? decodedPath(entry.path) : QString();
+        if (path.isEmpty() || !entryExists(folder + u'/' + path + u"/.git"_s))
+            continue;
+        if (auto blocker = overlookedChangeIn(programs, folder + u'/' + path, prefix + path + u'/'))
+            return blocker;
+    }
     return std::nullopt;
 }
 
@@ -392,10 +409,15 @@ std::optional<QString> overlookedChangeIn(const Programs &programs, const QStrin
 
 std::optional<QString> unfinishedOperation(const QString &gitFolder)
 {
-    for (const Operation &operation : operations) {
-        if (entryExists(gitFolder + u'/' + operation.entry.toString()))
-            return u"%1 is half done in it, so it was left alone."_s.arg(operation.name);
-    }
+    if (const auto name = operationUnderWay(gitFolder))
+        return u"%1 is half done in it, so it was left alone."_s.arg(*name);
+    return std::nullopt;
+}
+
+std::optional<QString> unfinishedOperationInSubmodule(const QString &gitFolder, const QString &submodule)
+{
+    if (const auto name = operationUnderWay(gitFolder))
+        return u"%1 is half done in its submodule %2, so it was left alone."_s.arg(*name, submodule);
     return std::nullopt;
 }
 

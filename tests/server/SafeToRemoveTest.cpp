@@ -439,6 +439,65 @@ TEST_F(SafeToRemove, AWorktreeThatChangedSinceTheSavedReportIsNoLongerSafe)
     EXPECT_THAT(entries[u"locked-later"_s][u"keptBecause"].toString(), Says(u"locked in Git"_s));
 }
 
+TEST_F(SafeToRemove, NotWithWorkHiddenInASubmodule)
+{
+    // Two deep: the shop holds the library, which holds the engine.
+    const QStringList submodule{u"-c"_s, u"protocol.file.allow=always"_s, u"submodule"_s};
+    const auto engine = workspace.repository(u"engine"_s);
+    const auto library = workspace.repository(u"library"_s);
+    library.git(submodule + QStringList{u"add"_s, engine.path, u"deps/engine"_s});
+    library.commit(u"README.md"_s, "with an engine");
+    library.git({u"push"_s, u"origin"_s, u"main"_s});
+    shop.git(submodule + QStringList{u"add"_s, library.path, u"third/library"_s});
+    shop.commit(u"README.md"_s, "with a library");
+    shop.git({u"push"_s, u"origin"_s, u"main"_s});
+
+    const auto inSubmodule = [&](const QString &folder, const std::function<void(const Checkout &)> &change) {
+        return [=](const Checkout &tree, AppSettings &) {
+            tree.git(submodule + QStringList{u"update"_s, u"--init"_s, u"--recursive"_s});
+            change(Checkout{tree.path + u'/' + folder});
+            return nullptr;
+        };
+    };
+    const auto overlooked = [](const QString &mark) {
+        return [mark](const Checkout &inner) {
+            inner.git({u"update-index"_s, mark, u"README.md"_s});
+            inner.write(u"README.md"_s, "an edit that no commit holds\n");
+        };
+    };
+    const QList<Hazard> hazards{
+        {u"sub-skip-worktree"_s, inSubmodule(u"third/library"_s, overlooked(u"--skip-worktree"_s)),
+         u"Its file third/library/README.md holds a change that Git was told to overlook"_s},
+        {u"sub-assume-unchanged"_s, inSubmodule(u"third/library"_s, overlooked(u"--assume-unchanged"_s)),
+         u"Its file third/library/README.md holds a change that Git was told to overlook"_s},
+        {u"nested-assume-unchanged"_s, inSubmodule(u"third/library/deps/engine"_s, overlooked(u"--assume-unchanged"_s)),
+         u"Its file third/library/deps/engine/README.md holds a change that Git was told to overlook"_s},
+        // The submodules' repositories lie in the worktree's record and go with it.
+        {u"sub-stash"_s,
+         inSubmodule(u"third/library"_s,
+                     [](const Checkout &inner) {
+                         inner.write(u"README.md"_s, "put aside\n");
+                         inner.git({u"stash"_s});
+                     }),
+         u"Its submodule library has a stash"_s},
+        {u"nested-branch"_s,
+         inSubmodule(u"third/library/deps/engine"_s,
+                     [](const Checkout &inner) {
+                         inner.git({u"checkout"_s, u"-b"_s, u"idea"_s});
+                         inner.commit(u"idea.txt"_s);
+                         inner.git({u"checkout"_s, u"-"_s});
+                     }),
+         u"Its submodule engine has unpushed commits"_s},
+        {u"sub-bisecting"_s,
+         inSubmodule(u"third/library"_s, [](const Checkout &inner) { inner.git({u"bisect"_s, u"start"_s}); }),
+         u"A bisect is half done in its submodule library"_s},
+        // Checked out and overlooking an edit nowhere, it holds nothing.
+        {u"sub-clean"_s, inSubmodule(u"third/library/deps/engine"_s, [](const Checkout &) {}), {}},
+    };
+
+    expectBothKeep(toolSays(hazards), hazards);
+}
+
 TEST_F(SafeToRemove, NotWithWorkThatGitsStatusDoesNotShow)
 {
     for (const QString &program : {u"ci"_s, u"cvs"_s}) {
