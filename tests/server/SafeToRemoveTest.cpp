@@ -597,6 +597,23 @@ TEST_F(SafeToRemove, NotWithWorkThatGitsStatusDoesNotShow)
              return nullptr;
          },
          u"Its file README.md holds a change that Git was told to overlook"_s},
+        // An index that writes each path as what it shares with the one before and the rest, and one split in two.
+        {u"index-v4"_s,
+         [](const Checkout &tree, AppSettings &) {
+             tree.git({u"update-index"_s, u"--index-version"_s, u"4"_s});
+             tree.git({u"update-index"_s, u"--skip-worktree"_s, u"index-v4.txt"_s});
+             tree.write(u"index-v4.txt"_s, "an edit that no commit holds\n");
+             return nullptr;
+         },
+         u"Its file index-v4.txt holds a change that Git was told to overlook"_s},
+        {u"split-index"_s,
+         [](const Checkout &tree, AppSettings &) {
+             tree.git({u"update-index"_s, u"--split-index"_s});
+             tree.git({u"update-index"_s, u"--skip-worktree"_s, u"split-index.txt"_s});
+             tree.write(u"split-index.txt"_s, "an edit that no commit holds\n");
+             return nullptr;
+         },
+         u"Its file split-index.txt holds a change that Git was told to overlook"_s},
     };
 
     expectBothKeep(toolSays(hazards), hazards);
