@@ -374,9 +374,9 @@ std::optional<QString> overlookedChangeIn(const Programs &programs, const QStrin
     const Git git{programs, folder, checkTimeout};
     const auto entries = overlookedEntries(git);
     if (!entries)
-        return prefix.isEmpty()
-            ? u"Git could not read its index, so it was left alone."_s
-            : u"Git could not read the index of its submodule %1, so it was left alone."_s.arg(readablePath(prefix));
+        return prefix.isEmpty() ? u"Git could not read its index, so it was left alone."_s
+                                : u"Git could not read the index of its submodule %1, so it was left alone."_s.arg(
+                                      readablePath(prefix.chopped(1)));
     const QList<Reading> readings = Comparison(git, *entries).readings();
     for (qsizetype index = 0; index < entries->size(); ++index) {
         const auto path = [&] { return readablePath(prefix + decodedPath(entries->at(index).path)); };
