@@ -57,10 +57,12 @@ std::optional<QString> contentsBlocker(const QString &path, const WorktreeRecord
         const auto status = tree.status();
         if (!top || !status)
             return unreadable;
-        // A Fossil repository is one file, of any name.
+        // A Fossil repository is one file, of any name, and so is the history of one file that RCS keeps.
         if (const auto isRepository = isFossilRepository(tree, status->identity); isRepository != false)
             return isRepository ? u"A Fossil repository is inside it (%1), so it was left alone."_s.arg(tree.path())
                                 : unreadable;
+        if (status->identity.isRegularFile() && isRcsHistoryName(tree.name()))
+            return u"An RCS history is inside it (%1), so it was left alone."_s.arg(tree.path());
         // A mount moves with the folder above it, and emptying the Trash would then empty that volume. A file can be
         // mounted too, and what it shows lies elsewhere.
         if (!status->isOnSameVolumeAs(*top))

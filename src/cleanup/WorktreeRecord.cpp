@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Literals.h"
 #include "base/Paths.h"
+#include "cleanup/WorktreeState.h"
 #include "scan/Git.h"
 #include "scan/GitFolders.h"
 
@@ -186,11 +187,19 @@ std::optional<QString> WorktreeRecord::dropBlocker(const Programs &programs) con
             return blocker;
     }
 
-    // A submodule's HEAD is detached, so a commit made there and then left is held by its reflog alone.
+    // A submodule's repository lies in the record and goes with it, and whatever no remote holds of it is lost: an
+    // operation half done, a stash, and its commits. Its HEAD is detached, so a commit made there and then left is
+    // held by its reflog alone.
     for (const QString &submodule : submoduleRepositories(m_folder + u"/modules"_s)) {
-        if (auto blocker = commitsBlocker(
-                programs, submodule, {u"--all"_s, u"--reflog"_s, u"--not"_s, u"--remotes"_s},
-                u"Its submodule %1 has unpushed commits, so it was left alone."_s.arg(lastPathComponent(submodule))))
+        const QString name = lastPathComponent(submodule);
+        if (auto blocker = unfinishedOperationInSubmodule(submodule, name))
+            return blocker;
+        if (auto blocker = commitsBlocker(programs, submodule,
+                                          {u"--ignore-missing"_s, u"refs/stash"_s, u"--not"_s, u"--remotes"_s, u"--"_s},
+                                          u"Its submodule %1 has a stash, so it was left alone."_s.arg(name)))
+            return blocker;
+        if (auto blocker = commitsBlocker(programs, submodule, {u"--all"_s, u"--reflog"_s, u"--not"_s, u"--remotes"_s},
+                                          u"Its submodule %1 has unpushed commits, so it was left alone."_s.arg(name)))
             return blocker;
     }
     return std::nullopt;

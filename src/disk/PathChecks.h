@@ -7,7 +7,7 @@ namespace DiskReclaimScanner {
 /// Whether the path exists below the root, a real folder, with no link on the way or at its end.
 bool isSafeDescendant(const QString &path, const QString &root);
 
-/// Whether the folder holds a ".git", ".hg" or ".svn" entry of any kind.
+/// Whether the folder holds an entry of any kind named as one of `repositoryMarkerNames`.
 bool hasRepositoryMetadata(const QString &folder);
 
 /// Whether a folder strictly between the root and the item is a repository.

@@ -98,8 +98,9 @@ TreeWalk fingerprintedWalk(const QString &path)
             && (identity.isRegularFile() || identity.isFolder() || identity.isLink());
         if (!isProvable)
             return true;
-        fingerprint.containsRepository |=
-            std::ranges::count(repositoryMarkerNames, entry.name()) > 0 || isFossilRepository(entry, identity) != false;
+        fingerprint.containsRepository |= std::ranges::count(repositoryMarkerNames, entry.name()) > 0
+            || (identity.isRegularFile() && isRcsHistoryName(entry.name()))
+            || isFossilRepository(entry, identity) != false;
         fingerprint.containsKeepMarker |= entry.name() == keepMarkerName;
         digest.add(entry.relativePath(), identity);
         return ++entryCount <= mostFingerprintedEntries;

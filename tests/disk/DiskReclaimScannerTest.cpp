@@ -121,8 +121,9 @@ TEST_F(ReclaimScan, OmitsWhatHoldsAnotherVersionControlsRepository)
     install(at(u"web"_s));
     // Each one where the scanner looks for cache folders, one folder below the root, so that only the walk of the item
     // leaves it out.
-    for (int number = 0; const QString &marker :
-                         {u".bzr"_s, u"_darcs"_s, u".pijul"_s, u".sl"_s, u".jj"_s, u".fslckout"_s, u"_FOSSIL_"_s})
+    for (int number = 0;
+         const QString &marker : {u".bzr"_s, u"_darcs"_s, u".pijul"_s, u".sl"_s, u".jj"_s, u".fslckout"_s,
+                                  u"_FOSSIL_"_s, u"RCS"_s, u"SCCS"_s, u"CVS"_s, u"_MTN"_s, u"index.js,v"_s})
         writeFile(install(at(u"other-%1"_s.arg(++number))) + u"/patched/"_s + marker);
 
     EXPECT_THAT(offered(scan()), ElementsAre(at(u"web/node_modules"_s)));

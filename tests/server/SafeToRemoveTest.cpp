@@ -438,3 +438,231 @@ TEST_F(SafeToRemove, AWorktreeThatChangedSinceTheSavedReportIsNoLongerSafe)
     EXPECT_THAT(entries[u"locked-later"_s], Has(R"({"safeToRemove":false})"));
     EXPECT_THAT(entries[u"locked-later"_s][u"keptBecause"].toString(), Says(u"locked in Git"_s));
 }
+
+TEST_F(SafeToRemove, NotWithWorkHiddenInASubmodule)
+{
+    // Two deep: the shop holds the library, which holds the engine.
+    const QStringList submodule{u"-c"_s, u"protocol.file.allow=always"_s, u"submodule"_s};
+    const auto engine = workspace.repository(u"engine"_s);
+    const auto library = workspace.repository(u"library"_s);
+    library.git(submodule + QStringList{u"add"_s, engine.path, u"deps/engine"_s});
+    library.commit(u"README.md"_s, "with an engine");
+    library.git({u"push"_s, u"origin"_s, u"main"_s});
+    shop.git(submodule + QStringList{u"add"_s, library.path, u"third/library"_s});
+    shop.commit(u"README.md"_s, "with a library");
+    shop.git({u"push"_s, u"origin"_s, u"main"_s});
+
+    const auto inSubmodule = [&](const QString &folder, const std::function<void(const Checkout &)> &change) {
+        return [=](const Checkout &tree, AppSettings &) {
+            tree.git(submodule + QStringList{u"update"_s, u"--init"_s, u"--recursive"_s});
+            change(Checkout{tree.path + u'/' + folder});
+            return nullptr;
+        };
+    };
+    const auto overlooked = [](const QString &mark) {
+        return [mark](const Checkout &inner) {
+            inner.git({u"update-index"_s, mark, u"README.md"_s});
+            inner.write(u"README.md"_s, "an edit that no commit holds\n");
+        };
+    };
+    const QList<Hazard> hazards{
+        {u"sub-skip-worktree"_s, inSubmodule(u"third/library"_s, overlooked(u"--skip-worktree"_s)),
+         u"Its file third/library/README.md holds a change that Git was told to overlook"_s},
+        {u"sub-assume-unchanged"_s, inSubmodule(u"third/library"_s, overlooked(u"--assume-unchanged"_s)),
+         u"Its file third/library/README.md holds a change that Git was told to overlook"_s},
+        {u"nested-assume-unchanged"_s, inSubmodule(u"third/library/deps/engine"_s, overlooked(u"--assume-unchanged"_s)),
+         u"Its file third/library/deps/engine/README.md holds a change that Git was told to overlook"_s},
+        // The submodules' repositories lie in the worktree's record and go with it.
+        {u"sub-stash"_s,
+         inSubmodule(u"third/library"_s,
+                     [](const Checkout &inner) {
+                         inner.write(u"README.md"_s, "put aside\n");
+                         inner.git({u"stash"_s});
+                     }),
+         u"Its submodule library has a stash"_s},
+        {u"nested-branch"_s,
+         inSubmodule(u"third/library/deps/engine"_s,
+                     [](const Checkout &inner) {
+                         inner.git({u"checkout"_s, u"-b"_s, u"idea"_s});
+                         inner.commit(u"idea.txt"_s);
+                         inner.git({u"checkout"_s, u"-"_s});
+                     }),
+         u"Its submodule engine has unpushed commits"_s},
+        {u"sub-bisecting"_s,
+         inSubmodule(u"third/library"_s, [](const Checkout &inner) { inner.git({u"bisect"_s, u"start"_s}); }),
+         u"A bisect is half done in its submodule library"_s},
+        // Checked out and overlooking an edit nowhere, it holds nothing.
+        {u"sub-clean"_s, inSubmodule(u"third/library/deps/engine"_s, [](const Checkout &) {}), {}},
+    };
+
+    expectBothKeep(toolSays(hazards), hazards);
+}
+
+TEST_F(SafeToRemove, NotWithWorkThatGitsStatusDoesNotShow)
+{
+    for (const QString &program : {u"ci"_s, u"cvs"_s}) {
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            GTEST_SKIP() << program.toStdString() << " is not installed";
+    }
+    ignoreInEveryWorktree("/ignored/");
+    const auto checkInWithRcs = [](const QString &folder) {
+        return [folder](const Checkout &tree, AppSettings &) {
+            writeFile(tree.path + u'/' + folder + u"/only-copy.txt"_s, "mine\n");
+            runIn(tree.path + u'/' + folder, u"ci"_s, {u"-u"_s, u"-t-notes"_s, u"-mKept"_s, u"only-copy.txt"_s});
+            return nullptr;
+        };
+    };
+    const auto markerFolder = [](const QString &name) {
+        return [name](const Checkout &tree, AppSettings &) {
+            writeFile(tree.path + u"/ignored/build/"_s + name + u"/history"_s, "kept nowhere else\n");
+            return nullptr;
+        };
+    };
+    // Commits a file with attributes of its own in the worktree, checks it out again as Git writes it, and merges and
+    // pushes once more.
+    const auto committed = [&](const Checkout &tree, const QString &branch, const QByteArray &attributes) {
+        tree.write(branch + u"/.gitattributes"_s, attributes);
+        tree.commit(branch + u"/notes.txt"_s, "one\ntwo\n");
+        QFile::remove(tree.path + u'/' + branch + u"/notes.txt"_s);
+        tree.git({u"checkout"_s, u"--"_s, branch + u"/notes.txt"_s});
+        tree.git({u"update-index"_s, u"--skip-worktree"_s, branch + u"/notes.txt"_s});
+        shop.git({u"merge"_s, u"--no-ff"_s, u"--no-edit"_s, branch});
+        shop.git({u"push"_s, u"origin"_s, u"main"_s});
+    };
+    const QList<Hazard> hazards{
+        {u"notes-merge"_s,
+         [](const Checkout &tree, AppSettings &) {
+             tree.git({u"notes"_s, u"add"_s, u"-m"_s, u"mine"_s});
+             tree.git({u"notes"_s, u"--ref=theirs"_s, u"add"_s, u"-m"_s, u"theirs"_s});
+             // A conflict stops it half way, and its answer is a failure.
+             const auto merged = Shell::run(u"/usr/bin/git"_s,
+                                            {u"-C"_s, tree.path, u"-c"_s, u"user.name=Ada"_s, u"-c"_s,
+                                             u"user.email=ada@example.com"_s, u"notes"_s, u"merge"_s, u"theirs"_s},
+                                            60s);
+             EXPECT_TRUE(merged && merged->exitCode == 1);
+             EXPECT_TRUE(entryExists(tree.git({u"rev-parse"_s, u"--git-path"_s, u"NOTES_MERGE_PARTIAL"_s})));
+             return nullptr;
+         },
+         u"A notes merge is half done in it"_s},
+        {u"rcs-folder"_s,
+         [=](const Checkout &tree, AppSettings &settings) {
+             QDir().mkpath(tree.path + u"/ignored/notes/RCS"_s);
+             return checkInWithRcs(u"ignored/notes"_s)(tree, settings);
+         },
+         u"Another worktree or project is inside it"_s},
+        {u"rcs-file"_s, checkInWithRcs(u"ignored/notes"_s), u"An RCS history is inside it"_s},
+        {u"cvs-checkout"_s,
+         [](const Checkout &tree, AppSettings &) {
+             const QString root = Sandbox::home() + u"/cvsroot"_s;
+             runIn(root, u"cvs"_s, {u"-d"_s, root, u"init"_s});
+             writeFile(Sandbox::home() + u"/import/notes.txt"_s, "first\n");
+             runIn(Sandbox::home() + u"/import"_s, u"cvs"_s,
+                   {u"-d"_s, root, u"import"_s, u"-m"_s, u"Start"_s, u"notes"_s, u"ada"_s, u"start"_s});
+             runIn(tree.path + u"/ignored"_s, u"cvs"_s, {u"-d"_s, root, u"checkout"_s, u"notes"_s});
+             writeFile(tree.path + u"/ignored/notes/notes.txt"_s, "an edit that only this checkout has\n");
+             return nullptr;
+         },
+         u"Another worktree or project is inside it"_s},
+        {u"sccs"_s, markerFolder(u"SCCS"_s), u"Another worktree or project is inside it"_s},
+        {u"monotone"_s, markerFolder(u"_MTN"_s), u"Another worktree or project is inside it"_s},
+        // Git converts the line endings on checkout, and the file as it came is no change.
+        {u"converted"_s,
+         [&](const Checkout &tree, AppSettings &) {
+             committed(tree, u"converted"_s, "*.txt eol=crlf\n");
+             EXPECT_EQ(readFile(tree.path + u"/converted/notes.txt"_s), "one\r\ntwo\r\n");
+             return nullptr;
+         },
+         {}},
+        {u"converted-edited"_s,
+         [&](const Checkout &tree, AppSettings &) {
+             committed(tree, u"converted-edited"_s, "*.txt eol=crlf\n");
+             tree.write(u"converted-edited/notes.txt"_s, "one\r\nthree\r\n");
+             return nullptr;
+         },
+         u"Its file converted-edited/notes.txt holds a change that Git was told to overlook"_s},
+        // What a filter would make of it is known only by running the repository's command, which no check does.
+        {u"filtered"_s,
+         [&](const Checkout &tree, AppSettings &) {
+             committed(tree, u"filtered"_s, "*.txt filter=shout\n");
+             shop.git({u"config"_s, u"extensions.worktreeConfig"_s, u"true"_s});
+             tree.git({u"config"_s, u"--worktree"_s, u"filter.shout.clean"_s, u"touch filter-ran; cat"_s});
+             return nullptr;
+         },
+         u"Its file filtered/notes.txt, which Git was told to overlook, passes through a filter"_s},
+        {u"mode"_s,
+         [](const Checkout &tree, AppSettings &) {
+             tree.git({u"update-index"_s, u"--assume-unchanged"_s, u"README.md"_s});
+             EXPECT_TRUE(QFile::setPermissions(tree.path + u"/README.md"_s,
+                                               QFile::permissions(tree.path + u"/README.md"_s) | QFile::ExeOwner));
+             return nullptr;
+         },
+         u"Its file README.md holds a change that Git was told to overlook"_s},
+        // An index that writes each path as what it shares with the one before and the rest, and one split in two.
+        {u"index-v4"_s,
+         [](const Checkout &tree, AppSettings &) {
+             tree.git({u"update-index"_s, u"--index-version"_s, u"4"_s});
+             tree.git({u"update-index"_s, u"--skip-worktree"_s, u"index-v4.txt"_s});
+             tree.write(u"index-v4.txt"_s, "an edit that no commit holds\n");
+             return nullptr;
+         },
+         u"Its file index-v4.txt holds a change that Git was told to overlook"_s},
+        {u"split-index"_s,
+         [](const Checkout &tree, AppSettings &) {
+             tree.git({u"update-index"_s, u"--split-index"_s});
+             tree.git({u"update-index"_s, u"--skip-worktree"_s, u"split-index.txt"_s});
+             tree.write(u"split-index.txt"_s, "an edit that no commit holds\n");
+             return nullptr;
+         },
+         u"Its file split-index.txt holds a change that Git was told to overlook"_s},
+    };
+
+    expectBothKeep(toolSays(hazards), hazards);
+    EXPECT_FALSE(entryExists(trees[u"filtered"_s].path + u"/filter-ran"_s));
+}
+
+TEST_F(SafeToRemove, ReadsTheOverlookedFilesOfAnIndexTooLargeToList)
+{
+    // A sparse checkout of 64,000 files with long paths, all left out of the folder: Git's listing of them passes
+    // what one run may print.
+    const Checkout tree = shop.worktree(u"sparse"_s);
+    trees.insert(u"sparse"_s, tree);
+    const QByteArray blob = QByteArray::fromHex(tree.git({u"hash-object"_s, u"-w"_s, u"README.md"_s}).toLatin1());
+    QByteArray copies;
+    for (int number = 0; number < 64'000; ++number)
+        copies +=
+            "100644 " + QByteArray(140, 'f') + QByteArray::number(number).rightJustified(6, '0') + ".txt" + '\0' + blob;
+    const QString folder = tree.git(
+        {u"hash-object"_s, u"-w"_s, u"-t"_s, u"tree"_s, writeFile(Sandbox::home() + u"/generated.tree"_s, copies)});
+    const QString deep = u"generated/%1/%2/"_s.arg(QString(200, u'd'), QString(200, u'e'));
+    tree.git({u"read-tree"_s, u"--prefix="_s + deep, folder});
+    tree.git({u"commit"_s, u"--quiet"_s, u"--message"_s, u"Generate"_s});
+    tree.git({u"sparse-checkout"_s, u"set"_s, u"--no-cone"_s, u"/*"_s, u"!/generated/"_s});
+    tree.git({u"push"_s, u"origin"_s, u"HEAD:main"_s});
+    EXPECT_FALSE(
+        Shell::run(u"/usr/bin/git"_s, {u"-C"_s, tree.path, u"ls-files"_s, u"-v"_s, u"--stage"_s, u"-z"_s}, 120s));
+    writeFile(host.places.support + u"/settings.json"_s, settings.encode());
+    const auto toolSaysOfIt = [&] {
+        told = MCPServer::disk({.includeAll = true, .refresh = true}, MCPServer::Probe::live(host),
+                               QDateTime::currentDateTimeUtc());
+        for (const QJsonValue &entry : told[u"worktrees"][u"all"].toArray()) {
+            if (entry[u"branch"] == u"sparse"_s)
+                return entry.toObject();
+        }
+        return QJsonObject();
+    };
+
+    tree.git({u"update-index"_s, u"--assume-unchanged"_s, u"README.md"_s});
+    tree.write(u"README.md"_s, "an edit that no commit holds\n");
+    const QString refusal = u"Its file README.md holds a change that Git was told to overlook"_s;
+    const QJsonObject kept = toolSaysOfIt();
+    EXPECT_THAT(kept, Has(R"({"safeToRemove":false,"modifiedFiles":0,"untrackedFiles":0,"unpushedCommits":0,
+        "merged":"merged into origin/main"})"));
+    EXPECT_THAT(kept[u"keptBecause"].toString(), Says(refusal));
+    EXPECT_THAT(windowRemoves(u"sparse"_s).text, Says(refusal));
+    EXPECT_TRUE(tree.exists());
+
+    tree.write(u"README.md"_s);
+    EXPECT_THAT(toolSaysOfIt(), Has(R"({"safeToRemove":true})"));
+    EXPECT_TRUE(windowRemoves(u"sparse"_s).isSuccess());
+    EXPECT_FALSE(tree.exists());
+}
