@@ -53,6 +53,12 @@ Ending runStoreAndWindows(const Host &host, const StoreOptions &options, const S
         ending.successor = executable;
         leaveEventLoop();
     });
+    // Settings says it too, until the next check, but only to whoever looks there.
+    if (const auto failed = takeFailedTrial(options.updateSource.executable)) {
+        state.updater().trialHasFailed(*failed);
+        state.actionMessage.set(
+            ActionMessage::failure(u"The update was put back"_s, *state.updater().outcome().message));
+    }
     const auto launches = instance.listen([&app] { app.showMainWindow(); });
     app.launch();
     ending.status = QApplication::exec();
@@ -74,7 +80,7 @@ Ending runSession(const Host &host, const StoreOptions &options)
     const auto quitSignals = catchQuitSignals(leaveEventLoop);
     Log::start(host.places.logs);
     Ending ending;
-    if (beginUpdateTrial(options.updateSource.executable) == UpdateTrial::putBack) {
+    if (beginUpdateTrial(options.updateSource.executable, options.updateSource.version) == UpdateTrial::putBack) {
         Log::warn(u"the updated copy ended before its window showed, so the one it replaced was put back"_s);
         ending.successor = options.updateSource.executable;
     } else {
