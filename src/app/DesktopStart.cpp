@@ -6,6 +6,7 @@
 #include "base/Files.h"
 #include "base/Literals.h"
 #include "base/Log.h"
+#include "platform/Places.h"
 #include "store/AppState.h"
 #include "ui/common/BrandAssets.h"
 #include "ui/common/Theme.h"
@@ -103,6 +104,12 @@ void become(const QString &executable)
 
 int runDesktop(char *program, const std::function<void(Host &, StoreOptions &)> &adjust)
 {
+    // Its settings, its log and the Trash would all go to the root of the file system, and so would what the toolkit
+    // keeps.
+    if (homeFolder().isEmpty()) {
+        qCritical("Velk Zeduv did not start: HOME names no home folder, where it keeps its settings and its log.");
+        return EXIT_FAILURE;
+    }
     // Qt would take arguments such as "-style" for its own.
     int argumentCount = 1;
     std::array<char *, 2> arguments = {program, nullptr};
