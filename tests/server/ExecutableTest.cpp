@@ -226,6 +226,20 @@ TEST(Executable, WithoutAHomeFolderWritesNothingAndSaysSo)
     EXPECT_FALSE(entryExists(linuxHost().places.support) || entryExists(linuxHost().places.logs));
 }
 
+TEST(Executable, TakesNoProcessListOfAnotherPidNamespaceForItsOwn)
+{
+    REQUIRE_OWN_PROCESSES();
+    // It is the first process of a namespace of its own, while "/proc" lists the tests' namespace, which has a first
+    // process of its own too.
+    const QString input = writeFile(Sandbox::root() + u"/input"_s,
+                                    R"({"id":1,"method":"tools/call","params":{"name":"tessarune_running"}})");
+    const QByteArray reply = outputOf(uR"(unshare --pid --fork "$0" mcp <"$1")"_s, input);
+
+    const QJsonObject told =
+        parseJsonObject(parseJsonObject(reply).value()[u"result"][u"content"][0][u"text"].toString().toUtf8()).value();
+    EXPECT_THAT(told[u"issues"][0].toString(), Says("so it cannot tell what is running"));
+}
+
 TEST(Executable, EndsQuietlyWhenNobodyReadsItsReplies)
 {
     const QString endless = QString::fromUtf8(ping);
