@@ -6,6 +6,7 @@
 #include "base/Files.h"
 #include "base/Literals.h"
 #include "base/Log.h"
+#include "platform/Places.h"
 #include "store/AppState.h"
 #include "ui/common/BrandAssets.h"
 #include "ui/common/Theme.h"
@@ -53,6 +54,12 @@ Ending runStoreAndWindows(const Host &host, const StoreOptions &options, const S
         ending.successor = executable;
         leaveEventLoop();
     });
+    // Settings says it too, until the next check, but only to whoever looks there.
+    if (const auto failed = takeFailedTrial(options.updateSource.executable)) {
+        state.updater().trialHasFailed(*failed);
+        state.actionMessage.set(
+            ActionMessage::failure(u"The update was put back"_s, *state.updater().outcome().message));
+    }
     const auto launches = instance.listen([&app] { app.showMainWindow(); });
     app.launch();
     ending.status = QApplication::exec();
@@ -74,7 +81,7 @@ Ending runSession(const Host &host, const StoreOptions &options)
     const auto quitSignals = catchQuitSignals(leaveEventLoop);
     Log::start(host.places.logs);
     Ending ending;
-    if (beginUpdateTrial(options.updateSource.executable) == UpdateTrial::putBack) {
+    if (beginUpdateTrial(options.updateSource.executable, options.updateSource.version) == UpdateTrial::putBack) {
         Log::warn(u"the updated copy ended before its window showed, so the one it replaced was put back"_s);
         ending.successor = options.updateSource.executable;
     } else {
@@ -97,6 +104,12 @@ void become(const QString &executable)
 
 int runDesktop(char *program, const std::function<void(Host &, StoreOptions &)> &adjust)
 {
+    // Its settings, its log and the Trash would all go to the root of the file system, and so would what the toolkit
+    // keeps.
+    if (homeFolder().isEmpty()) {
+        qCritical("Velk Zeduv did not start: HOME names no home folder, where it keeps its settings and its log.");
+        return EXIT_FAILURE;
+    }
     // Qt would take arguments such as "-style" for its own.
     int argumentCount = 1;
     std::array<char *, 2> arguments = {program, nullptr};

@@ -27,16 +27,6 @@ CleanupCheck folderCheck(const WorkspaceRow &row)
     return {true, Wording::pick(u"A linked worktree, not the main checkout"_s, u"A project copy, not the original"_s)};
 }
 
-CleanupCheck mergeCheck(const WorktreeSnapshot &worktree)
-{
-    if (worktree.mergedInto)
-        return {true, u"Branch merged into "_s + *worktree.mergedInto};
-    // Without a distance to the target there was no target to compare with, or Git did not answer.
-    if (!worktree.behindCommitCount)
-        return {std::nullopt, u"Could not tell whether the branch is merged"_s};
-    return {false, u"Branch is not merged"_s};
-}
-
 CleanupCheck changesCheck(const WorktreeSnapshot &worktree)
 {
     if (!worktree.isDirty)
@@ -84,13 +74,31 @@ CleanupCheck activityCheck(const WorkspaceRow &row)
 
 } // namespace
 
+CleanupCheck mergeCheck(const WorkspaceRow &row)
+{
+    const WorktreeSnapshot &worktree = *row.worktree;
+    if (worktree.mergedInto)
+        return {true, u"Branch merged into "_s + *worktree.mergedInto};
+    // Without a distance to the target there was no target to compare with, or Git did not answer.
+    if (!worktree.behindCommitCount)
+        return {std::nullopt, u"Could not tell whether the branch is merged"_s};
+    // The target holds its branch, so "not merged" alone would read as a fault.
+    if (worktree.countsAsNewWork) {
+        return {false,
+                u"No commit was ever made in it, so it counts as new work, not as merged, until it has been "
+                u"idle for "_s
+                    + counted(row.settings.cleanupInactivityHours, u"hour"_s)};
+    }
+    return {false, u"Branch is not merged"_s};
+}
+
 CleanupEvaluation evaluateCleanup(const WorkspaceRow &row)
 {
     if (!row.worktree)
         return {};
     const WorktreeSnapshot &worktree = *row.worktree;
-    const QList<CleanupCheck> checks{folderCheck(row),       mergeCheck(worktree), changesCheck(worktree),
-                                     commitsCheck(worktree), runtimeCheck(row),    activityCheck(row)};
+    const QList<CleanupCheck> checks{folderCheck(row),       mergeCheck(row),   changesCheck(worktree),
+                                     commitsCheck(worktree), runtimeCheck(row), activityCheck(row)};
     return {
         .checks = checks,
         .canClean = std::ranges::all_of(checks, [](const CleanupCheck &check) { return check.ok == true; }),

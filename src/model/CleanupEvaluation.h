@@ -25,3 +25,5 @@ struct CleanupEvaluation {
 };
 
 CleanupEvaluation evaluateCleanup(const WorkspaceRow &row);
+/// The second of the checks: whether the branch is merged into the target.
+CleanupCheck mergeCheck(const WorkspaceRow &row);

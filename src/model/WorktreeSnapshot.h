@@ -37,6 +37,9 @@ struct WorktreeSnapshot {
 
     /// The merge target, when it contains HEAD.
     std::optional<QString> mergedInto;
+    /// The merge target contains HEAD, but no commit was ever made in the worktree (a new one, or one whose record
+    /// Git made anew) and it has not been idle for `cleanupInactivityHours`: work that has just begun, not merged.
+    bool countsAsNewWork = false;
     std::optional<int> unpushedCommitCount;
     std::optional<int> behindCommitCount;
 

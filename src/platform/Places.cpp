@@ -6,5 +6,16 @@
 QString supportFolderIn(const QString &parent)
 {
     const QString chosen = qEnvironmentVariable("TESSARUNE_SUPPORT_DIR");
-    return chosen.isEmpty() ? parent + u"/Tessarune"_s : standardizedPath(chosen);
+    return chosen.isEmpty() ? placeIn(parent, u"/Tessarune") : standardizedPath(chosen);
+}
+
+QString homeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    return home.startsWith(u'/') ? standardizedPath(home) : QString();
+}
+
+QString placeIn(const QString &folder, QStringView name)
+{
+    return folder.isEmpty() ? QString() : folder + name.toString();
 }

@@ -10,7 +10,8 @@ struct Places {
     QString caches;
     QString applicationSupport;
     QString data;
-    /// Our own two folders.
+    /// Our own two folders. Either is empty where there is none: without a home folder, unless the environment names
+    /// another place.
     QString support;
     QString logs;
     /// Docker Desktop's data, and the folder of its virtual machines.
@@ -20,5 +21,10 @@ struct Places {
     QString launchAgents;
 };
 
-/// `TESSARUNE_SUPPORT_DIR` when it is set, else "Tessarune" inside `parent`.
+/// `TESSARUNE_SUPPORT_DIR` when it is set, else "Tessarune" inside `parent`, and nothing without a parent.
 QString supportFolderIn(const QString &parent);
+/// `$HOME` when it names a folder by its absolute path, else nothing. Qt calls "/" the home folder when there is none,
+/// and nothing of ours may be written there.
+QString homeFolder();
+/// `name` (which begins with "/") inside `folder`, or nothing without a folder.
+QString placeIn(const QString &folder, QStringView name);

@@ -126,9 +126,11 @@ WorktreeSnapshot completed(const WorktreeReading &reading, const RepositoryHisto
     worktree.behindCommitCount = head.behindCount;
     worktree.unpushedCommitCount = awaitsFirstCommit ? 0 : head.unpushedCount;
     worktree.lastActivity = std::max({worktree.lastActivity, head.committedAt, reading.reflog.lastEntryAt});
-    if (history.target && head.isInTarget && !worktree.isMainCheckout && worktree.branch != history.target->branch
-        && !hasJustBegun(worktree, reading.reflog, settings))
-        worktree.mergedInto = history.target->name();
+    if (history.target && head.isInTarget && !worktree.isMainCheckout && worktree.branch != history.target->branch) {
+        worktree.countsAsNewWork = hasJustBegun(worktree, reading.reflog, settings);
+        if (!worktree.countsAsNewWork)
+            worktree.mergedInto = history.target->name();
+    }
     return worktree;
 }
 

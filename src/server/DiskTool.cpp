@@ -56,6 +56,18 @@ QJsonObject describeWorktree(const QDateTime &now, const WorktreeStorage &worktr
     return entry;
 }
 
+/// A total that leaves out what was not measured is no total: it says how much it left out, and what it counted.
+void addTotal(QJsonObject &entry, const QList<WorktreeStorage> &worktrees)
+{
+    const qsizetype unmeasured = unmeasuredCount(worktrees);
+    const qint64 measured = megabytes(totalBytes(worktrees));
+    entry.insert(u"totalMB", unmeasured == 0 ? QJsonValue(measured) : QJsonValue());
+    if (unmeasured > 0) {
+        entry.insert(u"measuredMB", measured);
+        entry.insert(u"unmeasuredCount", unmeasured);
+    }
+}
+
 QJsonObject describeWorktrees(const QList<WorktreeStorage> &worktrees, const QSet<QString> &atWork,
                               const DiskQuery &query, const QDateTime &now)
 {
@@ -63,8 +75,9 @@ QJsonObject describeWorktrees(const QList<WorktreeStorage> &worktrees, const QSe
         return jsonArray(some, std::bind_front(describeWorktree, now));
     };
     const auto group = [&](const QList<WorktreeStorage> &some) {
-        return QJsonObject{
-            {u"count"_s, some.size()}, {u"totalMB"_s, megabytes(totalBytes(some))}, {u"worktrees"_s, list(some)}};
+        QJsonObject entry{{u"count"_s, some.size()}, {u"worktrees"_s, list(some)}};
+        addTotal(entry, some);
+        return entry;
     };
     const auto isInNoGroup = [](const WorktreeStorage &worktree) {
         return !worktree.isMergedLinkedWorktree() && !worktree.isClosedWithoutMerge();
@@ -77,13 +90,13 @@ QJsonObject describeWorktrees(const QList<WorktreeStorage> &worktrees, const QSe
     // The summary counts with the same tests, so that its sentences and these groups agree.
     QJsonObject entry{
         {u"count"_s, worktrees.size()},
-        {u"totalMB"_s, megabytes(totalBytes(worktrees))},
         {u"inUseCount"_s, filtered(worktrees, isInUse).size()},
         {u"safeToRemove"_s, group(filtered(worktrees, &WorktreeStorage::isSafeToRemove))},
         {u"mergedWithChanges"_s, group(filtered(worktrees, &WorktreeStorage::isMergedWithChanges))},
         {u"kept"_s, group(filtered(worktrees, &WorktreeStorage::isKeptThoughClean))},
         {u"closedWithoutMerge"_s, list(filtered(worktrees, &WorktreeStorage::isClosedWithoutMerge))},
     };
+    addTotal(entry, worktrees);
     if (query.includeAll)
         entry.insert(u"all", list(worktrees));
     else
@@ -203,7 +216,10 @@ QJsonObject disk(const DiskQuery &query, const Probe &probe, const QDateTime &no
         {u"scannedAt"_s, isoText(report.scannedAt)},
         {u"ageMinutes"_s, minutesSince(report.scannedAt, now)},
         {u"fromCache"_s, fromCache},
-        {u"summary"_s, jsonArray(report.headlines())},
+        // The rest of the machine is no part of a project's story.
+        {u"summary"_s,
+         jsonArray(query.project.text.isEmpty() ? report.headlines()
+                                                : DiskInsightReport::worktreeHeadlines(worktrees))},
         {u"freeGB"_s, jsonOrLeftOut(report.freeBytes, gigabytes)},
         {u"capacityGB"_s, jsonOrLeftOut(report.capacityBytes, gigabytes)},
         {u"worktrees"_s, describeWorktrees(worktrees, atWork, query, now)},

@@ -17,7 +17,8 @@ namespace MCPServer {
 
 namespace {
 
-/// The saved settings, and when the file is there but could not be read whole, the sentence that says so.
+/// The saved settings, and when the file is there but could not be read whole, or there is no folder for it, the
+/// sentence that says so.
 struct SavedSettings {
     AppSettings settings;
     std::optional<QString> problem;
@@ -25,6 +26,11 @@ struct SavedSettings {
 
 SavedSettings savedSettings(const Places &places)
 {
+    if (places.support.isEmpty()) {
+        return {AppSettings::fallback(places.home),
+                u"HOME names no home folder, so Velk Zeduv has no folder of its own: no saved settings were read, and "
+                "nothing is saved."_s};
+    }
     const QString path = places.support + u'/' + AppSettings::fileName.toString();
     if (!entryExists(path))
         return {AppSettings::fallback(places.home)};
@@ -109,7 +115,8 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
     const auto refusalsOf = [&](const SnapshotScanResult &snapshot, const QDateTime &now) {
         return settings.problem ? nullptr : trashRefusals(host, workspaceRows(snapshot, settings.settings, now));
     };
-    const SavedReport file = maxAge ? readSavedReport(host.places.support) : SavedReport();
+    const SavedReport file =
+        maxAge && !host.places.support.isEmpty() ? readSavedReport(host.places.support) : SavedReport();
     auto saved = file.report;
     if (saved && isFresh(*saved, *maxAge)) {
         // Only the sizes may be old: what Git says, what runs there, what is gone and what the program would move must

@@ -108,7 +108,8 @@ const QList<ToolDefinition> catalogue{
             u"Disk usage worth a cleanup, at a glance: every Git worktree with its size, branch, PR state on GitHub (merged, closed, open), modified and untracked file counts, last commit age and any process working in it, flagged safe to remove when merged and fully clean; Docker's reclaimable space and the real on-disk size of its disk image; what agent tooling (~/.codex, ~/.claude, uv…) holds; LaunchAgents "
             "that restart in a loop or flood a log, with their app's signature check. Mounted folders are never counted. Answers from the app's background scan when it is under six hours old; otherwise scans, which takes a minute or two. Read-only: it suggests, never deletes."_s,
         .arguments = {{u"project"_s, u"string"_s,
-                       u"Only worktrees of projects whose name or path contains this text."_s},
+                       u"Only worktrees of projects whose name or path contains this text; the summary then speaks "
+                       "of them alone."_s},
                       {u"include_all_worktrees"_s, u"boolean"_s,
                        u"List every worktree, not only the actionable ones and the ten largest. Default false."_s},
                       {u"refresh"_s, u"boolean"_s,

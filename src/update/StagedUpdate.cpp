@@ -24,6 +24,12 @@ QString trialMarkOf(const QString &executable)
     return parentPath(executable) + u"/."_s + lastPathComponent(executable) + u"-on-trial"_s;
 }
 
+/// Names the version that ended before its window showed, for the copy that was put back in its place.
+QString failedTrialOf(const QString &executable)
+{
+    return parentPath(executable) + u"/."_s + lastPathComponent(executable) + u"-put-back"_s;
+}
+
 int renamed(const QString &from, const QString &to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
@@ -97,7 +103,7 @@ bool putBackPreviousCopy(const QString &executable)
     return QFileInfo::exists(previousCopyOf(executable)) && renamed(previousCopyOf(executable), executable) == 0;
 }
 
-UpdateTrial beginUpdateTrial(const QString &executable)
+UpdateTrial beginUpdateTrial(const QString &executable, const QString &version)
 {
     const QString trial = trialMarkOf(executable);
     if (!QFileInfo::exists(previousCopyOf(executable))) {
@@ -113,7 +119,19 @@ UpdateTrial beginUpdateTrial(const QString &executable)
     if (!putBackPreviousCopy(executable))
         return UpdateTrial::none;
     QFile::remove(trial);
+    std::ignore = writeFileAtomically(failedTrialOf(executable), version.toUtf8());
     return UpdateTrial::putBack;
+}
+
+std::optional<QString> takeFailedTrial(const QString &executable)
+{
+    const QString note = failedTrialOf(executable);
+    constexpr qint64 longestVersion = 256;
+    const std::optional<QByteArray> version = readFile(note, longestVersion);
+    QFile::remove(note);
+    if (!version)
+        return std::nullopt;
+    return QString::fromUtf8(*version);
 }
 
 void endUpdateTrial(const QString &executable)

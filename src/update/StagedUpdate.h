@@ -47,8 +47,12 @@ enum class UpdateTrial {
     putBack,
 };
 
-/// Called once, as soon as this is the only running copy and before anything else can fail.
-UpdateTrial beginUpdateTrial(const QString &executable);
+/// Called once, as soon as this is the only running copy and before anything else can fail. `version` is this copy's,
+/// which the copy that is put back is told.
+UpdateTrial beginUpdateTrial(const QString &executable, const QString &version);
+/// The version of an update that ended before its main window showed, when the copy that it replaced runs again for
+/// that reason. It is told once.
+std::optional<QString> takeFailedTrial(const QString &executable);
 /// Called once the main window has shown: the copy that the update replaced is no longer needed.
 void endUpdateTrial(const QString &executable);
 

@@ -73,6 +73,13 @@ void Updater::mainWindowHasShown()
         endUpdateTrial(m_source.executable);
 }
 
+void Updater::trialHasFailed(const QString &version)
+{
+    setOutcome(Kind::failed,
+               u"Velk Zeduv %1 could not start: it ended before its window showed, so the version before "
+               u"it, %2, runs again."_s.arg(version, currentVersion()));
+}
+
 void Updater::checkNow()
 {
     if (!canUpdate()) {

@@ -47,6 +47,8 @@ public:
     void startAtLaunch();
     /// The copy that an update replaced, kept until now, is no longer needed.
     void mainWindowHasShown();
+    /// This copy runs again because the update to `version` ended before its main window showed.
+    void trialHasFailed(const QString &version);
     void checkNow();
     void respond(UpdateChoice choice);
 

@@ -158,6 +158,9 @@ TEST(SelfUpdate, ANewVersionThatEndsWhileItsWindowIsBuiltLeavesTheOldOneToComeBa
 
     RunningCopy again(source, u"2.0"_s);
 
+    ASSERT_TRUE(again.comesToShow(u"The update was put back"_s));
+    EXPECT_TRUE(again.comesToShow(u"Velk Zeduv 2.0 could not start: it ended before its window showed, so the version "
+                                  u"before it, 1.0, runs again."_s));
     ASSERT_TRUE(again.comesToShow(u"Velk Zeduv 1.0"_s));
     EXPECT_EQ(contents(source.executable), oldCopy);
     EXPECT_THAT(names(), ElementsAre(u"tessarune"_s));

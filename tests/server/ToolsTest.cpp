@@ -218,7 +218,8 @@ TEST_F(Tools, DiskGroupsWorktreesAndSaysHowToReclaim)
 
     const QJsonObject told = call(u"disk"_s);
 
-    EXPECT_THAT(told, Has(R"({"fromCache":true, "worktrees":{"count":15,"totalMB":9,"inUseCount":1,
+    EXPECT_THAT(told, Has(R"({"fromCache":true,
+        "worktrees":{"count":15,"totalMB":null,"measuredMB":9,"unmeasuredCount":12,"inUseCount":1,
         "safeToRemove":{"count":1,"totalMB":3,"worktrees":[{"merged":"merged into origin/main","safeToRemove":true}]},
         "mergedWithChanges":{"count":0,"worktrees":[]},
         "kept":{"count":2,"totalMB":6,"worktrees":[
@@ -232,6 +233,35 @@ TEST_F(Tools, DiskGroupsWorktreesAndSaysHowToReclaim)
     EXPECT_THAT(call(u"disk"_s, R"({"project":"nothing","include_all_worktrees":true,"refresh":true})"),
                 Has(R"({"fromCache":false, "worktrees":{"count":0,"all":[]},
                         "howToReclaim":["Docker: docker builder prune; docker image prune -a."]})"));
+}
+
+TEST_F(Tools, DiskSpeaksOfTheProjectAskedAboutAndCallsNoUnmeasuredSizeNothing)
+{
+    const WorktreeStorage safe{.projectName = u"shop"_s,
+                               .bytes = 3 * megabyte,
+                               .mergedInto = u"origin/main"_s,
+                               .modifiedCount = 0,
+                               .untrackedCount = 0,
+                               .unpushedCount = 0,
+                               .passedTrashChecks = true};
+    WorktreeStorage unmeasured = safe;
+    unmeasured.projectName = u"docs"_s;
+    unmeasured.bytes.reset();
+    machine.report.worktrees = {safe, safe, unmeasured};
+    machine.report.docker = {.categories = {{u"Images"_s, 1, 0, 9, 9}}};
+    const auto ask = [&](const QByteArray &project) { return call(u"disk"_s, R"({"project":")" + project + "\"}"); };
+
+    EXPECT_THAT(call(u"disk"_s), Has(R"({"summary":[
+        "3 worktrees are merged and fully clean: 6.3 MB, not counting 1 whose size was not measured.",
+        "Docker can reclaim 9 bytes."],
+        "worktrees":{"totalMB":null,"measuredMB":6,"unmeasuredCount":1,
+                     "safeToRemove":{"count":3,"totalMB":null,"measuredMB":6,"unmeasuredCount":1}}})"));
+    EXPECT_THAT(ask("shop"), Has(R"({"summary":["2 worktrees are merged and fully clean: 6.3 MB."],
+        "worktrees":{"totalMB":6,"safeToRemove":{"count":2,"totalMB":6}}})"));
+    EXPECT_THAT(ask("docs"), Has(R"({"summary":["1 worktree is merged and fully clean: size not measured."],
+        "worktrees":{"totalMB":null,"unmeasuredCount":1}})"));
+    EXPECT_THAT(ask("nothing"), Has(R"({"summary":[],"worktrees":{"count":0,"totalMB":0}})"));
+    EXPECT_FALSE(ask("shop")[u"worktrees"].toObject().contains(u"unmeasuredCount"));
 }
 
 TEST_F(Tools, DiskTakesFromTheSavedReportNeitherItsUsersNorWhatIsGone)

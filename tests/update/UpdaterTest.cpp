@@ -142,14 +142,17 @@ TEST_F(SelfUpdate, PutsThePreviousCopyBackAtTheNextStartWhenTheNewOneEndedBefore
         isInstalled = false;
     };
     install();
-    EXPECT_EQ(beginUpdateTrial(executable), UpdateTrial::none);
-    EXPECT_EQ(beginUpdateTrial(executable), UpdateTrial::putBack);
+    EXPECT_EQ(beginUpdateTrial(executable, u"1.10"_s), UpdateTrial::none);
+    EXPECT_EQ(beginUpdateTrial(executable, u"1.10"_s), UpdateTrial::putBack);
+    EXPECT_EQ(takeFailedTrial(executable), u"1.10"_s);
+    EXPECT_EQ(takeFailedTrial(executable), std::nullopt);
     expectTheOldCopyAlone();
 
     install();
-    EXPECT_EQ(beginUpdateTrial(executable), UpdateTrial::none);
+    EXPECT_EQ(beginUpdateTrial(executable, u"1.10"_s), UpdateTrial::none);
     launch().mainWindowHasShown();
-    EXPECT_EQ(beginUpdateTrial(executable), UpdateTrial::none);
+    EXPECT_EQ(beginUpdateTrial(executable, u"1.10"_s), UpdateTrial::none);
+    EXPECT_EQ(takeFailedTrial(executable), std::nullopt);
     EXPECT_EQ(Shell::outputOf(Shell::run(executable, {}, 60s)), "new\n");
     EXPECT_THAT(QDir(parentPath(executable)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                 ElementsAre(u"tessarune"_s));

@@ -2,6 +2,7 @@
 
 #include "base/Lists.h"
 #include "base/Literals.h"
+#include "base/Paths.h"
 #include "base/Text.h"
 #include "model/Formatters.h"
 
@@ -9,12 +10,25 @@ namespace {
 
 constexpr quint64 toolingWorthMentioning = 1'000'000'000;
 
-QString safeHeadline(const QList<WorktreeStorage> &safe)
+/// A size that was not measured is not nothing, so the sentence says what it leaves out.
+QString sizeOf(const QList<WorktreeStorage> &worktrees)
 {
+    const qsizetype unmeasured = unmeasuredCount(worktrees);
+    if (unmeasured == 0)
+        return formattedFileSize(totalBytes(worktrees));
+    if (unmeasured == worktrees.size())
+        return u"size not measured"_s;
+    return formattedFileSize(totalBytes(worktrees)) + u", not counting "_s
+        + counted(unmeasured, u"whose size was"_s, u"whose sizes were"_s) + u" not measured"_s;
+}
+
+QString safeHeadline(const QList<WorktreeStorage> &worktrees)
+{
+    const auto safe = filtered(worktrees, &WorktreeStorage::isSafeToRemove);
     if (safe.isEmpty())
         return {};
-    return counted(safe.size(), u"worktree is"_s, u"worktrees are"_s) + u" merged and fully clean: "_s
-        + formattedFileSize(totalBytes(safe)) + u'.';
+    return counted(safe.size(), u"worktree is"_s, u"worktrees are"_s) + u" merged and fully clean: "_s + sizeOf(safe)
+        + u'.';
 }
 
 QString changedHeadline(const QList<WorktreeStorage> &worktrees)
@@ -23,7 +37,7 @@ QString changedHeadline(const QList<WorktreeStorage> &worktrees)
     if (changed.isEmpty())
         return {};
     return counted(changed.size(), u"more merged worktree has"_s, u"more merged worktrees have"_s)
-        + u" uncommitted or untracked files: "_s + formattedFileSize(totalBytes(changed)) + u'.';
+        + u" uncommitted or untracked files: "_s + sizeOf(changed) + u'.';
 }
 
 QString closedHeadline(const QList<WorktreeStorage> &worktrees)
@@ -70,8 +84,23 @@ QList<WorktreeStorage> DiskInsightReport::safeToRemove() const
 
 QStringList DiskInsightReport::headlines() const
 {
-    QStringList lines{safeHeadline(safeToRemove()), changedHeadline(worktrees), closedHeadline(worktrees),
-                      dockerHeadline(docker.value_or(DockerDiskUsage())), toolingHeadline(tooling)};
+    QStringList lines{dockerHeadline(docker.value_or(DockerDiskUsage())), toolingHeadline(tooling)};
     lines.removeAll(QString());
-    return lines + mapped(launchAgents, &LaunchAgentProblem::summary);
+    return worktreeHeadlines(worktrees) + lines + mapped(launchAgents, &LaunchAgentProblem::summary);
+}
+
+QStringList DiskInsightReport::worktreeHeadlines(const QList<WorktreeStorage> &worktrees)
+{
+    QStringList lines{safeHeadline(worktrees), changedHeadline(worktrees), closedHeadline(worktrees)};
+    lines.removeAll(QString());
+    return lines;
+}
+
+qsizetype unmeasuredCount(const QList<WorktreeStorage> &worktrees)
+{
+    return std::ranges::count_if(worktrees, [&](const WorktreeStorage &worktree) {
+        return !worktree.bytes && std::ranges::none_of(worktrees, [&](const WorktreeStorage &other) {
+            return other.bytes && other.path != worktree.path && isAtOrUnder(worktree.path, other.path);
+        });
+    });
 }

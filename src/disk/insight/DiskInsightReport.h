@@ -27,6 +27,12 @@ struct DiskInsightReport {
     quint64 safeToRemoveBytes() const { return totalBytes(safeToRemove()); }
     /// The findings as short sentences.
     QStringList headlines() const;
+    /// The findings about these worktrees alone, in the words of `headlines`.
+    static QStringList worktreeHeadlines(const QList<WorktreeStorage> &worktrees);
 
     bool operator==(const DiskInsightReport &) const = default;
 };
+
+/// How many of these worktrees were not measured, leaving out one inside a worktree that was, which counts it. Their
+/// `totalBytes` is then only a part.
+qsizetype unmeasuredCount(const QList<WorktreeStorage> &worktrees);

@@ -22,14 +22,17 @@ Places linuxPlaces()
 {
     const QString home = QDir::homePath();
     const QString data = folderFrom("XDG_DATA_HOME", home + u"/.local/share"_s);
+    // By the XDG rules an absolute XDG_DATA_HOME or XDG_STATE_HOME stands without a home folder; nothing else does.
+    const QString ownData = folderFrom("XDG_DATA_HOME", placeIn(homeFolder(), u"/.local/share"));
+    const QString ownState = folderFrom("XDG_STATE_HOME", placeIn(homeFolder(), u"/.local/state"));
     return {
         .home = home,
         .temporary = folderFrom("TMPDIR", u"/tmp"_s),
         .caches = folderFrom("XDG_CACHE_HOME", home + u"/.cache"_s),
         .applicationSupport = folderFrom("XDG_CONFIG_HOME", home + u"/.config"_s),
         .data = data,
-        .support = supportFolderIn(data),
-        .logs = folderFrom("XDG_STATE_HOME", home + u"/.local/state"_s) + u"/Tessarune"_s,
+        .support = supportFolderIn(ownData),
+        .logs = placeIn(ownState, u"/Tessarune"),
         .dockerData = home + u"/.docker/desktop"_s,
         .dockerMachines = home + u"/.docker/desktop/vms"_s,
     };

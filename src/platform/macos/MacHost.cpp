@@ -13,14 +13,15 @@ namespace {
 Places macPlaces()
 {
     const QString library = QDir::homePath() + u"/Library"_s;
+    const QString ownLibrary = placeIn(homeFolder(), u"/Library");
     return {
         .home = QDir::homePath(),
         .temporary = u"/private/tmp"_s,
         .caches = library + u"/Caches"_s,
         .applicationSupport = library + u"/Application Support"_s,
         .data = library,
-        .support = supportFolderIn(library + u"/Application Support"_s),
-        .logs = library + u"/Logs/Tessarune"_s,
+        .support = supportFolderIn(placeIn(ownLibrary, u"/Application Support")),
+        .logs = placeIn(ownLibrary, u"/Logs/Tessarune"),
         .dockerData = library + u"/Containers/com.docker.docker"_s,
         .dockerMachines = library + u"/Containers/com.docker.docker/Data/vms"_s,
         .launchAgents = library + u"/LaunchAgents"_s,

@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "disk/insight/WorktreeStorage.h"
+#include "model/CleanupEvaluation.h"
 #include "model/Formatters.h"
 #include "model/WorkspaceRow.h"
 #include "ui/common/Tokens.h"
@@ -157,6 +158,13 @@ QString statusErrorLine(const WorktreeSnapshot &worktree)
     return worktree.statusError->endsWith(u'.') ? *worktree.statusError : *worktree.statusError + u'.';
 }
 
+/// A branch that the target holds reads "not merged" while the worktree is new work, and this says why. The checks
+/// before a move say the same when they ran.
+QString newWorkLine(const WorkspaceRow &row)
+{
+    return row.worktree->countsAsNewWork ? mergeCheck(row).text + u'.' : QString();
+}
+
 QString pullRequestLine(const WorktreeSnapshot &worktree, const WorktreeStorage &storage)
 {
     if (!storage.pullRequest)
@@ -209,6 +217,8 @@ WorktreeRowModel worktreeRowModel(const WorkspaceRow &row, std::optional<quint64
     static const WorktreeStorage nothingKnown;
     const WorktreeStorage &known = storage ? *storage : nothingKnown;
     const WorktreeKind kind = kindOf(row, storage);
+    const QString newWork = newWorkLine(row);
+    const QString kept = known.keptBecause.value_or(QString());
     return {
         .kind = kind,
         .dot = dot(row, kind),
@@ -217,9 +227,9 @@ WorktreeRowModel worktreeRowModel(const WorkspaceRow &row, std::optional<quint64
         .syncText = syncText(*row.worktree),
         .activityText = activityText(row),
         .sizeText = sizeOnDisk ? readableSize(*sizeOnDisk) : u"-"_s,
-        .helpText =
-            joinedNonEmpty({row.gitStatusLine(), statusErrorLine(*row.worktree), pullRequestLine(*row.worktree, known),
-                            inUseLine(known), filesLine(*row.worktree, known), known.keptBecause.value_or(QString())},
-                           u"\n"),
+        .helpText = joinedNonEmpty({row.gitStatusLine(), newWork, statusErrorLine(*row.worktree),
+                                    pullRequestLine(*row.worktree, known), inUseLine(known),
+                                    filesLine(*row.worktree, known), kept == newWork ? QString() : kept},
+                                   u"\n"),
     };
 }

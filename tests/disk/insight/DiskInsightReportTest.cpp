@@ -90,6 +90,9 @@ TEST(DiskInsightReport, ATotalCountsAWorktreeInsideAnotherWithIt)
 
     EXPECT_EQ(totalBytes({inside, shop, beside, unmeasured}), 12'000);
     EXPECT_EQ(totalBytes({inside, beside}), 6'000);
+    // What a total leaves out, unless a measured worktree around it counted it.
+    EXPECT_EQ(unmeasuredCount({inside, shop, beside, unmeasured}), 1);
+    EXPECT_EQ(unmeasuredCount({shop, {.path = u"/w/shop/.worktrees/new"_s}, {.path = u"/w/shop-new"_s}}), 1);
 }
 
 TEST(DiskInsightReport, HeadlinesSayWhatCouldGo)

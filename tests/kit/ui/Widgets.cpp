@@ -7,12 +7,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QWindow>
@@ -196,7 +199,10 @@ QString toolTipOf(const QWidget *widget)
     return QTextDocumentFragment::fromHtml(widget->toolTip()).toPlainText();
 }
 
-QString shownToolTip(QWidget *widget)
+namespace {
+
+/// Rests the pointer on the middle of the widget, and gives the box of the tooltip that shows, drawn, or null.
+const QLabel *restOn(QWidget *widget)
 {
     settleEvents();
     QToolTip::hideText();
@@ -206,10 +212,36 @@ QString shownToolTip(QWidget *widget)
     QWidget *const target = under ? under : widget;
     QHelpEvent rest(QEvent::ToolTip, target->mapFrom(widget, middle), widget->mapToGlobal(middle));
     QApplication::sendEvent(target, &rest);
-    const QString shown =
-        QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText() : QString();
+    settleEvents();
+    const auto widgets = QApplication::topLevelWidgets();
+    const auto box = std::ranges::find(widgets, u"qtooltip_label"_s, &QObject::objectName);
+    return QToolTip::isVisible() && box != widgets.end() ? qobject_cast<const QLabel *>(*box) : nullptr;
+}
+
+} // namespace
+
+QString shownToolTip(QWidget *widget)
+{
+    const QString shown = restOn(widget) ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText() : QString();
     QToolTip::hideText();
     return shown;
+}
+
+QStringList shownToolTipLines(QWidget *widget)
+{
+    QStringList lines;
+    // The box lays its text out as it draws it.
+    const QLabel *const box = restOn(widget);
+    const QTextDocument *const document = box ? box->findChild<QTextDocument *>() : nullptr;
+    for (QTextBlock block = document ? document->begin() : QTextBlock(); block.isValid(); block = block.next()) {
+        const QTextLayout *const layout = block.layout();
+        for (int index = 0; index < layout->lineCount(); ++index) {
+            const QTextLine line = layout->lineAt(index);
+            lines << block.text().mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
+        }
+    }
+    QToolTip::hideText();
+    return lines;
 }
 
 void saveScreenshot(QWidget *widget, const QString &path)

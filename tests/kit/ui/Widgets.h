@@ -48,5 +48,7 @@ QString toolTipOf(const QWidget *widget);
 /// The plain text of the tooltip that shows when the pointer rests on the middle of the widget, whichever widget
 /// there gives it. Empty for none.
 QString shownToolTip(QWidget *widget);
+/// That tooltip as its box lays it out, line by line.
+QStringList shownToolTipLines(QWidget *widget);
 
 void saveScreenshot(QWidget *widget, const QString &path);

@@ -145,6 +145,38 @@ TEST_F(RealWorktrees, RemoveEndsInTheTrashOnlyOnceConfirmed)
     EXPECT_TRUE(showsText(&*window, u"1 worktree"_s));
 }
 
+TEST_F(RealWorktrees, AWorktreePutBackByTheReadmesCommandsSaysWhyItCountsAsNewWork)
+{
+    // As the README gives them, after trash-restore.
+    const QString putBack = uR"(folder=$1 branch=$2 main=$3
+mv "$folder" "$folder.restored"
+git -C "$main" worktree add --no-checkout "$folder" "$branch"
+mv "$folder/.git" "$folder.restored/.git"
+rmdir "$folder" && mv "$folder.restored" "$folder"
+git -C "$folder" reset --quiet)"_s;
+    const QString newWork = u"No commit was ever made in it, so it counts as new work, not as merged, until it has "
+                            "been idle for 24 hours."_s;
+    start();
+    choose(merged, u"Remove worktree…"_s);
+    click(&*window, u"Remove Worktree"_s);
+    ASSERT_TRUE(waitUntil([&] { return !line(merged.path); }));
+    ASSERT_TRUE(restoreFromTrash(merged.path));
+
+    const auto restored =
+        Shell::run(u"/bin/sh"_s, {u"-c"_s, putBack, u"sh"_s, merged.path, u"merged"_s, shop.path}, 60s);
+    ASSERT_TRUE(restored && restored->exitCode == 0)
+        << (restored ? QString::fromUtf8(restored->standardError) : restored.error().message).toStdString();
+    scan();
+
+    EXPECT_THAT(visibleTexts(line(merged.path)), Contains(u"not merged"_s));
+    EXPECT_THAT(toolTipOf(line(merged.path)).split(u'\n'), Contains(newWork));
+    // The checks before a move, which the disk report runs, say the same, and it is said once.
+    state().runDiskScan();
+    ASSERT_TRUE(waitUntil([&] { return state().diskInsight() && !state().isDiskInsightScanning(); }));
+    EXPECT_EQ(state().diskInsight()->worktreeAt(merged.path)->keptBecause, newWork);
+    EXPECT_EQ(toolTipOf(line(merged.path)).split(u'\n').count(newWork), 1);
+}
+
 TEST_F(RealWorktrees, WhatWasIgnoredStaysSoAfterARestart)
 {
     const Repository attic = workspace.repository(u"attic"_s, fortyDays);

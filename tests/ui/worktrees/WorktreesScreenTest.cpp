@@ -247,13 +247,18 @@ TEST_F(WorktreesPage, EveryStatusIsReadInFullInTheRowOrElseInItsTooltip)
     EXPECT_FALSE(toolTipOf(line(busy.path)).startsWith(u"merged · 12"_s));
 }
 
+// It runs at scale 2 as well, where a tooltip's box has half as many pixels of the screen.
 TEST_F(WorktreesPage, ABranchCutShortIsReadWholeWhereThePointerRests)
 {
     const QString branch = u"feature/checkout-"_s + u"with-a-very-long-description"_s.repeated(4) + u"-&-<b>end</b>"_s;
     const WorktreeSnapshot lengthy = MadeUp::mergedWorktree(branch);
-    show({{MadeUp::project(u"shop"_s, {lengthy, cart})}});
+    // A hundred characters, for which no row has room, and which the box keeps on one line.
+    const WorktreeSnapshot hundred =
+        MadeUp::mergedWorktree(u"feature/"_s + u"a-long-name-"_s.repeated(7) + u"that-end"_s);
+    show({{MadeUp::project(u"shop"_s, {lengthy, hundred, cart})}});
     const QString help = toolTipOf(line(lengthy.path));
     ASSERT_TRUE(help.startsWith(u"merged into origin/main"_s)) << qPrintable(help);
+    ASSERT_EQ(hundred.branch.size(), 100);
 
     for (const QSize size : {PageHost<WorktreesScreen>::defaultSize, PageHost<WorktreesScreen>::smallestSize}) {
         window.resize(size);
@@ -264,6 +269,11 @@ TEST_F(WorktreesPage, ABranchCutShortIsReadWholeWhereThePointerRests)
         // What shows in full tells nothing twice.
         EXPECT_EQ(shownToolTip(findWidget(line(lengthy.path), u"merged · clean"_s)), help);
         EXPECT_EQ(shownToolTip(findWidget(line(cart.path), cart.branch)), toolTipOf(line(cart.path)));
+
+        Label *const cut = qobject_cast<Label *>(findWidget(line(hundred.path), hundred.branch));
+        ASSERT_TRUE(cut);
+        EXPECT_FALSE(cut->showsAllIn(cut->width()));
+        EXPECT_EQ(shownToolTipLines(cut), (hundred.branch + u'\n' + toolTipOf(line(hundred.path))).split(u'\n'));
     }
 }
 
