@@ -47,6 +47,9 @@ bool listsPath(const QStringList &entries, const QString &path)
 
 AppSettings AppSettings::fallback(const QString &home)
 {
+    // Without a home folder the folders below it are none, not folders at the root.
+    if (home.isEmpty())
+        return {};
     return {.projectRoots = {home + u"/Work/upstream"_s, home + u"/Work"_s}};
 }
 

@@ -138,6 +138,9 @@ std::optional<ByBranch> PullRequestCache::parse(const QByteArray &answer)
 
 PullRequestCache PullRequestCache::load(const QString &supportFolder)
 {
+    // Without a folder of ours there is no cache, and nothing at the root stands in for it.
+    if (supportFolder.isEmpty())
+        return {};
     const auto decode = [](JsonReader &reader) { return PullRequestCache{decodeMap(reader, u"entries", decodeEntry)}; };
     return decodeJson(readFile(cachePath(supportFolder), largestCache).value_or(""), decode)
         .value_or(PullRequestCache());
@@ -145,6 +148,8 @@ PullRequestCache PullRequestCache::load(const QString &supportFolder)
 
 void PullRequestCache::save(const QString &supportFolder) const
 {
+    if (supportFolder.isEmpty())
+        return;
     std::ignore =
         writeFileAtomically(cachePath(supportFolder), compactJson({{u"entries"_s, encodeMap(entries, encodeEntry)}}));
 }

@@ -23,6 +23,17 @@ QString safeDetail(const QList<WorktreeStorage> &safe)
                      : u"merged, no modified or untracked files"_s;
 }
 
+/// What removing them would free, as far as it was measured: a size that was not measured is not nothing.
+QString sizeOf(const QList<WorktreeStorage> &worktrees)
+{
+    const qsizetype unmeasured = unmeasuredCount(worktrees);
+    if (unmeasured == 0)
+        return formattedMemory(totalBytes(worktrees));
+    if (unmeasured == worktrees.size())
+        return u"size not measured"_s;
+    return formattedMemory(totalBytes(worktrees)) + u" and %1 not measured"_s.arg(unmeasured);
+}
+
 std::optional<DiskInsightLine> worktreesLine(const DiskInsightReport &report)
 {
     const QList<WorktreeStorage> safe = report.safeToRemove();
@@ -36,12 +47,15 @@ std::optional<DiskInsightLine> worktreesLine(const DiskInsightReport &report)
                          .title = u"No merged %1 is fully clean"_s.arg(Wording::worktree()),
                          .leadsToWorktrees = true};
     if (!busy.isEmpty())
-        line.detail = u"%1 more merged but not safe to remove, "_s.arg(busy.size()) + formattedMemory(totalBytes(busy));
+        line.detail = u"%1 more merged but not safe to remove, "_s.arg(busy.size()) + sizeOf(busy);
     if (!safe.isEmpty()) {
         line.title = u"%1 merged, clean "_s.arg(safe.size())
             + (safe.size() == 1 ? Wording::worktree() : Wording::pick(u"worktrees"_s, u"project copies"_s));
         line.detail = dotted({safeDetail(safe), line.detail});
-        line.bytes = totalBytes(safe);
+        if (unmeasuredCount(safe) == 0)
+            line.bytes = totalBytes(safe);
+        else
+            line.detail = dotted({line.detail, sizeOf(safe)});
     }
     return line;
 }

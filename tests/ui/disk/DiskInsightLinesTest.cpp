@@ -47,6 +47,17 @@ TEST(DiskInsightLines, CountsOnlyWorktreesKnownToBeCleanAsSafe)
     EXPECT_THAT(textsOf({.worktrees = {unread, locked}}),
                 ElementsAre(u"No merged worktree is fully clean | 2 more merged but not safe to remove, 2.0 GB"_s));
     EXPECT_THAT(textsOf({.worktrees = {{.bytes = gigabyte}}}), IsEmpty());
+
+    WorktreeStorage unmeasured = merged;
+    unmeasured.bytes.reset();
+    WorktreeStorage unmeasuredLocked = locked;
+    unmeasuredLocked.bytes.reset();
+    EXPECT_THAT(textsOf({.worktrees = {unmeasured, unmeasuredLocked}}),
+                ElementsAre(u"1 merged, clean worktree | merged, no modified or untracked files · 1 more merged but "
+                            u"not safe to remove, size not measured · size not measured"_s));
+    EXPECT_THAT(textsOf({.worktrees = {merged, unmeasured}}),
+                ElementsAre(u"2 merged, clean worktrees | merged, no modified or untracked files · 1.0 GB and 1 not "
+                            u"measured"_s));
 }
 
 TEST(DiskInsightLines, ListsTheOtherFindingsInOrder)
