@@ -17,10 +17,14 @@ struct SmartScanReport {
     };
 
     quint64 freedBytes = 0;
-    /// How many items succeeded. A category without any has no entry.
+    /// How many items did their work, also those whose line in the removal log could not be written. A category
+    /// without any has no entry.
     QMap<CleanupCategory, int> done;
-    /// The items that failed, in the order of the run.
+    /// The items that failed and changed nothing, in the order of the run.
     QList<Skipped> skipped;
+    /// The items that failed after they had done some or all of their work, in the order of the run. The reason says
+    /// what was done and what is left.
+    QList<Skipped> partlyDone;
     QDateTime finishedAt;
 
     static SmartScanReport of(const MassCleanupRun &run, const QDateTime &finishedAt);

@@ -122,7 +122,9 @@ TrashMove::Outcome TrashMove::carryOut(const QString &folder, const Trash &trash
         return {status};
     }
     if (const Result<> written = move.finish(); !written)
-        return {MassActionStatus::failure(RemovalLog::unrecordedText(kind, written.error())), true};
+        return {
+            MassActionStatus::failure(RemovalLog::unrecordedText(kind, written.error()), MassActionStatus::Done::all),
+            true};
     return {status, true};
 }
 

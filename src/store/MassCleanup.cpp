@@ -96,10 +96,13 @@ QCoro::Task<> AppState::carryOutMassCleanup(MutationGuard guard, QList<MassActio
         if (run)
             run->finished = true;
     });
-    const auto done =
-        std::ranges::count_if(massCleanupRun() ? massCleanupRun()->statuses.values() : QList<MassActionStatus>(),
-                              &MassActionStatus::isSuccess);
-    Log::info(u"Smart Scan clean ended: %1 done, %2 skipped or failed"_s.arg(done).arg(items.size() - done));
+    const QList<MassActionStatus> statuses =
+        massCleanupRun() ? massCleanupRun()->statuses.values() : QList<MassActionStatus>();
+    const auto done = std::ranges::count_if(statuses, &MassActionStatus::isDone);
+    const auto leftAlone = std::ranges::count_if(statuses, &MassActionStatus::leftAlone);
+    const QString partly =
+        leftAlone + done < items.size() ? u", %1 done in part"_s.arg(items.size() - done - leftAlone) : QString();
+    Log::info(u"Smart Scan clean ended: %1 done%2, %3 skipped or failed"_s.arg(done).arg(partly).arg(leftAlone));
     finishSmartCleanIfNeeded();
     guard.release();
     refreshUntilRuntimeSettles();
@@ -117,7 +120,9 @@ QCoro::Task<TrashMove::Outcome> AppState::runMassItem(MassActionItem item, Snaps
         if (!status.isSuccess())
             co_return {status};
         if (const Result<> written = recordRemoval(item.kind, item.title, item.bytes, via); !written)
-            co_return {MassActionStatus::failure(RemovalLog::unrecordedText(item.kind, written.error())), true};
+            co_return {MassActionStatus::failure(RemovalLog::unrecordedText(item.kind, written.error()),
+                                                 MassActionStatus::Done::all),
+                       true};
         co_return {status, true};
     }
     if (!isAnyOf<MassAction::TrashDiskItem>(item.kind)) {

@@ -147,10 +147,12 @@ TEST_F(SmartClean, RunsInRankOrderSkipsWhatChangedAndKeepsItsRecordsInAgreement)
     EXPECT_EQ(state().smartScanHistory().lastCleanAt, report.finishedAt);
 }
 
-TEST_F(SmartClean, AMoveWhoseLineCouldNotBeWrittenIsNotDoneAndAHistoryNotSavedIsTold)
+TEST_F(SmartClean, AMoveWhoseLineCouldNotBeWrittenCountsAsMovedWithItsNoteAndAHistoryNotSavedIsTold)
 {
     REQUIRE_OWN_PROCESSES();
+    const SessionLog log;
     const auto finished = shop.mergedWorktree(u"finished"_s);
+    const auto done = shop.mergedWorktree(u"done"_s);
     const auto broken = brokenRecord();
     const QString output = buildOutput();
     advance(2h);
@@ -161,13 +163,17 @@ TEST_F(SmartClean, AMoveWhoseLineCouldNotBeWrittenIsNotDoneAndAHistoryNotSavedIs
     state().startSmartClean();
     const SmartScanReport report = awaitReport();
 
-    EXPECT_THAT(trashedPaths(), UnorderedElementsAre(finished.path, output));
-    EXPECT_THAT(mapped(report.skipped, &SmartScanReport::Skipped::reason),
-                ElementsAre(u"Moved to the Trash, but its line in the removal log could not be written: "
-                            u"No space left on device."_s,
-                            u"Moved to the Trash, but its line in the removal log could not be written: "
-                            u"No space left on device."_s));
-    EXPECT_THAT(report.done.values(), ElementsAre(1)) << "The record fix writes no line.";
+    EXPECT_THAT(trashedPaths(), UnorderedElementsAre(finished.path, done.path, output));
+    const QString unrecorded =
+        u"Moved to the Trash, but its line in the removal log could not be written: No space left on device."_s;
+    EXPECT_THAT(mapped(report.partlyDone, &SmartScanReport::Skipped::reason),
+                ElementsAre(unrecorded, unrecorded, unrecorded));
+    EXPECT_THAT(report.skipped, IsEmpty());
+    EXPECT_EQ(report.done,
+              (QMap<CleanupCategory, int>{
+                  {CleanupCategory::records, 1}, {CleanupCategory::worktrees, 2}, {CleanupCategory::disk, 1}}));
+    EXPECT_GT(report.freedBytes, 2u << 20);
+    EXPECT_THAT(log.text(), testing::HasSubstr("Smart Scan clean ended: 4 done, 0 skipped or failed"));
     EXPECT_FALSE(state().diskScan()->itemSizes().contains(output));
     const ActionMessage message = takeMessage();
     EXPECT_EQ(message.title, u"Smart Scan history not saved"_s);
