@@ -45,26 +45,40 @@ CleanupPlanItem finishedRuntimeItem(const WorkspaceRow &row)
                                    u"Merged and pushed, but %1 still runs."_s.arg(CleanupPlan::runtimeSummary(row)),
                                    MassAction::StopRuntime{row.project.id(), row.path()});
     // A stop frees nothing of what it leaves running.
+    const QList<ComposeStackSnapshot> stacksLeft = stacksToStopByHand(row.runtime, row.lacksCompose);
     item.memoryBytes = row.runtime.totalResidentMemoryBytes()
-        - summed(containersToStopByHand(row.runtime), &ContainerSnapshot::residentMemoryBytes);
+        - summed(containersToStopByHand(row.runtime), &ContainerSnapshot::residentMemoryBytes)
+        - summed(stacksLeft, [](const ComposeStackSnapshot &stack) {
+                           return summed(stack.containers, &ContainerSnapshot::residentMemoryBytes);
+                       });
     return item;
 }
 
 /// Finished work that still runs, as far as a stop can end it.
 QList<WorkspaceRow> stoppable(const QList<WorkspaceRow> &stale)
 {
-    return filtered(stale, [](const WorkspaceRow &row) { return hasSomethingToStop(row.runtime); });
+    return filtered(stale, [](const WorkspaceRow &row) { return hasSomethingToStop(row.runtime, row.lacksCompose); });
 }
 
 QList<CleanupHandStep> stopsByHand(const QList<WorkspaceRow> &stale)
 {
     QList<CleanupHandStep> steps;
     for (const WorkspaceRow &row : stale) {
+        const QString place = row.project.name + u" › "_s + row.displayName();
+        for (const ComposeStackSnapshot &stack : stacksToStopByHand(row.runtime, row.lacksCompose)) {
+            steps.append({
+                .id = u"by-hand:"_s + stack.id,
+                .title = stack.displayName(),
+                .place = place,
+                .reason = stackByHandAdvice(stack),
+                .command = stopByHandCommand(filtered(stack.containers, &ContainerSnapshot::isActive)),
+            });
+        }
         for (const ContainerSnapshot &container : containersToStopByHand(row.runtime)) {
             steps.append({
                 .id = u"by-hand:"_s + container.id,
                 .title = container.name,
-                .place = row.project.name + u" › "_s + row.displayName(),
+                .place = place,
                 .reason = stopByHandAdvice({container}),
                 .command = stopByHandCommand({container}),
             });
@@ -229,7 +243,7 @@ void CleanupPlan::renewFigures(const CleanupTriage &triage)
 QString CleanupPlan::runtimeSummary(const WorkspaceRow &row)
 {
     QStringList names;
-    for (const ComposeStackSnapshot &stack : row.runtime.runningStacks())
+    for (const ComposeStackSnapshot &stack : stacksToTakeDown(row.runtime, row.lacksCompose))
         names << u"the %1 stack"_s.arg(stack.displayName());
     for (const ProcessListener &process : row.runtime.runtimeProcesses()) {
         if (!process.isStopped() && !names.contains(process.command))

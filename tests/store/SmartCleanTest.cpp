@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "cleanup/RemovalLog.h"
 #include "kit/Child.h"
+#include "kit/DockerEngine.h"
 #include "kit/SessionLog.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
@@ -178,6 +179,82 @@ TEST_F(SmartClean, AMoveWhoseLineCouldNotBeWrittenCountsAsMovedWithItsNoteAndAHi
     const ActionMessage message = takeMessage();
     EXPECT_EQ(message.title, u"Smart Scan history not saved"_s);
     EXPECT_THAT(message.detail, Says("No space left on device"));
+}
+
+TEST_F(SmartClean, AStackThatTheClientCannotTakeDownIsLeftToTheUserAndNeverPlannedAgain)
+{
+    REQUIRE_OWN_PROCESSES();
+    const DockerEngine engine;
+    REQUIRE_DOCKER(engine);
+    host.programs.candidates[Tool::docker] = linuxHost().programs.candidates[Tool::docker];
+    if (Shell::outputOf(host.programs.run(Tool::docker, {u"compose"_s, u"version"_s}, 20s)))
+        GTEST_SKIP() << "This Docker client has compose, so a clean takes the stack down.";
+    const auto serving = shop.mergedWorktree(u"serving"_s);
+    const QString web = engine.run({.name = u"web"_s, .composeProject = u"velk"_s, .workingDirectory = serving.path});
+    const Child server(u"node"_s, serving.path, {u"listen"_s});
+    advance(2h);
+    scanForResults();
+    const QString advice = u"The stack velk cannot be stopped here, because docker compose is not available, so it "
+                           "must be stopped by hand: docker stop web"_s;
+    CleanupPlan plan = state().cleanupPlan();
+    ASSERT_THAT(mapped(plan.items, &CleanupPlanItem::id), ElementsAre(u"stop:"_s + serving.path));
+    EXPECT_EQ(plan.items[0].reason, u"Merged and pushed, but node still runs."_s);
+    EXPECT_THAT(mapped(plan.byHand, &CleanupHandStep::reason), ElementsAre(advice));
+
+    state().startSmartClean();
+    const SmartScanReport report = awaitReport();
+
+    EXPECT_THAT(report.done.values(), ElementsAre(1));
+    EXPECT_THAT(report.skipped, IsEmpty());
+    EXPECT_THAT(report.partlyDone, IsEmpty());
+    EXPECT_FALSE(server.isAlive());
+    EXPECT_EQ(engine.state(web), u"running"_s);
+
+    ASSERT_TRUE(settle());
+    state().finishSmartScan();
+    scanForResults();
+    plan = state().cleanupPlan();
+    EXPECT_THAT(plan.items, IsEmpty());
+    EXPECT_THAT(mapped(plan.byHand, &CleanupHandStep::command), ElementsAre(u"docker stop web"_s));
+}
+
+TEST_F(SmartClean, AStopThatEndsAServerAndThenFailsSaysWhichPidItEndedAndWhatStillRunsAndWhy)
+{
+    REQUIRE_OWN_PROCESSES();
+    const DockerEngine engine;
+    REQUIRE_DOCKER(engine);
+    // The real engine, with a Compose that is there but cannot take the stack down.
+    const QString real = linuxHost().programs.find(Tool::docker).value_or(QString());
+    host.programs.candidates[Tool::docker] = {script(u"docker"_s,
+                                                     "case \"$1 $2\" in\n"
+                                                     "'compose version') exit 0;;\n"
+                                                     "compose*) echo 'network velk_default has active "
+                                                     "endpoints' >&2; exit 1;;\n"
+                                                     "esac\nexec "
+                                                         + real.toUtf8() + " \"$@\"")};
+    const SessionLog log;
+    const auto serving = shop.mergedWorktree(u"serving"_s);
+    const QString web = engine.run({.name = u"web"_s, .composeProject = u"velk"_s, .workingDirectory = serving.path});
+    const Child server(u"node"_s, serving.path, {u"listen"_s});
+    advance(2h);
+    scanForResults();
+    ASSERT_THAT(plannedPaths(), ElementsAre(serving.path));
+
+    state().startSmartClean();
+    const SmartScanReport report = awaitReport();
+
+    const QString outcome = u"quit 1 process (pid %1) · could not stop velk, which still runs: network velk_default "
+                            "has active endpoints"_s.arg(server.pid());
+    EXPECT_THAT(report.partlyDone,
+                ElementsAre(SmartScanReport::Skipped{u"stop:"_s + serving.path, u"serving"_s, outcome}));
+    EXPECT_THAT(report.done, IsEmpty());
+    EXPECT_THAT(report.skipped, IsEmpty());
+    EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
+    EXPECT_EQ(engine.state(web), u"running"_s);
+    EXPECT_THAT(log.text(),
+                testing::AllOf(testing::HasSubstr(outcome.toStdString()),
+                               testing::HasSubstr("Smart Scan clean ended: 0 done, 1 done in part, 0 "
+                                                  "skipped or failed")));
 }
 
 TEST_F(SmartClean, LeavesDetachedLockedNestedAndProtectedWorktreesAndEveryCommit)
