@@ -89,8 +89,11 @@ QList<CleanupHandStep> stopsByHand(const QList<WorkspaceRow> &stale)
 
 CleanupPlanItem recordItem(const WorkspaceRow &row)
 {
-    return rowItem(u"prune:"_s, Source::record, row, u"The folder is gone. Only Git's record is left."_s,
-                   MassAction::PruneRecord{row.project.id(), row.path()});
+    // Git also loses track of a folder whose place another one took.
+    const QString reason = row.worktree->pathExists
+        ? u"Git has lost track of its folder. Nothing is removed while a folder is at its path."_s
+        : u"The folder is gone. Only Git's record is left."_s;
+    return rowItem(u"prune:"_s, Source::record, row, reason, MassAction::PruneRecord{row.project.id(), row.path()});
 }
 
 CleanupPlanItem worktreeItem(const WorkspaceRow &row, quint64 bytes)

@@ -5,6 +5,7 @@
 #include "cleanup/RemovalLog.h"
 #include "kit/Child.h"
 #include "kit/DockerEngine.h"
+#include "kit/LastMomentTrash.h"
 #include "kit/SessionLog.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
@@ -255,6 +256,42 @@ TEST_F(SmartClean, AStopThatEndsAServerAndThenFailsSaysWhichPidItEndedAndWhatSti
                 testing::AllOf(testing::HasSubstr(outcome.toStdString()),
                                testing::HasSubstr("Smart Scan clean ended: 0 done, 1 done in part, 0 "
                                                   "skipped or failed")));
+}
+
+TEST_F(SmartClean, AFolderThatCannotBePutBackIsReportedInTheTrashAndItsRecordIsNeverRepairedOntoAnother)
+{
+    REQUIRE_OWN_PROCESSES();
+    const auto trash = LastMomentTrash::in(host);
+    const auto finished = shop.mergedWorktree(u"finished"_s);
+    advance(2h);
+    scanForResults();
+    trash->beforeMove = [&] { finished.write(u".tessarune-keep"_s); };
+    trash->afterMove = [&] { QDir().mkpath(finished.path + u"/new"_s); };
+
+    state().startSmartClean();
+    SmartScanReport report = awaitReport();
+
+    ASSERT_THAT(trashedPaths(), ElementsAre(finished.path));
+    const QString inTrash = host.trash->notesNaming(finished.path).value(0).item;
+    ASSERT_FALSE(inTrash.isEmpty());
+    EXPECT_THAT(report.skipped, IsEmpty());
+    ASSERT_EQ(report.partlyDone.size(), 1);
+    EXPECT_THAT(report.partlyDone[0].reason,
+                Says(u"But it could not be put back where it was (File exists), so it is in the Trash at "_s + inTrash
+                     + u". Git's record of it was kept."_s));
+
+    state().finishSmartScan();
+    scanForResults();
+    ASSERT_THAT(plannedPaths(), ElementsAre(finished.path));
+    EXPECT_EQ(state().cleanupPlan().items[0].reason,
+              u"Git has lost track of its folder. Nothing is removed while a folder is at its path."_s);
+    state().startSmartClean();
+    report = awaitReport();
+
+    ASSERT_EQ(report.skipped.size(), 1);
+    EXPECT_THAT(report.skipped[0].reason, Says(u"Its folder is in the Trash at "_s + inTrash));
+    EXPECT_THAT(report.skipped[0].reason, testing::Not(Says("repair")));
+    EXPECT_THAT(shop.git({u"worktree"_s, u"list"_s}), Says(finished.path));
 }
 
 TEST_F(SmartClean, LeavesDetachedLockedNestedAndProtectedWorktreesAndEveryCommit)
