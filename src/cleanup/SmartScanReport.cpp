@@ -26,6 +26,8 @@ SmartScanReport SmartScanReport::of(const MassCleanupRun &run, const QDateTime &
             report.freedBytes += item.bytes;
             ++report.done[categoryOf(item.kind)];
         }
+        if (!status.volumeTrash.isEmpty() && !report.volumeTrashes.contains(status.volumeTrash))
+            report.volumeTrashes << status.volumeTrash;
         if (status.leftAlone())
             report.skipped.append({item.id, item.title, status.text, tellsOfChange(status.text)});
         else if (status.isFailure())

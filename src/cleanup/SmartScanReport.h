@@ -25,6 +25,8 @@ struct SmartScanReport {
     /// The items that failed after they had done some or all of their work, in the order of the run. The reason says
     /// what was done and what is left.
     QList<Skipped> partlyDone;
+    /// The Trashes at the top of other volumes that items went to, each once, as the home Trash is not on their volume.
+    QStringList volumeTrashes;
     QDateTime finishedAt;
 
     static SmartScanReport of(const MassCleanupRun &run, const QDateTime &finishedAt);

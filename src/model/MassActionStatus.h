@@ -11,6 +11,8 @@ struct MassActionStatus {
     State state = State::pending;
     QString text;
     Done done = Done::nothing;
+    /// The Trash at the top of another volume, where the step moved what it moved; empty for the home Trash.
+    QString volumeTrash;
 
     static MassActionStatus pending() { return {State::pending}; }
     static MassActionStatus running() { return {State::running}; }

@@ -36,6 +36,7 @@ public:
     }
     Result<> putBack(const TrashedItem &item) override { return m_trash->putBack(item); }
     QUrl location() const override { return m_trash->location(); }
+    std::optional<QString> volumeTrashFor(const QString &path) const override { return m_trash->volumeTrashFor(path); }
     QList<Note> notesNaming(const QString &path) const override { return m_trash->notesNaming(path); }
     Result<> removeOrphanNote(const Note &note) const override { return m_trash->removeOrphanNote(note); }
 

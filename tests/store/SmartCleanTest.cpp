@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+#include <unistd.h>
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
@@ -292,6 +294,25 @@ TEST_F(SmartClean, AFolderThatCannotBePutBackIsReportedInTheTrashAndItsRecordIsN
     EXPECT_THAT(report.skipped[0].reason, Says(u"Its folder is in the Trash at "_s + inTrash));
     EXPECT_THAT(report.skipped[0].reason, testing::Not(Says("repair")));
     EXPECT_THAT(shop.git({u"worktree"_s, u"list"_s}), Says(finished.path));
+}
+
+TEST_F(SmartClean, SaysInWhichTrashOfAnotherDriveAWorktreeLies)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Volume drive(Sandbox::root() + u"/drive"_s);
+    const auto away = shop.mergedWorktree(u"away"_s, drive.path() + u"/away"_s);
+    const auto near = shop.mergedWorktree(u"near"_s);
+    advance(2h);
+    scanForResults();
+
+    state().startSmartClean();
+    const SmartScanReport report = awaitReport();
+
+    EXPECT_EQ(report.done.value(CleanupCategory::worktrees), 2);
+    const QString volumeTrash = drive.path() + u"/.Trash-"_s + QString::number(::getuid());
+    EXPECT_THAT(report.volumeTrashes, ElementsAre(volumeTrash));
+    EXPECT_TRUE(QDir(volumeTrash + u"/files/away"_s).exists());
+    EXPECT_THAT(trashedPaths(), UnorderedElementsAre(away.path, near.path));
 }
 
 TEST_F(SmartClean, LeavesDetachedLockedNestedAndProtectedWorktreesAndEveryCommit)

@@ -133,6 +133,13 @@ TEST(DoneModel, SaysWhenSomethingWasLeftAndBlamesAChangeOnlyForAChange)
         {{.done = {{worktrees, 6}}, .partlyDone = QList<SmartScanReport::Skipped>(6)},
          "Partly done",
          "6 items were not done in full."},
+        {{.done = {{worktrees, 1}}, .volumeTrashes = {u"/media/usb/.Trash-1000"_s}},
+         "All done",
+         "Everything you picked is taken care of. Some of it is in the Trash of its own drive, "
+         "/media/usb/.Trash-1000."},
+        {{megabyte, {{worktrees, 2}}, {}, {}, {u"/a/.Trash-1000"_s, u"/b/.Trash-1000"_s}},
+         "Cleaned 1 MB",
+         "put anything back. Some of it is in the Trashes of their own drives, /a/.Trash-1000, /b/.Trash-1000."},
         {{.skipped = {failed}, .partlyDone = {failed}},
          "Partly done",
          "1 item was not done in full. 1 item was left alone. Each line below says what was done and what is left."},
