@@ -66,12 +66,14 @@ QList<CleanupHandStep> stopsByHand(const QList<WorkspaceRow> &stale)
     for (const WorkspaceRow &row : stale) {
         const QString place = row.project.name + u" › "_s + row.displayName();
         for (const ComposeStackSnapshot &stack : stacksToStopByHand(row.runtime, row.lacksCompose)) {
+            const QList<ContainerSnapshot> running = filtered(stack.containers, &ContainerSnapshot::isActive);
             steps.append({
                 .id = u"by-hand:"_s + stack.id,
                 .title = stack.displayName(),
                 .place = place,
                 .reason = stackByHandAdvice(stack),
-                .command = stopByHandCommand(filtered(stack.containers, &ContainerSnapshot::isActive)),
+                .command = stopByHandCommand(running),
+                .containerCount = running.size(),
             });
         }
         for (const ContainerSnapshot &container : containersToStopByHand(row.runtime)) {
