@@ -112,20 +112,23 @@ MassActionStatus stopRuntime(const Host &host, const MassAction::StopRuntime &st
         else
             failures << u"could not stop %1, which still runs: %2"_s.arg(stack.projectName, down.error());
     }
-    QStringList quit;
+    QList<int> quitPids;
     for (const ProcessIdentity &process : unpausedProcesses(runtime)) {
         if (const MassActionStatus asked = quitProcess(host, process); asked.isFailure())
             failures << u"pid %1: %2"_s.arg(QString::number(process.pid), asked.text);
         else
-            quit << QString::number(process.pid);
+            quitPids << process.pid;
     }
+    const QStringList quit = mapped(quitPids, [](int pid) { return QString::number(pid); });
     if (failures.isEmpty())
         return MassActionStatus::success(dotted({stopSummary(containerCount, quit), byHand}));
     if (containerCount == 0 && quit.isEmpty())
         return MassActionStatus::failure(dotted(failures));
     // What it ended stays ended, and the user must know which processes those were.
-    return MassActionStatus::failure(dotted({stopSummary(containerCount, quit, true), dotted(failures), byHand}),
-                                     MassActionStatus::Done::part);
+    MassActionStatus partly = MassActionStatus::failure(
+        dotted({stopSummary(containerCount, quit, true), dotted(failures), byHand}), MassActionStatus::Done::part);
+    partly.quitPids = quitPids;
+    return partly;
 }
 
 QList<ProcessIdentity> unpausedProcesses(const RuntimeScopeSnapshot &runtime)

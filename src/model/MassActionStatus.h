@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 /// How one cleanup step stands. A finished one has a sentence for the user.
@@ -13,6 +14,8 @@ struct MassActionStatus {
     Done done = Done::nothing;
     /// The Trash at the top of another volume, where the step moved what it moved; empty for the home Trash.
     QString volumeTrash;
+    /// The pids that a stop which failed in part asked to quit, each after its identity was checked.
+    QList<int> quitPids;
 
     static MassActionStatus pending() { return {State::pending}; }
     static MassActionStatus running() { return {State::running}; }

@@ -109,10 +109,11 @@ TEST_F(Stops, AStopThatEndsPartOfWhatRunsNamesThePidsItEndedAndWhatStillRunsWith
     fresh.projects[0].containers = {MadeUp::container(u"web"_s, u"app"_s, tree.path)};
     host.programs.candidates[Tool::docker] = {script(u"docker"_s, "echo 'no such service: app' >&2; exit 1")};
 
-    EXPECT_EQ(run(stop, fresh),
-              MassActionStatus::failure(u"quit 1 process (pid %1) · could not stop web, which still runs: no such "
-                                        "service: app"_s.arg(server.pid()),
-                                        MassActionStatus::Done::part));
+    MassActionStatus partly = MassActionStatus::failure(
+        u"quit 1 process (pid %1) · could not stop web, which still runs: no such service: app"_s.arg(server.pid()),
+        MassActionStatus::Done::part);
+    partly.quitPids = {server.pid()};
+    EXPECT_EQ(run(stop, fresh), partly);
     EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
 }
 

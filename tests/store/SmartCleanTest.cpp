@@ -258,6 +258,14 @@ TEST_F(SmartClean, AStopThatEndsAServerAndThenFailsSaysWhichPidItEndedAndWhatSti
                 testing::AllOf(testing::HasSubstr(outcome.toStdString()),
                                testing::HasSubstr("Smart Scan clean ended: 0 done, 1 done in part, 0 "
                                                   "skipped or failed")));
+    // What it ended is written down, as what a clean moves or ends is.
+    ASSERT_EQ(removals().size(), 1);
+    const QJsonObject line = removals()[0];
+    EXPECT_EQ(line.keys(), (QStringList{u"action"_s, u"at"_s, u"bytes"_s, u"path"_s, u"title"_s, u"via"_s}));
+    EXPECT_EQ(QStringList({line[u"action"].toString(), line[u"path"].toString(), line[u"title"].toString(),
+                           line[u"via"].toString()}),
+              (QStringList{u"process ended"_s, serving.path, u"node (pid %1)"_s.arg(server.pid()), u"Smart Scan"_s}));
+    EXPECT_EQ(line[u"bytes"].toInteger(), 0);
 }
 
 TEST_F(SmartClean, AFolderThatCannotBePutBackIsReportedInTheTrashAndItsRecordIsNeverRepairedOntoAnother)
