@@ -61,7 +61,7 @@ Result<> takeDown(const Host &host, const ComposeStackSnapshot &stack)
     return {};
 }
 
-/// "quit 2 processes (pids 4242, 4243)"; without `pids`, the count alone.
+/// "stopped 2 containers, quit 2 processes", and with `namesPids` "(pids 4242, 4243)" after the processes.
 QString stopSummary(qsizetype containerCount, const QStringList &quit, bool namesPids = false)
 {
     QStringList parts;
@@ -123,7 +123,7 @@ MassActionStatus stopRuntime(const Host &host, const MassAction::StopRuntime &st
     if (failures.isEmpty())
         return MassActionStatus::success(dotted({stopSummary(containerCount, quit), byHand}));
     if (containerCount == 0 && quit.isEmpty())
-        return MassActionStatus::failure(dotted(failures));
+        return MassActionStatus::failure(dotted({dotted(failures), byHand}));
     // What it ended stays ended, and the user must know which processes those were.
     MassActionStatus partly = MassActionStatus::failure(
         dotted({stopSummary(containerCount, quit, true), dotted(failures), byHand}), MassActionStatus::Done::part);
