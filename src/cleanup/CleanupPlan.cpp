@@ -45,26 +45,42 @@ CleanupPlanItem finishedRuntimeItem(const WorkspaceRow &row)
                                    u"Merged and pushed, but %1 still runs."_s.arg(CleanupPlan::runtimeSummary(row)),
                                    MassAction::StopRuntime{row.project.id(), row.path()});
     // A stop frees nothing of what it leaves running.
+    const QList<ComposeStackSnapshot> stacksLeft = stacksToStopByHand(row.runtime, row.lacksCompose);
     item.memoryBytes = row.runtime.totalResidentMemoryBytes()
-        - summed(containersToStopByHand(row.runtime), &ContainerSnapshot::residentMemoryBytes);
+        - summed(containersToStopByHand(row.runtime), &ContainerSnapshot::residentMemoryBytes)
+        - summed(stacksLeft, [](const ComposeStackSnapshot &stack) {
+                           return summed(stack.containers, &ContainerSnapshot::residentMemoryBytes);
+                       });
     return item;
 }
 
 /// Finished work that still runs, as far as a stop can end it.
 QList<WorkspaceRow> stoppable(const QList<WorkspaceRow> &stale)
 {
-    return filtered(stale, [](const WorkspaceRow &row) { return hasSomethingToStop(row.runtime); });
+    return filtered(stale, [](const WorkspaceRow &row) { return hasSomethingToStop(row.runtime, row.lacksCompose); });
 }
 
 QList<CleanupHandStep> stopsByHand(const QList<WorkspaceRow> &stale)
 {
     QList<CleanupHandStep> steps;
     for (const WorkspaceRow &row : stale) {
+        const QString place = row.project.name + u" › "_s + row.displayName();
+        for (const ComposeStackSnapshot &stack : stacksToStopByHand(row.runtime, row.lacksCompose)) {
+            const QList<ContainerSnapshot> running = filtered(stack.containers, &ContainerSnapshot::isActive);
+            steps.append({
+                .id = u"by-hand:"_s + stack.id,
+                .title = stack.displayName(),
+                .place = place,
+                .reason = stackByHandAdvice(stack),
+                .command = stopByHandCommand(running),
+                .containerCount = running.size(),
+            });
+        }
         for (const ContainerSnapshot &container : containersToStopByHand(row.runtime)) {
             steps.append({
                 .id = u"by-hand:"_s + container.id,
                 .title = container.name,
-                .place = row.project.name + u" › "_s + row.displayName(),
+                .place = place,
                 .reason = stopByHandAdvice({container}),
                 .command = stopByHandCommand({container}),
             });
@@ -75,8 +91,11 @@ QList<CleanupHandStep> stopsByHand(const QList<WorkspaceRow> &stale)
 
 CleanupPlanItem recordItem(const WorkspaceRow &row)
 {
-    return rowItem(u"prune:"_s, Source::record, row, u"The folder is gone. Only Git's record is left."_s,
-                   MassAction::PruneRecord{row.project.id(), row.path()});
+    // Git also loses track of a folder whose place another one took.
+    const QString reason = row.worktree->pathExists
+        ? u"Git has lost track of its folder. Nothing is removed while a folder is at its path."_s
+        : u"The folder is gone. Only Git's record is left."_s;
+    return rowItem(u"prune:"_s, Source::record, row, reason, MassAction::PruneRecord{row.project.id(), row.path()});
 }
 
 CleanupPlanItem worktreeItem(const WorkspaceRow &row, quint64 bytes)
@@ -229,7 +248,7 @@ void CleanupPlan::renewFigures(const CleanupTriage &triage)
 QString CleanupPlan::runtimeSummary(const WorkspaceRow &row)
 {
     QStringList names;
-    for (const ComposeStackSnapshot &stack : row.runtime.runningStacks())
+    for (const ComposeStackSnapshot &stack : stacksToTakeDown(row.runtime, row.lacksCompose))
         names << u"the %1 stack"_s.arg(stack.displayName());
     for (const ProcessListener &process : row.runtime.runtimeProcesses()) {
         if (!process.isStopped() && !names.contains(process.command))

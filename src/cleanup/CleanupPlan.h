@@ -49,6 +49,8 @@ struct CleanupHandStep {
     QString place;
     QString reason;
     QString command;
+    /// How many containers the command stops.
+    qsizetype containerCount = 1;
 
     bool operator==(const CleanupHandStep &) const = default;
 };

@@ -22,12 +22,16 @@ SmartScanReport SmartScanReport::of(const MassCleanupRun &run, const QDateTime &
     SmartScanReport report{.finishedAt = finishedAt};
     for (const MassActionItem &item : run.items) {
         const MassActionStatus status = run.statuses.value(item.id);
-        if (status.isSuccess()) {
+        if (status.isDone()) {
             report.freedBytes += item.bytes;
             ++report.done[categoryOf(item.kind)];
-        } else if (status.isFailure()) {
-            report.skipped.append({item.id, item.title, status.text, tellsOfChange(status.text)});
         }
+        if (!status.volumeTrash.isEmpty() && !report.volumeTrashes.contains(status.volumeTrash))
+            report.volumeTrashes << status.volumeTrash;
+        if (status.leftAlone())
+            report.skipped.append({item.id, item.title, status.text, tellsOfChange(status.text)});
+        else if (status.isFailure())
+            report.partlyDone.append({item.id, item.title, status.text});
     }
     return report;
 }

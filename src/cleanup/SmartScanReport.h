@@ -17,10 +17,16 @@ struct SmartScanReport {
     };
 
     quint64 freedBytes = 0;
-    /// How many items succeeded. A category without any has no entry.
+    /// How many items did their work, also those whose line in the removal log could not be written. A category
+    /// without any has no entry.
     QMap<CleanupCategory, int> done;
-    /// The items that failed, in the order of the run.
+    /// The items that failed and changed nothing, in the order of the run.
     QList<Skipped> skipped;
+    /// The items that failed after they had done some or all of their work, in the order of the run. The reason says
+    /// what was done and what is left.
+    QList<Skipped> partlyDone;
+    /// The Trashes at the top of other volumes that items went to, each once, as the home Trash is not on their volume.
+    QStringList volumeTrashes;
     QDateTime finishedAt;
 
     static SmartScanReport of(const MassCleanupRun &run, const QDateTime &finishedAt);

@@ -116,13 +116,17 @@ TrashMove::Outcome TrashMove::carryOut(const QString &folder, const Trash &trash
                                        const std::function<MassActionStatus()> &step)
 {
     const TrashMove move = begin(folder, trash, path, line);
-    const MassActionStatus status = step();
+    // Asked before the move, while the item is there to be looked up.
+    const QString volumeTrash = trash.volumeTrashFor(path).value_or(QString());
+    MassActionStatus status = step();
     if (!status.isSuccess()) {
         move.drop();
         return {status};
     }
     if (const Result<> written = move.finish(); !written)
-        return {MassActionStatus::failure(RemovalLog::unrecordedText(kind, written.error())), true};
+        status =
+            MassActionStatus::failure(RemovalLog::unrecordedText(kind, written.error()), MassActionStatus::Done::all);
+    status.volumeTrash = volumeTrash;
     return {status, true};
 }
 

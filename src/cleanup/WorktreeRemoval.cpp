@@ -154,12 +154,14 @@ MassActionStatus putBack(const Host &host, const Checked &checked, const Trashed
     const auto back = host.trash->putBack(moved);
     // While the folder was away, a prune by somebody else could have taken the record.
     const bool isRecordKept = entryExists(checked.record.gitFolder());
+    // What lies in the Trash now is changed all the same, and the user must know where to find it.
     if (!back) {
         return MassActionStatus::failure(
             reason
-            + u" It could not be put back from the Trash (%1), so it is at %2. %3"_s.arg(
-                back.error(), moved.path,
-                isRecordKept ? u"Git's record of it was kept."_s : u"Git no longer has a record of it."_s));
+                + u" But it could not be put back where it was (%1), so it is in the Trash at %2. %3"_s.arg(
+                    back.error(), moved.path,
+                    isRecordKept ? u"Git's record of it was kept."_s : u"Git no longer has a record of it."_s),
+            MassActionStatus::Done::part);
     }
     return MassActionStatus::failure(
         reason
@@ -193,6 +195,16 @@ MassActionStatus trashFolderAndDropRecord(const Host &host, const Checked &check
     const QString complaint = QString::fromUtf8(dropped->standardError).trimmed();
     return MassActionStatus::failure(u"folder moved to the Trash, but git worktree prune failed: "_s
                                      + (complaint.isEmpty() ? u"status %1"_s.arg(dropped->exitCode) : complaint));
+}
+
+/// Where the folder that the record describes lies in the Trash, when a move left it there.
+std::optional<QString> recordsFolderInTrash(const Trash &trash, const WorktreeRecord &record, const QString &path)
+{
+    for (const Trash::Note &note : trash.notesNaming(path)) {
+        if (record.describes(note.item))
+            return note.item;
+    }
+    return std::nullopt;
 }
 
 QString removedSentence(qsizetype cacheCount)
@@ -277,9 +289,15 @@ MassActionStatus pruneRecord(const Host &host, const MassAction::PruneRecord &st
         found && found->worktree.isPrunable ? WorktreeRecord::find(found->project, step.path) : std::nullopt;
     if (!record || record->describes(step.path))
         return MassActionStatus::failure(u"Git no longer lists this record as broken"_s);
-    if (entryExists(step.path))
+    if (entryExists(step.path)) {
+        // Repairing would tie the record to the folder that took the place of its own.
+        if (const auto moved = recordsFolderInTrash(*host.trash, *record, step.path))
+            return MassActionStatus::failure(
+                u"Its folder is in the Trash at %1, and another folder has taken its place, so the record was kept. "
+                "Move that folder aside and put this one back from the Trash to use it again."_s.arg(*moved));
         return MassActionStatus::failure(
             u"Its folder is still there, so the record was kept. Run git worktree repair."_s);
+    }
     // Archiving promises that the folder can be moved back and repaired, which takes the record.
     if (record->describesOneIn(archiveFolderOf(found->project.rootPath)))
         return MassActionStatus::failure(

@@ -22,6 +22,8 @@ struct SnapshotScanResult {
     QList<ScanIssue> issues;
     /// Absent when this scan did not look.
     std::optional<FolderUsers> folderUsers;
+    /// The Docker client answered that it has no compose command, so it cannot take a stack down by its folder.
+    bool lacksCompose = false;
 
     bool cleanupEvidenceIsComplete() const { return std::ranges::none_of(issues, &ScanIssue::blocksCleanup); }
     /// The project with this id, or null.

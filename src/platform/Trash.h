@@ -5,6 +5,8 @@
 #include <QList>
 #include <QUrl>
 
+#include <optional>
+
 /// Where an item went in the Trash, and all it takes to put it back.
 struct TrashedItem {
     /// Where it came from, with the links above it resolved.
@@ -33,6 +35,14 @@ public:
 
     /// What to open to show the user the Trash.
     virtual QUrl location() const = 0;
+
+    /// The Trash at the top of the item's volume, when the item would go there because the home Trash is on another
+    /// volume. Nothing for the home Trash.
+    virtual std::optional<QString> volumeTrashFor(const QString &path) const
+    {
+        Q_UNUSED(path);
+        return std::nullopt;
+    }
 
     /// A note in the Trash of where an item came from, and the place of the item that it stands for.
     struct Note {

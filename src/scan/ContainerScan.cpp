@@ -90,6 +90,26 @@ ContainerScan withMounts(QList<ContainerSnapshot> containers, const Programs &pr
     return {containers, isComplete ? QList<ScanIssue>() : failedScan(inspection).issues};
 }
 
+/// Compose is a plugin of the client, which Debian's docker.io, for one, does not bring along. A client that does not
+/// answer is taken to have it, and a stop then says what went wrong.
+bool clientLacksCompose(const Programs &programs, std::chrono::milliseconds timeout)
+{
+    const auto answer = programs.run(Tool::docker, {u"compose"_s, u"version"_s}, timeout);
+    if (!answer || answer->exitCode == 0 || !answer->standardError.contains("compose"))
+        return false;
+    // Newer clients say the one, older ones the other.
+    return answer->standardError.contains("unknown command") || answer->standardError.contains("not a docker command");
+}
+
+ContainerScan withComposeAnswer(ContainerScan scan, const Programs &programs, std::chrono::milliseconds timeout)
+{
+    const auto isInRunningStack = [](const ContainerSnapshot &container) {
+        return container.isActive() && !container.composeProject.isEmpty();
+    };
+    scan.lacksCompose = std::ranges::any_of(scan.containers, isInRunningStack) && clientLacksCompose(programs, timeout);
+    return scan;
+}
+
 void setUsage(ContainerSnapshot &container, const ContainerStats &stats)
 {
     container.cpuPercent = container.isActive() ? stats.cpuPercent : 0;
@@ -104,7 +124,8 @@ ContainerScan scanContainers(const Programs &programs, std::chrono::milliseconds
         return {};
     const auto list = runList(programs, timeout);
     if (const auto containers = containersIn(list))
-        return containers->isEmpty() ? ContainerScan() : withMounts(*containers, programs, timeout);
+        return containers->isEmpty() ? ContainerScan()
+                                     : withComposeAnswer(withMounts(*containers, programs, timeout), programs, timeout);
     if (list && list->exitCode != 0 && localSocketIsMissing(programs, timeout))
         return {};
     return failedScan(list);

@@ -6,10 +6,13 @@
 struct ContainerScan {
     QList<ContainerSnapshot> containers;
     QList<ScanIssue> issues;
+    /// The client answered that it has no compose command. It is asked only while a Compose container runs.
+    bool lacksCompose = false;
 };
 
 /// Every container, stopped ones too, by name, with canonical folders and without usage figures. A machine that has no
-/// Docker client, or whose local engine has no socket, has no containers and no issue.
+/// Docker client, or whose local engine has no socket, has no containers and no issue. While a container of a Compose
+/// stack runs, it also asks the client whether it can take a stack down.
 ContainerScan scanContainers(const Programs &programs, std::chrono::milliseconds timeout);
 
 /// The same scan with what its containers use now. Docker takes a second or two to measure that.

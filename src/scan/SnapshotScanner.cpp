@@ -34,7 +34,8 @@ void runStages(const QString &scan, const QList<std::function<void()>> &stages)
 ContainerScan containersOf(const SnapshotScanResult &snapshot)
 {
     return {summed(snapshot.projects, &ProjectSnapshot::containers) + snapshot.unownedContainers,
-            filtered(snapshot.issues, [](const ScanIssue &issue) { return issue.source == ScanSource::docker; })};
+            filtered(snapshot.issues, [](const ScanIssue &issue) { return issue.source == ScanSource::docker; }),
+            snapshot.lacksCompose};
 }
 
 ProcessScan processesOf(const SnapshotScanResult &snapshot)
@@ -49,6 +50,7 @@ SnapshotScanResult assembled(const QList<ProjectSnapshot> &projects, const Conta
     SnapshotScanResult snapshot = filed(projects, containers.containers, processes.listeners);
     snapshot.issues = containers.issues + processes.issues;
     snapshot.folderUsers = std::move(folderUsers);
+    snapshot.lacksCompose = containers.lacksCompose;
     return snapshot;
 }
 

@@ -473,6 +473,8 @@ private:
     QCoro::Task<> carryOutMassCleanup(MutationGuard guard, QList<MassActionItem> items);
     QCoro::Task<TrashMove::Outcome> runMassItem(MassActionItem item, SnapshotScanResult evidence,
                                                 std::optional<DiskScanResult> reviewed);
+    /// Writes a line in the removal log for each of the processes, at the worktree's path, once it has ended.
+    QCoro::Task<> recordEndedProcesses(QString path, QList<ProcessListener> asked);
     void setMassStatus(const QString &id, const MassActionStatus &status);
 
     // EndLeftovers.cpp

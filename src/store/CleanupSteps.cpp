@@ -28,7 +28,9 @@ TrashMove::Outcome recordedStep(const Host &host, const decltype(StoreOperations
     if (!status.isSuccess() || !line)
         return {status, status.isSuccess()};
     if (const Result<> written = RemovalLog::write(host.places.support, *line); !written)
-        return {MassActionStatus::failure(RemovalLog::unrecordedText(item.kind, written.error())), true};
+        return {MassActionStatus::failure(RemovalLog::unrecordedText(item.kind, written.error()),
+                                          MassActionStatus::Done::all),
+                true};
     return {status, true};
 }
 

@@ -1,8 +1,10 @@
 #include "base/Log.h"
 #include "cleanup/CleanupBlockers.h"
+#include "cleanup/FoundWorktree.h"
 #include "cleanup/Stops.h"
 #include "cleanup/TrashMove.h"
 #include "disk/TrashDiskItem.h"
+#include "runtime/QuitProcess.h"
 #include "scan/RunningApplications.h"
 #include "store/AppState.h"
 
@@ -45,6 +47,18 @@ void logStep(const MassActionItem &item, const QString &target, const MassAction
         Log::error(line);
 }
 
+/// The processes of a stop's target that it asked to quit.
+QList<ProcessListener> askedToQuit(const MassActionKind &kind, const SnapshotScanResult &evidence,
+                                   const QList<int> &pids)
+{
+    const auto *const step = std::get_if<MassAction::StopRuntime>(&kind);
+    const auto found = step ? FoundWorktree::in(evidence, step->projectID, step->worktreePath) : std::nullopt;
+    if (!found)
+        return {};
+    return filtered(found->runtime().runningProcesses(),
+                    [&](const ProcessListener &process) { return pids.contains(process.pid); });
+}
+
 } // namespace
 
 bool AppState::startMassCleanup(const QList<MassActionItem> &items)
@@ -82,6 +96,8 @@ QCoro::Task<> AppState::carryOutMassCleanup(MutationGuard guard, QList<MassActio
         // Each step writes its own line in the removal log, with the move that it makes.
         const auto [status, isDone] = co_await runMassItem(item, evidence, reviewed);
         logStep(item, target, status);
+        if (!status.quitPids.isEmpty())
+            co_await recordEndedProcesses(phaseKey(item.kind), askedToQuit(item.kind, evidence, status.quitPids));
         if (isAnyOf<MassAction::StopRuntime, MassAction::StopStack>(item.kind))
             evidenceExpiry = QDeadlineTimer(0ms);
         if (isDone && isAnyOf<MassAction::TrashDiskItem>(item.kind))
@@ -98,10 +114,13 @@ QCoro::Task<> AppState::carryOutMassCleanup(MutationGuard guard, QList<MassActio
         if (run)
             run->finished = true;
     });
-    const auto done =
-        std::ranges::count_if(massCleanupRun() ? massCleanupRun()->statuses.values() : QList<MassActionStatus>(),
-                              &MassActionStatus::isSuccess);
-    Log::info(u"Smart Scan clean ended: %1 done, %2 skipped or failed"_s.arg(done).arg(items.size() - done));
+    const QList<MassActionStatus> statuses =
+        massCleanupRun() ? massCleanupRun()->statuses.values() : QList<MassActionStatus>();
+    const auto done = std::ranges::count_if(statuses, &MassActionStatus::isDone);
+    const auto leftAlone = std::ranges::count_if(statuses, &MassActionStatus::leftAlone);
+    const QString partly =
+        leftAlone + done < items.size() ? u", %1 done in part"_s.arg(items.size() - done - leftAlone) : QString();
+    Log::info(u"Smart Scan clean ended: %1 done%2, %3 skipped or failed"_s.arg(done).arg(partly).arg(leftAlone));
     finishSmartCleanIfNeeded();
     guard.release();
     refreshUntilRuntimeSettles();
@@ -119,7 +138,9 @@ QCoro::Task<TrashMove::Outcome> AppState::runMassItem(MassActionItem item, Snaps
         if (!status.isSuccess())
             co_return {status};
         if (const Result<> written = recordRemoval(item.kind, item.title, item.bytes, via); !written)
-            co_return {MassActionStatus::failure(RemovalLog::unrecordedText(item.kind, written.error())), true};
+            co_return {MassActionStatus::failure(RemovalLog::unrecordedText(item.kind, written.error()),
+                                                 MassActionStatus::Done::all),
+                       true};
         co_return {status, true};
     }
     if (!isAnyOf<MassAction::TrashDiskItem>(item.kind)) {
@@ -130,6 +151,24 @@ QCoro::Task<TrashMove::Outcome> AppState::runMassItem(MassActionItem item, Snaps
         co_return {MassActionStatus::failure(u"There is no disk scan to check this against. Scan again first."_s)};
     // With the settings as they are now: a folder that the user protects in mid-run stays.
     co_return co_await uninterrupted(trashReviewedItem, m_host, item, *reviewed, evidence, settings());
+}
+
+QCoro::Task<> AppState::recordEndedProcesses(QString path, QList<ProcessListener> asked)
+{
+    // A stop that failed in part is not waited for as a whole, but what it ended is the user's to know of: each process
+    // gets its line once it is gone, within the time that a stop waits.
+    for (int attempt = 0; attempt < m_options.runtimeSettleAttempts && !asked.isEmpty(); ++attempt) {
+        if (attempt > 0)
+            co_await sleep(m_options.runtimeSettleDelay);
+        for (const ProcessListener &process : QList(asked)) {
+            if (!co_await background(processesAreGone, m_host, QList{identityOf(process)}))
+                continue;
+            asked.removeOne(process);
+            const QString title = u"%1 (pid %2)"_s.arg(process.command, QString::number(process.pid));
+            // A line that cannot be written is in the session log, with the reason.
+            std::ignore = RemovalLog::write(m_host.places.support, {u"process ended"_s, path, title, 0, via});
+        }
+    }
 }
 
 void AppState::setMassStatus(const QString &id, const MassActionStatus &status)

@@ -29,6 +29,7 @@ TEST_F(Plan, OffersFinishedWorkAndOldLeftoversWithTheirReasons)
     const auto kept = MadeUp::mergedWorktree(u"kept"_s);
     auto broken = MadeUp::worktree(u"broken"_s);
     broken.isPrunable = true;
+    broken.pathExists = false;
     ProjectSnapshot shop = MadeUp::project(u"shop"_s, {done, broken, serving, kept});
     shop.listeners = {MadeUp::server(41, 3000, serving.path), MadeUp::server(42, 3001, serving.path)};
     shop.containers = {MadeUp::container(u"db"_s, u"db"_s, serving.path),
@@ -60,6 +61,11 @@ TEST_F(Plan, OffersFinishedWorkAndOldLeftoversWithTheirReasons)
                             "shop · Merged into origin/main, pushed and clean. Idle 3d."));
     EXPECT_EQ(steps.last().kind, MassActionKind(MassAction::RemoveWorktree{shop.id(), done.path, done.head}));
     EXPECT_EQ(steps.last().bytes, 500u);
+
+    // Git also loses track of a folder that another took the place of.
+    snapshot.projects[0].worktrees[2].pathExists = true;
+    EXPECT_EQ(plan().items[4].reason,
+              u"Git has lost track of its folder. Nothing is removed while a folder is at its path."_s);
     EXPECT_EQ(made.memoryBytes({ids.first()}), shop.totalResidentMemoryBytes());
 }
 

@@ -49,7 +49,7 @@ TEST(RemovalLog, NeverReplacesALogThatItCannotOpen)
     EXPECT_EQ(readFile(log), earlier);
 }
 
-TEST(SmartScanReport, CountsSuccessesAndListsFailuresInRunOrder)
+TEST(SmartScanReport, CountsWhatWasDoneAndListsWhatWasLeftAloneOrDoneInPartInRunOrder)
 {
     auto run = MassCleanupRun::of({
         {.id = u"disk"_s, .kind = TrashDiskItem{}, .bytes = 100},
@@ -58,21 +58,28 @@ TEST(SmartScanReport, CountsSuccessesAndListsFailuresInRunOrder)
         {.id = u"leftover"_s, .kind = EndLeftover{simulator}},
         {.id = u"record"_s, .kind = PruneRecord{}},
         {.id = u"waiting"_s, .kind = StopRuntime{}, .bytes = 9},
+        {.id = u"unrecorded"_s, .kind = TrashWorktree{}, .bytes = 20},
+        {.id = u"stop"_s, .kind = StopRuntime{}},
     });
     run.statuses[u"disk"_s] = MassActionStatus::failure(u"Could not move dist: Permission denied"_s);
     run.statuses[u"tree"_s] =
         MassActionStatus::failure(u"1 uncommitted file appeared since the scan, so it was left alone."_s);
     for (const QString &id : {u"archive"_s, u"leftover"_s, u"record"_s})
         run.statuses[id] = MassActionStatus::success(u"done"_s);
+    run.statuses[u"unrecorded"_s] = MassActionStatus::failure(u"moved, no line"_s, MassActionStatus::Done::all);
+    run.statuses[u"stop"_s] = MassActionStatus::failure(u"quit pid 4, web still runs"_s, MassActionStatus::Done::part);
 
     const auto report = SmartScanReport::of(run, {});
-    EXPECT_EQ(report.freedBytes, 7u);
+    EXPECT_EQ(report.freedBytes, 27u);
     EXPECT_EQ(report.done,
               (QMap<CleanupCategory, int>{
-                  {CleanupCategory::servers, 1}, {CleanupCategory::records, 1}, {CleanupCategory::worktrees, 1}}));
+                  {CleanupCategory::servers, 1}, {CleanupCategory::records, 1}, {CleanupCategory::worktrees, 2}}));
     EXPECT_EQ(report.skipped,
               (QList<SmartScanReport::Skipped>{{u"tree"_s, {}, run.statuses[u"tree"_s].text, true},
                                                {u"disk"_s, {}, run.statuses[u"disk"_s].text, false}}));
+    EXPECT_EQ(report.partlyDone,
+              (QList<SmartScanReport::Skipped>{{u"stop"_s, {}, u"quit pid 4, web still runs"_s},
+                                               {u"unrecorded"_s, {}, u"moved, no line"_s}}));
 }
 
 TEST(SmartScanHistory, KeepsTimesAsSecondsSince2001AndNeedsBothTotals)

@@ -4,6 +4,7 @@
 #include "Statuses.h"
 #include "base/Files.h"
 #include "cleanup/CleanupBlockers.h"
+#include "cleanup/FoundWorktree.h"
 #include "kit/Child.h"
 #include "kit/DockerEngine.h"
 #include "kit/MadeUp.h"
@@ -92,11 +93,71 @@ TEST_F(Stops, ReportsEachFailureAndSignalsNoPidWithAnotherStartTime)
     fresh.projects[0].containers = {MadeUp::container(u"web"_s, u"app"_s, tree.path)};
     scriptDocker(1);
 
-    EXPECT_THAT(
+    EXPECT_EQ(
         run(stop, fresh),
-        FailsWith(u"could not stop web · pid %1: PID changed identity; nothing was signalled"_s.arg(stranger.pid())));
-    EXPECT_THAT(run(firstStack(fresh), fresh), FailsWith("Docker could not stop web"));
+        MassActionStatus::failure(
+            u"could not stop web, which still runs: exit 1 · pid %1: PID changed identity; nothing was signalled"_s.arg(
+                stranger.pid())));
+    EXPECT_THAT(run(firstStack(fresh), fresh), FailsWith("Docker could not stop web: exit 1"));
     EXPECT_TRUE(stranger.isAlive());
+}
+
+TEST_F(Stops, AStopThatEndsPartOfWhatRunsNamesThePidsItEndedAndWhatStillRunsWithWhy)
+{
+    const Child server(u"node"_s, tree.path, {u"listen"_s});
+    auto fresh = scan();
+    fresh.projects[0].containers = {MadeUp::container(u"web"_s, u"app"_s, tree.path)};
+    host.programs.candidates[Tool::docker] = {script(u"docker"_s, "echo 'no such service: app' >&2; exit 1")};
+
+    MassActionStatus partly = MassActionStatus::failure(
+        u"quit 1 process (pid %1) · could not stop web, which still runs: no such service: app"_s.arg(server.pid()),
+        MassActionStatus::Done::part);
+    partly.quitPids = {server.pid()};
+    EXPECT_EQ(run(stop, fresh), partly);
+    EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
+}
+
+TEST_F(Stops, AClientWithoutComposeLeavesTheStackToTheUserWithTheCommandAndQuitsTheRest)
+{
+    const Child server(u"node"_s, tree.path, {u"listen"_s});
+    auto fresh = scan();
+    fresh.projects[0].containers = {MadeUp::container(u"web"_s, u"app"_s, tree.path),
+                                    MadeUp::container(u"web"_s, u"db"_s, tree.path)};
+    fresh.projects[0].containers[1].state = u"exited"_s;
+    fresh.lacksCompose = true;
+    scriptDocker(0);
+    const QString advice = u"The stack web cannot be stopped here, because docker compose is not available, so it must "
+                           "be stopped by hand: docker stop web-app-1"_s;
+
+    EXPECT_THAT(run(firstStack(fresh), fresh), FailsWith(advice));
+    EXPECT_THAT(run(stop, fresh), SucceedsWith(u"quit 1 process · "_s + advice));
+    EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
+    EXPECT_EQ(dockerCalls(), QString());
+
+    // Once the server is gone, only the stack runs, and nothing is left that a stop could do or wait for.
+    fresh.projects[0].listeners.clear();
+    EXPECT_THAT(run(stop, fresh), FailsWith(advice));
+    EXPECT_FALSE(stopTargetIsLive(stop, fresh));
+    EXPECT_FALSE(hasSomethingToStop(FoundWorktree::in(fresh, shopID, tree.path)->runtime(), true));
+}
+
+TEST_F(Stops, TheScanAsksTheRealClientWhetherItCanTakeAStackDown)
+{
+    const DockerEngine engine;
+    REQUIRE_DOCKER(engine);
+    host = linuxHost();
+    const QString id = engine.run({.name = u"db"_s, .composeProject = u"web"_s, .workingDirectory = tree.path});
+    const bool hasCompose =
+        Shell::outputOf(host.programs.run(Tool::docker, {u"compose"_s, u"version"_s}, 20s)).has_value();
+    const auto fresh = scan();
+
+    EXPECT_EQ(fresh.lacksCompose, !hasCompose);
+    if (hasCompose)
+        GTEST_SKIP() << "This Docker client has compose, so a stop takes the stack down.";
+    EXPECT_THAT(run(stop, fresh),
+                FailsWith("because docker compose is not available, so it must be stopped by hand: "
+                          "docker stop db"));
+    EXPECT_EQ(engine.state(id), u"running"_s);
 }
 
 TEST_F(Stops, NoStopTakesDownAComposeProjectThatAnotherFolderShares)

@@ -401,10 +401,17 @@ TEST_F(WorktreeRemoval, SaysWhereAPutBackLeftTheFolderAndItsRecord)
     const MassActionStatus status = run(removal(tree), reviewed);
 
     const QString inTrash = QDir(host.places.data).canonicalPath() + u"/Trash/files/"_s + lastPathComponent(tree.path);
-    EXPECT_THAT(status,
-                FailsWith("It is locked in Git, so it was left alone. It could not be put back from the Trash "
-                          "(File exists), so it is at "
-                          + inTrash + u". Git's record of it was kept."_s));
+    EXPECT_EQ(status,
+              MassActionStatus::failure(u"It is locked in Git, so it was left alone. But it could not be put "
+                                        "back where it was (File exists), so it is in the Trash at "_s
+                                            + inTrash + u". Git's record of it was kept."_s,
+                                        MassActionStatus::Done::part));
+    // Git's record now leads to the folder that took the path, and repairing it would tie the two together.
+    shop.git({u"worktree"_s, u"unlock"_s, tree.path});
+    EXPECT_THAT(run(MassAction::PruneRecord{shopID, tree.path}, scan()),
+                FailsWith(u"Its folder is in the Trash at "_s + inTrash
+                          + u", and another folder has taken its place, so the record was kept. Move that folder "
+                            "aside and put this one back from the Trash to use it again."_s));
     ASSERT_TRUE(QDir(tree.path).removeRecursively());
     ASSERT_TRUE(restoreFromTrash(tree.path));
     EXPECT_THAT(records(), Says(tree.path + u" "_s));

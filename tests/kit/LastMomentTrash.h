@@ -36,6 +36,9 @@ public:
     }
     Result<> putBack(const TrashedItem &item) override { return m_trash->putBack(item); }
     QUrl location() const override { return m_trash->location(); }
+    std::optional<QString> volumeTrashFor(const QString &path) const override { return m_trash->volumeTrashFor(path); }
+    QList<Note> notesNaming(const QString &path) const override { return m_trash->notesNaming(path); }
+    Result<> removeOrphanNote(const Note &note) const override { return m_trash->removeOrphanNote(note); }
 
 private:
     std::shared_ptr<Trash> m_trash;

@@ -99,8 +99,11 @@ TEST(Trash, AnotherVolumeHasATrashOfItsOwn)
     const Volume drive(Sandbox::root() + u"/drive"_s);
     const Volume bound(Sandbox::root() + u"/bound"_s, Sandbox::root() + u"/elsewhere"_s);
 
+    EXPECT_EQ(linuxHost().trash->volumeTrashFor(writeFile(Sandbox::home() + u"/notes"_s)), std::nullopt);
     for (const QString &volume : {drive.path(), bound.path()}) {
         const QString file = writeFile(volume + u"/project/50% done"_s, "work");
+        EXPECT_EQ(linuxHost().trash->volumeTrashFor(file), volume + u"/.Trash-"_s + userID);
+        EXPECT_EQ(macHost().trash->volumeTrashFor(file), volume + u"/.Trashes/"_s + userID);
         ASSERT_TRUE(trash(file)) << volume;
 
         EXPECT_EQ(readFile(volume + u"/.Trash-"_s + userID + u"/files/50% done"_s), "work");

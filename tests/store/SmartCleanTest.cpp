@@ -4,6 +4,8 @@
 #include "base/Paths.h"
 #include "cleanup/RemovalLog.h"
 #include "kit/Child.h"
+#include "kit/DockerEngine.h"
+#include "kit/LastMomentTrash.h"
 #include "kit/SessionLog.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
@@ -11,6 +13,8 @@
 #include "platform/Processes.h"
 
 #include <QDir>
+
+#include <unistd.h>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -147,10 +151,12 @@ TEST_F(SmartClean, RunsInRankOrderSkipsWhatChangedAndKeepsItsRecordsInAgreement)
     EXPECT_EQ(state().smartScanHistory().lastCleanAt, report.finishedAt);
 }
 
-TEST_F(SmartClean, AMoveWhoseLineCouldNotBeWrittenIsNotDoneAndAHistoryNotSavedIsTold)
+TEST_F(SmartClean, AMoveWhoseLineCouldNotBeWrittenCountsAsMovedWithItsNoteAndAHistoryNotSavedIsTold)
 {
     REQUIRE_OWN_PROCESSES();
+    const SessionLog log;
     const auto finished = shop.mergedWorktree(u"finished"_s);
+    const auto done = shop.mergedWorktree(u"done"_s);
     const auto broken = brokenRecord();
     const QString output = buildOutput();
     advance(2h);
@@ -161,17 +167,160 @@ TEST_F(SmartClean, AMoveWhoseLineCouldNotBeWrittenIsNotDoneAndAHistoryNotSavedIs
     state().startSmartClean();
     const SmartScanReport report = awaitReport();
 
-    EXPECT_THAT(trashedPaths(), UnorderedElementsAre(finished.path, output));
-    EXPECT_THAT(mapped(report.skipped, &SmartScanReport::Skipped::reason),
-                ElementsAre(u"Moved to the Trash, but its line in the removal log could not be written: "
-                            u"No space left on device."_s,
-                            u"Moved to the Trash, but its line in the removal log could not be written: "
-                            u"No space left on device."_s));
-    EXPECT_THAT(report.done.values(), ElementsAre(1)) << "The record fix writes no line.";
+    EXPECT_THAT(trashedPaths(), UnorderedElementsAre(finished.path, done.path, output));
+    const QString unrecorded =
+        u"Moved to the Trash, but its line in the removal log could not be written: No space left on device."_s;
+    EXPECT_THAT(mapped(report.partlyDone, &SmartScanReport::Skipped::reason),
+                ElementsAre(unrecorded, unrecorded, unrecorded));
+    EXPECT_THAT(report.skipped, IsEmpty());
+    EXPECT_EQ(report.done,
+              (QMap<CleanupCategory, int>{
+                  {CleanupCategory::records, 1}, {CleanupCategory::worktrees, 2}, {CleanupCategory::disk, 1}}));
+    EXPECT_GT(report.freedBytes, 2u << 20);
+    EXPECT_THAT(log.text(), testing::HasSubstr("Smart Scan clean ended: 4 done, 0 skipped or failed"));
     EXPECT_FALSE(state().diskScan()->itemSizes().contains(output));
     const ActionMessage message = takeMessage();
     EXPECT_EQ(message.title, u"Smart Scan history not saved"_s);
     EXPECT_THAT(message.detail, Says("No space left on device"));
+}
+
+TEST_F(SmartClean, AStackThatTheClientCannotTakeDownIsLeftToTheUserAndNeverPlannedAgain)
+{
+    REQUIRE_OWN_PROCESSES();
+    const DockerEngine engine;
+    REQUIRE_DOCKER(engine);
+    host.programs.candidates[Tool::docker] = linuxHost().programs.candidates[Tool::docker];
+    if (Shell::outputOf(host.programs.run(Tool::docker, {u"compose"_s, u"version"_s}, 20s)))
+        GTEST_SKIP() << "This Docker client has compose, so a clean takes the stack down.";
+    const auto serving = shop.mergedWorktree(u"serving"_s);
+    const QString web = engine.run({.name = u"web"_s, .composeProject = u"velk"_s, .workingDirectory = serving.path});
+    const Child server(u"node"_s, serving.path, {u"listen"_s});
+    advance(2h);
+    scanForResults();
+    const QString advice = u"The stack velk cannot be stopped here, because docker compose is not available, so it "
+                           "must be stopped by hand: docker stop web"_s;
+    CleanupPlan plan = state().cleanupPlan();
+    ASSERT_THAT(mapped(plan.items, &CleanupPlanItem::id), ElementsAre(u"stop:"_s + serving.path));
+    EXPECT_EQ(plan.items[0].reason, u"Merged and pushed, but node still runs."_s);
+    EXPECT_THAT(mapped(plan.byHand, &CleanupHandStep::reason), ElementsAre(advice));
+
+    state().startSmartClean();
+    const SmartScanReport report = awaitReport();
+
+    EXPECT_THAT(report.done.values(), ElementsAre(1));
+    EXPECT_THAT(report.skipped, IsEmpty());
+    EXPECT_THAT(report.partlyDone, IsEmpty());
+    EXPECT_FALSE(server.isAlive());
+    EXPECT_EQ(engine.state(web), u"running"_s);
+
+    ASSERT_TRUE(settle());
+    state().finishSmartScan();
+    scanForResults();
+    plan = state().cleanupPlan();
+    EXPECT_THAT(plan.items, IsEmpty());
+    EXPECT_THAT(mapped(plan.byHand, &CleanupHandStep::command), ElementsAre(u"docker stop web"_s));
+}
+
+TEST_F(SmartClean, AStopThatEndsAServerAndThenFailsSaysWhichPidItEndedAndWhatStillRunsAndWhy)
+{
+    REQUIRE_OWN_PROCESSES();
+    const DockerEngine engine;
+    REQUIRE_DOCKER(engine);
+    // The real engine, with a Compose that is there but cannot take the stack down.
+    const QString real = linuxHost().programs.find(Tool::docker).value_or(QString());
+    host.programs.candidates[Tool::docker] = {script(u"docker"_s,
+                                                     "case \"$1 $2\" in\n"
+                                                     "'compose version') exit 0;;\n"
+                                                     "compose*) echo 'network velk_default has active "
+                                                     "endpoints' >&2; exit 1;;\n"
+                                                     "esac\nexec "
+                                                         + real.toUtf8() + " \"$@\"")};
+    const SessionLog log;
+    const auto serving = shop.mergedWorktree(u"serving"_s);
+    const QString web = engine.run({.name = u"web"_s, .composeProject = u"velk"_s, .workingDirectory = serving.path});
+    const Child server(u"node"_s, serving.path, {u"listen"_s});
+    advance(2h);
+    scanForResults();
+    ASSERT_THAT(plannedPaths(), ElementsAre(serving.path));
+
+    state().startSmartClean();
+    const SmartScanReport report = awaitReport();
+
+    const QString outcome = u"quit 1 process (pid %1) · could not stop velk, which still runs: network velk_default "
+                            "has active endpoints"_s.arg(server.pid());
+    EXPECT_THAT(report.partlyDone,
+                ElementsAre(SmartScanReport::Skipped{u"stop:"_s + serving.path, u"serving"_s, outcome}));
+    EXPECT_THAT(report.done, IsEmpty());
+    EXPECT_THAT(report.skipped, IsEmpty());
+    EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
+    EXPECT_EQ(engine.state(web), u"running"_s);
+    EXPECT_THAT(log.text(),
+                testing::AllOf(testing::HasSubstr(outcome.toStdString()),
+                               testing::HasSubstr("Smart Scan clean ended: 0 done, 1 done in part, 0 "
+                                                  "skipped or failed")));
+    // What it ended is written down, as what a clean moves or ends is.
+    ASSERT_EQ(removals().size(), 1);
+    const QJsonObject line = removals()[0];
+    EXPECT_EQ(line.keys(), (QStringList{u"action"_s, u"at"_s, u"bytes"_s, u"path"_s, u"title"_s, u"via"_s}));
+    EXPECT_EQ(QStringList({line[u"action"].toString(), line[u"path"].toString(), line[u"title"].toString(),
+                           line[u"via"].toString()}),
+              (QStringList{u"process ended"_s, serving.path, u"node (pid %1)"_s.arg(server.pid()), u"Smart Scan"_s}));
+    EXPECT_EQ(line[u"bytes"].toInteger(), 0);
+}
+
+TEST_F(SmartClean, AFolderThatCannotBePutBackIsReportedInTheTrashAndItsRecordIsNeverRepairedOntoAnother)
+{
+    REQUIRE_OWN_PROCESSES();
+    const auto trash = LastMomentTrash::in(host);
+    const auto finished = shop.mergedWorktree(u"finished"_s);
+    advance(2h);
+    scanForResults();
+    trash->beforeMove = [&] { finished.write(u".tessarune-keep"_s); };
+    trash->afterMove = [&] { QDir().mkpath(finished.path + u"/new"_s); };
+
+    state().startSmartClean();
+    SmartScanReport report = awaitReport();
+
+    ASSERT_THAT(trashedPaths(), ElementsAre(finished.path));
+    const QString inTrash = host.trash->notesNaming(finished.path).value(0).item;
+    ASSERT_FALSE(inTrash.isEmpty());
+    EXPECT_THAT(report.skipped, IsEmpty());
+    ASSERT_EQ(report.partlyDone.size(), 1);
+    EXPECT_THAT(report.partlyDone[0].reason,
+                Says(u"But it could not be put back where it was (File exists), so it is in the Trash at "_s + inTrash
+                     + u". Git's record of it was kept."_s));
+
+    state().finishSmartScan();
+    scanForResults();
+    ASSERT_THAT(plannedPaths(), ElementsAre(finished.path));
+    EXPECT_EQ(state().cleanupPlan().items[0].reason,
+              u"Git has lost track of its folder. Nothing is removed while a folder is at its path."_s);
+    state().startSmartClean();
+    report = awaitReport();
+
+    ASSERT_EQ(report.skipped.size(), 1);
+    EXPECT_THAT(report.skipped[0].reason, Says(u"Its folder is in the Trash at "_s + inTrash));
+    EXPECT_THAT(report.skipped[0].reason, testing::Not(Says("repair")));
+    EXPECT_THAT(shop.git({u"worktree"_s, u"list"_s}), Says(finished.path));
+}
+
+TEST_F(SmartClean, SaysInWhichTrashOfAnotherDriveAWorktreeLies)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Volume drive(Sandbox::root() + u"/drive"_s);
+    const auto away = shop.mergedWorktree(u"away"_s, drive.path() + u"/away"_s);
+    const auto near = shop.mergedWorktree(u"near"_s);
+    advance(2h);
+    scanForResults();
+
+    state().startSmartClean();
+    const SmartScanReport report = awaitReport();
+
+    EXPECT_EQ(report.done.value(CleanupCategory::worktrees), 2);
+    const QString volumeTrash = drive.path() + u"/.Trash-"_s + QString::number(::getuid());
+    EXPECT_THAT(report.volumeTrashes, ElementsAre(volumeTrash));
+    EXPECT_TRUE(QDir(volumeTrash + u"/files/away"_s).exists());
+    EXPECT_THAT(trashedPaths(), UnorderedElementsAre(away.path, near.path));
 }
 
 TEST_F(SmartClean, LeavesDetachedLockedNestedAndProtectedWorktreesAndEveryCommit)

@@ -89,6 +89,14 @@ std::pair<QString, QString> FreedesktopTrash::trashFor(const QString &item) cons
     return {QDir(*volume).filePath(u".Trash-"_s + QString::number(::getuid())), QDir(*volume).relativeFilePath(item)};
 }
 
+std::optional<QString> FreedesktopTrash::volumeTrashFor(const QString &path) const
+{
+    const QString item = itemPathOf(path);
+    if (!foreignVolume(item, m_homeTrash))
+        return std::nullopt;
+    return trashFor(item).first;
+}
+
 QList<Trash::Note> FreedesktopTrash::notesNaming(const QString &path) const
 {
     const QString item = itemPathOf(path);

@@ -13,6 +13,7 @@ public:
     Result<TrashedItem> moveToTrash(const QString &path) override;
     Result<> putBack(const TrashedItem &item) override;
     QUrl location() const override;
+    std::optional<QString> volumeTrashFor(const QString &path) const override;
     QList<Note> notesNaming(const QString &path) const override;
     Result<> removeOrphanNote(const Note &note) const override;
 

@@ -14,8 +14,7 @@ Result<TrashedItem> MacTrash::moveToTrash(const QString &path)
     if (!item)
         return Failure{item.error()};
 
-    const auto volume = foreignVolume(*item, m_homeTrash);
-    const QString trash = volume ? QDir(*volume).filePath(u".Trashes/"_s + QString::number(::getuid())) : m_homeTrash;
+    const QString trash = volumeTrashFor(*item).value_or(m_homeTrash);
     if (auto made = makePrivateFolder(trash); !made)
         return Failure{made.error()};
     const auto name = moveUnderFreeName(
@@ -24,6 +23,12 @@ Result<TrashedItem> MacTrash::moveToTrash(const QString &path)
         return Failure{name.error()};
     // Nothing of ours records where it came from: the item alone is moved, and moved back.
     return TrashedItem{*item, trash + u'/' + *name, {}};
+}
+
+std::optional<QString> MacTrash::volumeTrashFor(const QString &path) const
+{
+    const auto volume = foreignVolume(itemPathOf(path), m_homeTrash);
+    return volume ? std::optional(QDir(*volume).filePath(u".Trashes/"_s + QString::number(::getuid()))) : std::nullopt;
 }
 
 Result<> MacTrash::putBack(const TrashedItem &item)

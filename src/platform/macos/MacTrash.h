@@ -13,6 +13,7 @@ public:
     Result<TrashedItem> moveToTrash(const QString &path) override;
     Result<> putBack(const TrashedItem &item) override;
     QUrl location() const override { return QUrl::fromLocalFile(m_homeTrash); }
+    std::optional<QString> volumeTrashFor(const QString &path) const override;
 
 private:
     QString m_homeTrash;

@@ -1,6 +1,7 @@
 #include "ui/monitor/ActionMenus.h"
 
 #include "base/Log.h"
+#include "cleanup/Stops.h"
 #include "model/WebService.h"
 #include "platform/Desktop.h"
 #include "platform/Words.h"
@@ -118,13 +119,14 @@ MenuItems removalItems(const AppState &state, const WorkspaceRow &row, const Req
 MenuItems stopItems(const WorkspaceRow &row, const RuntimeMenuRequests &requests)
 {
     MenuItems items;
-    if (requests.combinedStop && row.runtime.activeRuntimeCount() >= 2) {
+    if (requests.combinedStop && row.runtime.activeRuntimeCount() >= 2
+        && hasSomethingToStop(row.runtime, row.lacksCompose)) {
         items << MenuItem{.title = u"Stop what's running…"_s,
                           .action = std::bind_front(requests.combinedStop, row),
                           .destructive = true,
                           .separatorBefore = true};
     }
-    for (const ComposeStackSnapshot &stack : row.runtime.runningStacks()) {
+    for (const ComposeStackSnapshot &stack : stacksToTakeDown(row.runtime, row.lacksCompose)) {
         const RuntimeQuickAction::StopStack stop{row.project.id(), stack.id, stack.displayName()};
         items << quickActionItem(u"Stop %1…"_s.arg(stop.name), {stop}, requests.quickAction);
     }

@@ -8,24 +8,26 @@
 
 namespace {
 
-/// "This stops web (…) and quits 2 processes." The second argument words the processes.
-QString whatAStopDoes(const RuntimeScopeSnapshot &runtime, const std::function<QString(qsizetype)> &describeProcesses)
+/// "This stops web (…) and quits 2 processes.", then what it leaves to the user. The second argument words the
+/// processes.
+QString whatAStopDoes(const WorkspaceRow &row, const std::function<QString(qsizetype)> &describeProcesses)
 {
     QStringList parts;
-    if (const auto stacks = runtime.runningStacks(); !stacks.isEmpty()) {
+    if (const auto stacks = stacksToTakeDown(row.runtime, row.lacksCompose); !stacks.isEmpty()) {
         parts << u"stops %1 (docker compose down, volumes kept)"_s.arg(
             mapped(stacks, &ComposeStackSnapshot::displayName).join(u", "_s));
     }
-    if (const qsizetype count = runtime.runningProcesses().size(); count > 0)
+    if (const qsizetype count = row.runtime.runningProcesses().size(); count > 0)
         parts << u"quits "_s + describeProcesses(count);
-    return u"This %1."_s.arg(parts.join(u" and "_s));
+    const QString byHand = byHandAdvice(row.runtime, row.lacksCompose);
+    return u"This %1."_s.arg(parts.join(u" and "_s)) + (byHand.isEmpty() ? QString() : u" "_s + byHand + u'.');
 }
 
 /// All of a stop's confirmation but its message and its checks.
 std::optional<ConfirmSpec> stopSpec(const WorkspaceRow &row, AppState &state, const Action &dismiss)
 {
     const QList<ProcessListener> processes = row.runtime.runningProcesses();
-    if (processes.isEmpty() && row.runtime.runningStacks().isEmpty())
+    if (!hasSomethingToStop(row.runtime, row.lacksCompose))
         return std::nullopt;
     const auto stop = [&state, dismiss, scope = row.scope()] {
         dismiss();
@@ -39,11 +41,6 @@ std::optional<ConfirmSpec> stopSpec(const WorkspaceRow &row, AppState &state, co
                        .buttonTitle = u"Stop what's running"_s,
                        .files = mapped(processes, listedProcess),
                        .action = stop};
-}
-
-ActionMessage stopByHandMessage(const QList<ContainerSnapshot> &containers)
-{
-    return ActionMessage::info(u"Nothing was stopped"_s, stopByHandAdvice(containers));
 }
 
 } // namespace
@@ -86,7 +83,7 @@ std::optional<ConfirmSpec> stopConfirmSpec(const WorkspaceRow &row, AppState &st
     const auto processes = [](qsizetype count) {
         return counted(count, u"listening process"_s, u"listening processes"_s);
     };
-    QStringList sentences{whatAStopDoes(row.runtime, processes),
+    QStringList sentences{whatAStopDoes(row, processes),
                           u"The %1 and its files are untouched."_s.arg(Wording::worktree())};
     if (row.runtime.hasAgentChat())
         sentences << u"Your open agent chat keeps running. Velk Zeduv never touches a chat."_s;
@@ -107,7 +104,7 @@ std::optional<ConfirmSpec> runtimeStopConfirmSpec(const WorkspaceRow &row, AppSt
     const auto processes = [](qsizetype count) {
         return counted(count, u"process"_s, u"processes"_s) + u" (SIGTERM, identity re-verified)"_s;
     };
-    spec->message = whatAStopDoes(row.runtime, processes)
+    spec->message = whatAStopDoes(row, processes)
         + u" The %1 and its files are untouched; everything can be started again."_s.arg(Wording::worktree());
     if (row.runtime.hasAgentChat())
         spec->message += u" Your open agent chat keeps running."_s;
@@ -117,7 +114,7 @@ std::optional<ConfirmSpec> runtimeStopConfirmSpec(const WorkspaceRow &row, AppSt
 void requestRuntimeStop(const WorkspaceRow &row, AppState &state, const PresentConfirm &presentConfirm)
 {
     const std::optional<ConfirmSpec> spec = runtimeStopConfirmSpec(row, state, dismissalOf(presentConfirm));
-    if (const QList<ContainerSnapshot> byHand = containersToStopByHand(row.runtime); !spec && !byHand.isEmpty())
-        state.actionMessage.set(stopByHandMessage(byHand));
+    if (const QString byHand = byHandAdvice(row.runtime, row.lacksCompose); !spec && !byHand.isEmpty())
+        state.actionMessage.set(ActionMessage::info(u"Nothing was stopped"_s, byHand));
     presentConfirm(spec);
 }

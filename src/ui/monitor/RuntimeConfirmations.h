@@ -25,6 +25,6 @@ std::optional<ConfirmSpec> stopConfirmSpec(const WorkspaceRow &row, AppState &st
 /// Stops all that a row runs. Nothing when there is nothing that we can stop.
 std::optional<ConfirmSpec> runtimeStopConfirmSpec(const WorkspaceRow &row, AppState &state, const Action &dismiss);
 
-/// What every Stop of a row calls. It presents `runtimeStopConfirmSpec`, or tells the user that the containers which
-/// run there belong to no Compose stack and must be stopped by hand.
+/// What every Stop of a row calls. It presents `runtimeStopConfirmSpec`, or tells the user why what runs there must be
+/// stopped by hand, and how.
 void requestRuntimeStop(const WorkspaceRow &row, AppState &state, const PresentConfirm &presentConfirm);

@@ -1,5 +1,6 @@
 #include "ui/monitor/RuntimeDetail.h"
 
+#include "cleanup/Stops.h"
 #include "platform/Words.h"
 #include "store/AppState.h"
 #include "ui/common/ActionPhase.h"
@@ -20,15 +21,13 @@ TextStyle treeFont(const QColor &color)
     return Font::regular(11.5, color).mono();
 }
 
-Button *stopButton(Action action)
+/// Red, for a stop that ends something.
+ButtonLook redLook(ButtonLook look)
 {
-    auto *button = new TintedButton(u"Stop"_s, std::move(action));
-    ButtonLook look = button->look();
     look.ink = {DS::rRedText};
     look.fill = {DS::faded(DS::rRed, 0.16), DS::faded(DS::rRed, 0.28)};
     look.stroke = DS::faded(DS::rRed, 0.45);
-    button->setLook(look);
-    return button;
+    return look;
 }
 
 } // namespace
@@ -63,7 +62,9 @@ RuntimeDetail::RuntimeDetail(AppState &state, const RuntimeMenuRequests &request
       m_actions(new RuntimeActionsButton(state, requests, u"Open in"_s)),
       m_pause(mutationDisabled(state, new TintedButton({}, {}))),
       m_priority(mutationDisabled(state, new TintedButton({}, {}))),
-      m_stop(mutationDisabled(state, stopButton([this, stop = requests.combinedStop] { stop(m_row); }))),
+      m_stop(
+          mutationDisabled(state, new TintedButton(u"Stop"_s, [this, stop = requests.combinedStop] { stop(m_row); }))),
+      m_plainStopLook(m_stop->look()),
       m_controls(hStack(6, {m_actions, m_pause, m_priority, m_stop}).widget())
 {
     hStack(16, {stretched(vStack(lineSpacing, {m_nothingRuns, m_tree, gap(4), m_gitStatus})), m_phase, m_controls})
@@ -84,7 +85,11 @@ void RuntimeDetail::setRow(const WorkspaceRow &row)
     m_actions->setRow(row);
     updatePauseButton();
     updatePriorityButton();
+    // What runs only by hand gets a plain button, which says how to stop it.
+    const bool stops = hasSomethingToStop(row.runtime, row.lacksCompose);
     m_stop->setVisible(row.runtime.activeRuntimeCount() > 0);
+    m_stop->setLook(stops ? redLook(m_plainStopLook) : m_plainStopLook);
+    setPlainToolTip(m_stop, stops ? QString() : byHandAdvice(row.runtime, row.lacksCompose));
 }
 
 void RuntimeDetail::paintEvent(QPaintEvent *)

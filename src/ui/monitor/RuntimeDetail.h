@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/WorkspaceRow.h"
+#include "ui/common/Button.h"
 #include "ui/common/Layout.h"
 #include "ui/monitor/ActionMenus.h"
 
@@ -43,5 +44,6 @@ private:
     Button *m_pause;
     Button *m_priority;
     Button *m_stop;
+    ButtonLook m_plainStopLook;
     QWidget *m_controls;
 };

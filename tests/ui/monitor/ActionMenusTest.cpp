@@ -3,6 +3,8 @@
 #include "ui/monitor/RowFixture.h"
 #include "ui/monitor/RuntimeActionsButton.h"
 
+#include <QDir>
+
 using testing::ElementsAre;
 
 namespace {
@@ -59,6 +61,24 @@ TEST_F(ActionMenus, OfferWhatTheRowAllows)
 
     project.listeners = {MadeUp::server(20, 4000, u"/elsewhere"_s)};
     EXPECT_TRUE(titlesFor(rows().last()).endsWith(u"Copy Path|-|Pause project|Lower priority|Quit node (pid 20)…"));
+}
+
+TEST_F(ActionMenus, OfferNoStopOfAStackThatTheClientCannotTakeDown)
+{
+    requests.combinedStop = [](const WorkspaceRow &) {};
+    addServer(10, 3000);
+    addContainer(u"web"_s, u"db"_s);
+    lacksCompose = true;
+    ASSERT_TRUE(QDir().mkpath(worktree().path));
+    EXPECT_TRUE(titlesFor(row()).endsWith(u"Lower priority|-|Stop what's running…|Quit node (pid 10)…"));
+
+    // Without its folder, the containers are stopped one by one, which needs no Compose.
+    ASSERT_TRUE(QDir(worktree().path).removeRecursively());
+    EXPECT_TRUE(titlesFor(row()).endsWith(u"Stop what's running…|Stop web…|Quit node (pid 10)…"));
+
+    ASSERT_TRUE(QDir().mkpath(worktree().path));
+    project.listeners.clear();
+    EXPECT_FALSE(titlesFor(row()).contains(u"Stop"));
 }
 
 TEST_F(ActionMenus, ShortcutsWorkInThePopoverAndInTheContextMenu)

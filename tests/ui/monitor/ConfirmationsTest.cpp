@@ -3,6 +3,8 @@
 #include "ui/monitor/RuntimeConfirmations.h"
 #include "ui/monitor/WorktreeConfirmations.h"
 
+#include <QDir>
+
 using testing::ElementsAre;
 
 namespace {
@@ -107,6 +109,25 @@ TEST_F(Confirmations, AContainerOutsideComposeMustBeStoppedByHand)
     addContainer({}, {}).name = u"redis"_s;
     requestRuntimeStop(row(), state(), [](const std::optional<ConfirmSpec> &spec) { EXPECT_FALSE(spec); });
     EXPECT_TRUE(takeMessage().detail.endsWith(u"must be stopped by hand: docker stop redis"));
+}
+
+TEST_F(Confirmations, AStackThatTheClientCannotTakeDownMustBeStoppedByHand)
+{
+    addContainer(u"web"_s, u"db"_s);
+    lacksCompose = true;
+    ASSERT_TRUE(QDir().mkpath(worktree().path));
+    const QString advice = u"The stack web cannot be stopped here, because docker compose is not available, so it must "
+                           "be stopped by hand: docker stop web-db-1"_s;
+    requestRuntimeStop(row(), state(), [](const std::optional<ConfirmSpec> &spec) { EXPECT_FALSE(spec); });
+    const ActionMessage message = takeMessage();
+    EXPECT_EQ(message.title, u"Nothing was stopped"_s);
+    EXPECT_EQ(message.detail, advice);
+
+    addServer(10, 3000);
+    EXPECT_EQ(
+        runtimeStopConfirmSpec(row(), state(), dismiss)->message,
+        u"This quits 1 process (SIGTERM, identity re-verified). "_s + advice
+            + u". The %1 and its files are untouched; everything can be started again."_s.arg(Wording::worktree()));
 }
 
 TEST_F(Confirmations, TheTrashListsWhatTravelsWithTheFolder)

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QScopeGuard>
 #include <QScrollBar>
 
@@ -134,6 +135,26 @@ TEST_F(MonitorScreens, AContainerOutsideComposeIsListedAndStopSaysToStopItByHand
     EXPECT_FALSE(showsText(&window, u"nothing running here"_s));
     click(&window, u"Stop"_s);
     EXPECT_TRUE(showsText(&window, u"must be stopped by hand"_s));
+}
+
+TEST_F(MonitorScreens, AStackThatTheClientCannotTakeDownGetsNoRedStopButItsCommand)
+{
+    ProjectSnapshot shop = MadeUp::project(u"shop"_s);
+    shop.containers = {MadeUp::container(u"web"_s, u"db"_s, shop.rootPath)};
+    ASSERT_TRUE(QDir().mkpath(shop.rootPath));
+    show({.projects = {shop}});
+    Window window(state());
+    click(&window, u"main"_s);
+    ASSERT_TRUE(opens(rowOf(window, u"main"_s)));
+    const auto *stop = qobject_cast<const Button *>(findButton(&window, u"Stop"_s));
+    ASSERT_TRUE(stop);
+    const ButtonLook red = stop->look();
+
+    show({.projects = {shop}, .lacksCompose = true});
+    EXPECT_TRUE(waitUntil([&] { return stop->look() != red; }));
+    EXPECT_THAT(stop->toolTip().toStdString(), HasSubstr("docker compose is not available"));
+    click(&window, u"Stop"_s);
+    EXPECT_TRUE(showsText(&window, u"must be stopped by hand: docker stop web-db-1"_s));
 }
 
 TEST_F(MonitorScreens, AnOpenPopoverKeepsItsTargetWhileTicksReorderTheRows)

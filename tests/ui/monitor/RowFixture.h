@@ -13,7 +13,7 @@ protected:
 
     QList<WorkspaceRow> rows()
     {
-        show({.projects = {project}, .issues = issues});
+        show({.projects = {project}, .issues = issues, .lacksCompose = lacksCompose});
         return state().rows();
     }
 
@@ -41,4 +41,5 @@ protected:
 
     ProjectSnapshot project = MadeUp::project(u"shop"_s, {MadeUp::worktree(u"feature"_s)});
     QList<ScanIssue> issues;
+    bool lacksCompose = false;
 };

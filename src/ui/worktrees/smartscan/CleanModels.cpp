@@ -15,19 +15,27 @@ struct Tally {
     int items = 0;
     int started = 0;
     int cleaned = 0;
+    int partly = 0;
     int failed = 0;
 
     void add(const MassActionStatus &status)
     {
         ++items;
         started += status.state != MassActionStatus::State::pending;
-        cleaned += status.isSuccess();
-        failed += status.isFailure();
+        cleaned += status.isDone();
+        partly += status.isFailure() && !status.isDone() && !status.leftAlone();
+        failed += status.leftAlone();
     }
 
-    double progress() const { return double(cleaned + failed) / std::max(items, 1); }
+    int finished() const { return cleaned + partly + failed; }
+    double progress() const { return double(finished()) / std::max(items, 1); }
     QString cleanedOfAll() const { return u"%1 of %2"_s.arg(cleaned).arg(items); }
-    QString leftAlone() const { return failed > 0 ? u"%1 left alone"_s.arg(failed) : QString(); }
+    QString leftAlone() const
+    {
+        return dotted({partly > 0 ? u"%1 done in part"_s.arg(partly) : QString(),
+                       failed > 0 ? u"%1 left alone"_s.arg(failed) : QString()});
+    }
+    bool hasTrouble() const { return partly + failed > 0; }
 };
 
 QString stepLine(const MassActionItem &item)
@@ -43,8 +51,8 @@ QString stepLine(const MassActionItem &item)
 StageStep stepOf(CleanupCategory category, const Tally &tally)
 {
     const QString detail = dotted({tally.cleanedOfAll(), tally.leftAlone()});
-    if (tally.cleaned + tally.failed == tally.items)
-        return {category, detail, tally.failed > 0 ? StepState::failed : StepState::done};
+    if (tally.finished() == tally.items)
+        return {category, detail, tally.hasTrouble() ? StepState::failed : StepState::done};
     if (tally.started > 0)
         return {category, detail, StepState::working, tally.progress()};
     return {category, detail, StepState::waiting};
@@ -59,27 +67,47 @@ QString headline(const SmartScanReport &report)
 {
     if (report.freedBytes > 0)
         return u"Cleaned "_s + readableSize(report.freedBytes);
-    if (report.done.isEmpty())
+    if (report.done.isEmpty() && report.partlyDone.isEmpty())
         return u"Nothing changed"_s;
-    return report.skipped.isEmpty() ? u"All done"_s : u"Partly done"_s;
+    return report.skipped.isEmpty() && report.partlyDone.isEmpty() ? u"All done"_s : u"Partly done"_s;
+}
+
+/// Where in the Trash what moved lies, when that is not the home Trash that the button opens.
+QString elsewhere(const SmartScanReport &report)
+{
+    if (report.volumeTrashes.isEmpty())
+        return {};
+    return (report.volumeTrashes.size() == 1 ? u"Some of it is in the Trash of its own drive, %1."_s
+                                             : u"Some of it is in the Trashes of their own drives, %1."_s)
+        .arg(report.volumeTrashes.join(u", "));
 }
 
 QString outcomeLine(const SmartScanReport &report)
 {
-    if (report.done.isEmpty()) {
+    const QString partly = report.partlyDone.isEmpty()
+        ? QString()
+        : counted(report.partlyDone.size(), u"item was"_s, u"items were"_s) + u" not done in full."_s;
+    const QString leftAlone = report.skipped.isEmpty()
+        ? QString()
+        : counted(report.skipped.size(), u"item was"_s, u"items were"_s) + u" left alone."_s;
+    if (report.done.isEmpty() && partly.isEmpty()) {
         return allSkippedChanged(report)
             ? u"Everything you picked had changed since the scan, so Velk Zeduv left it alone."_s
             : u"Nothing you picked could be cleaned. The reasons are below."_s;
     }
-    const QString leftAlone = report.skipped.isEmpty()
-        ? QString()
-        : counted(report.skipped.size(), u"item was"_s, u"items were"_s) + u" left alone."_s;
+    if (report.done.isEmpty())
+        return joinedNonEmpty({partly, leftAlone, u"Each line below says what was done and what is left."_s}, u" ");
     if (report.freedBytes > 0) {
-        return joinedNonEmpty({u"It stays in the Trash until you empty it, so you can put anything back."_s, leftAlone},
+        return joinedNonEmpty({u"It stays in the Trash until you empty it, so you can put anything back."_s,
+                               elsewhere(report), partly, leftAlone},
                               u" ");
     }
-    return leftAlone.isEmpty() ? u"Everything you picked is taken care of."_s
-                               : leftAlone + u" The rest is taken care of."_s;
+    if (!partly.isEmpty())
+        return joinedNonEmpty({elsewhere(report), partly, leftAlone}, u" ");
+    return joinedNonEmpty({leftAlone.isEmpty() ? u"Everything you picked is taken care of."_s
+                                               : leftAlone + u" The rest is taken care of."_s,
+                           elsewhere(report)},
+                          u" ");
 }
 
 } // namespace
@@ -123,6 +151,8 @@ DoneModel DoneModel::of(const std::optional<SmartScanReport> &report)
         .leftAloneFooter = allSkippedChanged(*report)
             ? u"They changed after the scan, so Velk Zeduv did not touch them."_s
             : u"Each line says why Velk Zeduv could not clean it."_s,
+        .partlyDone = report->partlyDone.mid(0, mostLeftAloneListed),
+        .partlyDoneCount = report->partlyDone.size(),
     };
     for (const CleanupCategory category : listedCategories) {
         const CategoryTexts texts = CategoryTexts::of(category);

@@ -24,6 +24,9 @@ struct DoneModel {
     QList<SmartScanReport::Skipped> leftAlone;
     qsizetype leftAloneCount = 0;
     QString leftAloneFooter;
+    /// The first few of `partlyDoneCount`: what they did stays done, and each says what is left.
+    QList<SmartScanReport::Skipped> partlyDone;
+    qsizetype partlyDoneCount = 0;
 
     static DoneModel of(const std::optional<SmartScanReport> &report);
 };

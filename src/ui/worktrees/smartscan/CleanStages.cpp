@@ -33,11 +33,13 @@ SmartScanDone::SmartScanDone(AppState &state)
       m_openTrash(
           stageTextButton(u"Open the Trash"_s, [&state] { state.desktop().open(state.host().trash->location()); })),
       m_tiles(new StageTileRow),
-      m_leftAlone(new GroupPanel(u"Left alone"_s, m_leftAloneRows))
+      m_partlyDone(new GroupPanel(u"Partly done"_s, m_partlyDoneRows.rows)),
+      m_leftAlone(new GroupPanel(u"Left alone"_s, m_leftAloneRows.rows))
 {
     Button *done = stageButton(u"Done"_s, u"↩"_s, [&state] { state.finishSmartScan(); });
     m_header = new PageHeader(hStack(16, {m_openTrash, done}));
-    vStack(0, {m_header, stretched(paneBody({m_tiles, m_leftAlone}))}).into(this);
+    m_partlyDone->setFooter(u"What was done stays done. Each line says what is left."_s);
+    vStack(0, {m_header, stretched(paneBody({m_tiles, m_partlyDone, m_leftAlone}))}).into(this);
 
     // Whoever has tabbed to the other button means that one, and must not lose the report.
     auto *accept = new QShortcut(this);
@@ -53,22 +55,25 @@ void SmartScanDone::rebuild()
     m_header->setTexts(model.title, model.subtitle);
     m_openTrash->setVisible(model.offersTrash);
     m_tiles->display(model.tiles);
+    m_partlyDone->setVisible(model.partlyDoneCount > 0);
+    m_partlyDone->setCount(model.partlyDoneCount);
+    m_partlyDoneRows.display(model.partlyDone, u"info.circle"_s);
     m_leftAlone->setVisible(model.leftAloneCount > 0);
     m_leftAlone->setCount(model.leftAloneCount);
     m_leftAlone->setFooter(model.leftAloneFooter);
-    listLeftAlone(model.leftAlone);
+    m_leftAloneRows.display(model.leftAlone, u"exclamationmark.circle"_s);
 }
 
-void SmartScanDone::listLeftAlone(const QList<SmartScanReport::Skipped> &entries)
+void SmartScanDone::Listing::display(const QList<SmartScanReport::Skipped> &entries, const QString &symbol)
 {
-    if (std::exchange(m_listed, entries) == entries)
+    if (std::exchange(listed, entries) == entries)
         return;
-    m_leftAloneRows.clear();
+    rows.clear();
     for (const SmartScanReport::Skipped &entry : entries) {
         if (&entry != entries.constData())
-            m_leftAloneRows.add(rowDivider(panelRowInset));
-        auto *row = new PanelRow(u"exclamationmark.circle"_s, gap(0), Label::wrapping);
+            rows.add(rowDivider(panelRowInset));
+        auto *row = new PanelRow(symbol, gap(0), Label::wrapping);
         row->setTexts(entry.title, entry.reason);
-        m_leftAloneRows.add(row);
+        rows.add(row);
     }
 }

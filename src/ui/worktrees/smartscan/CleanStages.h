@@ -36,12 +36,19 @@ protected:
     void rebuild() override;
 
 private:
-    void listLeftAlone(const QList<SmartScanReport::Skipped> &entries);
+    /// The rows of one panel of items, each with its sentence.
+    struct Listing {
+        Stack rows = vStack(0);
+        QList<SmartScanReport::Skipped> listed;
+
+        void display(const QList<SmartScanReport::Skipped> &entries, const QString &symbol);
+    };
 
     Button *m_openTrash;
     PageHeader *m_header = nullptr;
     StageTileRow *m_tiles;
-    Stack m_leftAloneRows = vStack(0);
+    Listing m_partlyDoneRows;
+    GroupPanel *m_partlyDone;
+    Listing m_leftAloneRows;
     GroupPanel *m_leftAlone;
-    QList<SmartScanReport::Skipped> m_listed;
 };

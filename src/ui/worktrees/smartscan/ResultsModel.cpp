@@ -185,7 +185,8 @@ ResultsModel ResultsModel::of(const AppState &state, const ResultsModel &previou
     } else if (model.needsYou.count > 0 || (sawEverything && isStillMeasuring)) {
         model.title = counted(model.needsYou.count, u"thing"_s) + u" to decide"_s;
     } else if (!model.byHand.isEmpty()) {
-        model.title = counted(model.byHand.size(), u"container"_s) + u" to stop by hand"_s;
+        model.title =
+            counted(summed(model.byHand, &CleanupHandStep::containerCount), u"container"_s) + u" to stop by hand"_s;
     } else if (!sawEverything) {
         model.title = u"The scan is incomplete"_s;
     } else {

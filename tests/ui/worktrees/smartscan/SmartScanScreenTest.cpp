@@ -314,3 +314,65 @@ TEST_F(SmartScanPage, PlansOnlyTheStopsThatACleanCanDoAndGivesTheCommandForTheRe
 }
 
 } // namespace
+
+TEST_F(SmartScanPage, TheReportCountsWhatMovedAndListsWhatWasDoneInPartApartFromWhatWasLeftAlone)
+{
+    const QString unrecorded =
+        u"Moved to the Trash, but its line in the removal log could not be written: No space left on device."_s;
+    const QString halfway = u"quit 1 process (pid 316) · could not stop velk-served, which still runs: network "
+                            "velk-served_default has active endpoints"_s;
+    const QString changed = u"1 uncommitted file appeared since the scan, so it was left alone."_s;
+    options.operations.cleanupOperation = [=](const MassActionItem &item, const auto &...) {
+        if (isAnyOf<MassAction::StopRuntime>(item.kind))
+            return MassActionStatus::failure(halfway, MassActionStatus::Done::part);
+        if (item.title == u"dirtied")
+            return MassActionStatus::failure(changed);
+        return MassActionStatus::failure(unrecorded, MassActionStatus::Done::all);
+    };
+    ProjectSnapshot shop =
+        MadeUp::project(u"shop"_s,
+                        {MadeUp::mergedWorktree(u"serving"_s), MadeUp::mergedWorktree(u"finished"_s),
+                         MadeUp::mergedWorktree(u"checkout"_s), MadeUp::mergedWorktree(u"dirtied"_s)});
+    shop.listeners = {MadeUp::server(316, 3000, shop.worktrees[1].path)};
+    show({.projects = {shop}});
+    state().showSmartScanResults();
+    Window window(state());
+    ASSERT_TRUE(reaches(Stage::results));
+
+    press(Qt::CTRL | Qt::Key_Return);
+    ASSERT_TRUE(reaches(Stage::done));
+
+    EXPECT_THAT(
+        visibleTexts(&window),
+        IsSupersetOf({"Partly done", "3 items were not done in full. 1 item was left alone.", "Worktrees", "2",
+                      "Partly done", "3", "finished", unrecorded.toStdString().c_str(), "serving",
+                      halfway.toStdString().c_str(), "Left alone", "1", "dirtied", changed.toStdString().c_str()}));
+    if (const QString folder = qEnvironmentVariable("TESSARUNE_TEST_SCREENSHOTS"); !folder.isEmpty()) {
+        QTest::qWait(500); // the fade between the stages
+        saveScreenshot(&window, folder + u"/report.png"_s);
+    }
+}
+
+TEST_F(SmartScanPage, AStackThatTheClientCannotTakeDownIsListedToStopByHandAndNotPlanned)
+{
+    ProjectSnapshot shop = MadeUp::project(u"shop"_s, {MadeUp::mergedWorktree(u"serving"_s)});
+    shop.containers = {MadeUp::container(u"velk-served"_s, u"web"_s, shop.worktrees[1].path),
+                       MadeUp::container(u"velk-served"_s, u"db"_s, shop.worktrees[1].path)};
+    ASSERT_TRUE(QDir().mkpath(shop.worktrees[1].path));
+    show({.projects = {shop}, .lacksCompose = true});
+    state().showSmartScanResults();
+    Window window(state());
+    ASSERT_TRUE(reaches(Stage::results));
+
+    EXPECT_THAT(
+        visibleTexts(&window),
+        IsSupersetOf({"2 containers to stop by hand", "Stop by hand", "velk-served",
+                      "shop › serving · The stack velk-served cannot be stopped here, because docker compose is "
+                      "not available, so it must be stopped by hand: docker stop velk-served-web-1 "
+                      "velk-served-db-1"}));
+    EXPECT_THAT(state().cleanupPlan().items, testing::IsEmpty());
+    click(&window, u"Copy command"_s);
+    EXPECT_EQ(desktop->clipboard, u"docker stop velk-served-web-1 velk-served-db-1"_s);
+    if (const QString folder = qEnvironmentVariable("TESSARUNE_TEST_SCREENSHOTS"); !folder.isEmpty())
+        saveScreenshot(&window, folder + u"/by-hand.png"_s);
+}

@@ -83,7 +83,7 @@ TEST(CategoryReview, NotePromisesOnlyWhatIsTrueOfEveryItem)
     EXPECT_EQ(note(servers, Source::finishedRuntime, Source::orphan), "2 still running");
 }
 
-TEST(CleaningModel, NeverCountsAFailureAsCleaned)
+TEST(CleaningModel, CountsAsCleanedOnlyWhatWasDone)
 {
     using namespace MassAction;
     const MassCleanupRun run{
@@ -91,21 +91,25 @@ TEST(CleaningModel, NeverCountsAFailureAsCleaned)
                   {u"record"_s, PruneRecord{}},
                   {u"first"_s, RemoveWorktree{}},
                   {u"second"_s, RemoveWorktree{}, u"cart"_s},
-                  {u"cache"_s, TrashDiskItem{}}},
+                  {u"cache"_s, TrashDiskItem{}},
+                  {u"moved"_s, TrashDiskItem{}},
+                  {u"halfway"_s, StopRuntime{}}},
         .statuses = {{u"stop"_s, MassActionStatus::failure({})},
+                     {u"moved"_s, MassActionStatus::failure({}, MassActionStatus::Done::all)},
+                     {u"halfway"_s, MassActionStatus::failure({}, MassActionStatus::Done::part)},
                      {u"record"_s, MassActionStatus::success({})},
                      {u"first"_s, MassActionStatus::success({})},
                      {u"second"_s, MassActionStatus::running()}},
     };
     const CleaningModel model = CleaningModel::of(run);
-    EXPECT_EQ(model.title, "2 of 5 cleaned");
-    EXPECT_EQ(model.suffix, "1 left alone");
+    EXPECT_EQ(model.title, "3 of 7 cleaned");
+    EXPECT_EQ(model.suffix, "1 done in part · 1 left alone");
     EXPECT_EQ(model.subtitle, "Moving to the Trash: cart");
-    EXPECT_DOUBLE_EQ(model.progress, 0.6);
+    EXPECT_DOUBLE_EQ(model.progress, 5.0 / 7);
     EXPECT_THAT(model.steps,
                 ElementsAre(StageStep{worktrees, u"1 of 2"_s, StepState::working, 0.5},
-                            StageStep{disk, u"0 of 1"_s, StepState::waiting},
-                            StageStep{servers, u"0 of 1 · 1 left alone"_s, StepState::failed},
+                            StageStep{disk, u"1 of 2"_s, StepState::working, 0.5},
+                            StageStep{servers, u"0 of 2 · 1 done in part · 1 left alone"_s, StepState::failed},
                             StageStep{records, u"1 of 1"_s, StepState::done}));
     EXPECT_EQ(CleaningModel::of({}).subtitle, "Checking everything first");
 }
@@ -122,6 +126,23 @@ TEST(DoneModel, SaysWhenSomethingWasLeftAndBlamesAChangeOnlyForAChange)
         {{4096, {{worktrees, 1}}}, "Cleaned under 1 MB", "put anything back."},
         {{.skipped = {changed}}, "Nothing changed", "had changed since the scan"},
         {{.skipped = {changed, failed}}, "Nothing changed", "Nothing you picked could be cleaned."},
+        // Moved, but not written down: neither left alone nor unchanged.
+        {{megabyte, {{worktrees, 6}}, {}, QList<SmartScanReport::Skipped>(6)},
+         "Cleaned 1 MB",
+         "put anything back. 6 items were not done in full."},
+        {{.done = {{worktrees, 6}}, .partlyDone = QList<SmartScanReport::Skipped>(6)},
+         "Partly done",
+         "6 items were not done in full."},
+        {{.done = {{worktrees, 1}}, .volumeTrashes = {u"/media/usb/.Trash-1000"_s}},
+         "All done",
+         "Everything you picked is taken care of. Some of it is in the Trash of its own drive, "
+         "/media/usb/.Trash-1000."},
+        {{megabyte, {{worktrees, 2}}, {}, {}, {u"/a/.Trash-1000"_s, u"/b/.Trash-1000"_s}},
+         "Cleaned 1 MB",
+         "put anything back. Some of it is in the Trashes of their own drives, /a/.Trash-1000, /b/.Trash-1000."},
+        {{.skipped = {failed}, .partlyDone = {failed}},
+         "Partly done",
+         "1 item was not done in full. 1 item was left alone. Each line below says what was done and what is left."},
     };
     for (const auto &[report, title, subtitle] : cases) {
         const DoneModel model = DoneModel::of(report);
@@ -133,6 +154,10 @@ TEST(DoneModel, SaysWhenSomethingWasLeftAndBlamesAChangeOnlyForAChange)
     const DoneModel many = DoneModel::of(SmartScanReport{.skipped = QList<SmartScanReport::Skipped>(15)});
     EXPECT_EQ(many.leftAloneCount, 15);
     EXPECT_EQ(many.leftAlone.size(), 12);
+    const DoneModel partly = DoneModel::of(SmartScanReport{.partlyDone = QList<SmartScanReport::Skipped>(13)});
+    EXPECT_EQ(partly.partlyDoneCount, 13);
+    EXPECT_EQ(partly.partlyDone.size(), 12);
+    EXPECT_EQ(partly.leftAloneCount, 0);
 }
 
 } // namespace
