@@ -29,6 +29,9 @@ std::optional<QString> containerBlocker(const RuntimeScopeSnapshot &runtime, con
     const auto reachesAnother = [&](const QString &mount) {
         return mountReachesAnotherCheckout(mount, path, snapshot);
     };
+    // Taking a stack down needs docker compose, and a removal whose stop cannot succeed is not offered.
+    if (const auto byHand = stacksToStopByHand(runtime, snapshot.lacksCompose); !byHand.isEmpty())
+        return stackByHandAdvice(byHand.first()) + u" Nothing was removed."_s;
     for (const ContainerSnapshot &container : filtered(runtime.containers, &ContainerSnapshot::isActiveOrPaused)) {
         if (container.composeProject.isEmpty())
             return u"Stop the standalone container first, then retry removal."_s;

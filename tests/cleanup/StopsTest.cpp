@@ -130,6 +130,8 @@ TEST_F(Stops, AClientWithoutComposeLeavesTheStackToTheUserWithTheCommandAndQuits
                            "be stopped by hand: docker stop web-app-1"_s;
 
     EXPECT_THAT(run(firstStack(fresh), fresh), FailsWith(advice));
+    // Stop + Remove would stop and then fail, so it is refused before it stops anything.
+    EXPECT_EQ(stopAndRemoveBlocker(fresh, shopID, tree.path, tree.head()), advice + u" Nothing was removed."_s);
     EXPECT_THAT(run(stop, fresh), SucceedsWith(u"quit 1 process · "_s + advice));
     EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
     EXPECT_EQ(dockerCalls(), QString());
