@@ -347,10 +347,6 @@ TEST_F(SmartScanPage, TheReportCountsWhatMovedAndListsWhatWasDoneInPartApartFrom
         IsSupersetOf({"Partly done", "3 items were not done in full. 1 item was left alone.", "Worktrees", "2",
                       "Partly done", "3", "finished", unrecorded.toStdString().c_str(), "serving",
                       halfway.toStdString().c_str(), "Left alone", "1", "dirtied", changed.toStdString().c_str()}));
-    if (const QString folder = qEnvironmentVariable("TESSARUNE_TEST_SCREENSHOTS"); !folder.isEmpty()) {
-        QTest::qWait(500); // the fade between the stages
-        saveScreenshot(&window, folder + u"/report.png"_s);
-    }
 }
 
 TEST_F(SmartScanPage, AStackThatTheClientCannotTakeDownIsListedToStopByHandAndNotPlanned)
@@ -373,6 +369,4 @@ TEST_F(SmartScanPage, AStackThatTheClientCannotTakeDownIsListedToStopByHandAndNo
     EXPECT_THAT(state().cleanupPlan().items, testing::IsEmpty());
     click(&window, u"Copy command"_s);
     EXPECT_EQ(desktop->clipboard, u"docker stop velk-served-web-1 velk-served-db-1"_s);
-    if (const QString folder = qEnvironmentVariable("TESSARUNE_TEST_SCREENSHOTS"); !folder.isEmpty())
-        saveScreenshot(&window, folder + u"/by-hand.png"_s);
 }
