@@ -3,6 +3,7 @@
 #include "disk/AgentKey.h"
 #include "model/CacheNames.h"
 #include "model/Formatters.h"
+#include "scan/ProcessFootprint.h"
 
 namespace {
 
@@ -34,7 +35,10 @@ DiskGrader::DiskGrader(const SnapshotScanResult &snapshot, QList<WorkspaceRow> r
         return;
     for (const QString &application : use->applications)
         m_runningToolOwners << application.toLower();
-    m_folderUsers = use->folderUsers;
+    for (const WorkspaceRow &row : std::as_const(m_rows)) {
+        if (const auto users = usersOf(use->users, row.path()); !users.isEmpty())
+            m_folderUsers.insert(row.path(), users.first().name);
+    }
 }
 
 DiskVerdict DiskGrader::verdict(const CacheDirItem &item) const

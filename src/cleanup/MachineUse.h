@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/FolderUsers.h"
 #include "platform/Host.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <optional>
@@ -13,8 +13,8 @@ struct ProcessFootprint;
 struct MachineUse {
     /// Bundle identifiers.
     QSet<QString> applications;
-    /// For each folder with a path in use at or under it, the name of the first process that uses one.
-    QHash<QString, QString> folderUsers;
+    /// What each process uses, to be asked with `usersOf`.
+    QList<FolderUsers::User> users;
 
     static MachineUse of(const QSet<QString> &applications, const ProcessFootprint &footprint);
     /// Nothing when the processes cannot be read. It blocks.

@@ -56,7 +56,8 @@ SnapshotScanResult assembled(const QList<ProjectSnapshot> &projects, const Conta
 FolderUsers readFolderUsers(const Host &host)
 {
     FolderUsers users;
-    stage(u"folder users"_s, [&] { users = folderUsersOf(ProcessFootprint::current(host)); })();
+    stage(u"folder users"_s,
+          [&] { users = folderUsersOf(ProcessFootprint::current(host, ProcessFootprint::Reading::workingFolders)); })();
     return users;
 }
 

@@ -5,6 +5,7 @@
 #include "cleanup/CleanupBlockers.h"
 #include "cleanup/CleanupExecutor.h"
 #include "cleanup/CleanupTriage.h"
+#include "cleanup/TrashVerdict.h"
 #include "kit/Child.h"
 #include "kit/DockerEngine.h"
 #include "kit/TestFiles.h"
@@ -70,6 +71,33 @@ struct ListensInAMount {
     Volume volume;
     Child server;
 };
+
+/// A process that works in a folder seen through a bind mount and listens nowhere. It ends before the mount goes.
+struct WorksInAMount {
+    WorksInAMount(const QString &at, const QString &boundFolder, const QString &below)
+        : volume(at, boundFolder), worker(u"editor"_s, at + below, {u"orphan"_s})
+    {
+    }
+
+    Volume volume;
+    Child worker;
+};
+
+/// Smart Scan's plan leaves out each worktree that the checks of the move keep, with the window's sentence.
+void expectPlanKeeps(const Host &host, const AppSettings &settings, const QHash<QString, Checkout> &trees,
+                     const QList<Hazard> &hazards)
+{
+    const auto snapshot = SnapshotScanner(host).scanResult(settings);
+    const auto refusal = trashRefusals(host, workspaceRows(snapshot, settings, QDateTime::currentDateTimeUtc()));
+    for (const Hazard &hazard : hazards) {
+        SCOPED_TRACE(hazard.branch.toStdString());
+        const auto kept = refusal(trees.value(hazard.branch).path);
+        if (hazard.refusal.isEmpty())
+            EXPECT_EQ(kept, std::nullopt);
+        else
+            EXPECT_THAT(kept.value_or(QString()), Says(hazard.refusal));
+    }
+}
 
 /// The agent's disk tool and the window, asked about the same real worktrees.
 class SafeToRemove : public testing::Test
@@ -372,9 +400,23 @@ TEST_F(SafeToRemove, NotWhileAProcessWorksInItThroughAnotherPath)
                                                       u'/' + lastPathComponent(tree.path));
          },
          u"running there"_s},
+        // No scan lists a process that listens nowhere: the checks of the move find it.
+        {u"bound-quietly"_s,
+         [](const Checkout &tree, AppSettings &) {
+             return std::make_shared<WorksInAMount>(Sandbox::home() + u"/quiet"_s, tree.path, QString());
+         },
+         u"editor works in it"_s},
+        {u"bound-above-quietly"_s,
+         [&](const Checkout &tree, AppSettings &) {
+             return std::make_shared<WorksInAMount>(Sandbox::home() + u"/quiet-above"_s, workspace.root,
+                                                    u'/' + lastPathComponent(tree.path));
+         },
+         u"editor works in it"_s},
     };
 
-    expectBothKeep(toolSays(hazards), hazards);
+    const auto entries = toolSays(hazards);
+    expectPlanKeeps(host, settings, trees, hazards);
+    expectBothKeep(entries, hazards);
 }
 
 TEST_F(SafeToRemove, NotWhileAContainerReachesItThroughAFolderAboveIt)
@@ -437,4 +479,69 @@ TEST_F(SafeToRemove, AWorktreeThatChangedSinceTheSavedReportIsNoLongerSafe)
     EXPECT_THAT(entries[u"done"_s], Has(R"({"safeToRemove":false,"untrackedFiles":1})"));
     EXPECT_THAT(entries[u"locked-later"_s], Has(R"({"safeToRemove":false})"));
     EXPECT_THAT(entries[u"locked-later"_s][u"keptBecause"].toString(), Says(u"locked in Git"_s));
+}
+
+TEST_F(SafeToRemove, NotWhileAProcessInAMountNamespaceOfItsOwnWorksInIt)
+{
+    REQUIRE_OWN_PROCESSES();
+    // As a sandboxed agent sees it: the worktree at a path that is an empty folder here.
+    const auto sandboxed = [](bool bindsAbove) {
+        return [bindsAbove](const Checkout &tree, AppSettings &) {
+            const QString here = Sandbox::home() + u"/empty-here/"_s + lastPathComponent(tree.path);
+            QDir().mkpath(here);
+            const QString bound = bindsAbove ? parentPath(tree.path) : tree.path;
+            const QString within = bindsAbove ? here + u'/' + lastPathComponent(tree.path) : here;
+            const QString script = u"mount --bind '%1' '%2' && cd '%3' && exec '%4'"_s.arg(bound, here, within,
+                                                                                           Child::program(u"agent"_s));
+            const QStringList inItsOwnNamespace{
+                u"spawn"_s, QStandardPaths::findExecutable(u"unshare"_s), u"--mount"_s, u"/bin/sh"_s, u"-c"_s, script};
+            return std::shared_ptr<void>(std::make_shared<Child>(u"shell"_s, Sandbox::home(), inItsOwnNamespace));
+        };
+    };
+    const QList<Hazard> hazards{
+        {u"sandboxed"_s, sandboxed(false), u"agent works in it"_s},
+        // It sees the folder above, and works in the worktree below it.
+        {u"sandboxed-below"_s, sandboxed(true), u"agent works in it"_s, Sandbox::home() + u"/held/tree"_s},
+    };
+
+    const auto entries = toolSays(hazards);
+    expectPlanKeeps(host, settings, trees, hazards);
+    expectBothKeep(entries, hazards);
+}
+
+TEST_F(SafeToRemove, NotWhileAProcessNamesItOrHoldsAFileOpenThere)
+{
+    REQUIRE_OWN_PROCESSES();
+    const QString elsewhere = Sandbox::home() + u"/elsewhere"_s;
+    QDir().mkpath(elsewhere);
+    const auto worker = [elsewhere](const QString &name, const QStringList &steps, bool startsInside) {
+        return [=](const Checkout &tree, AppSettings &) {
+            QStringList all{u"orphan"_s};
+            for (const QString &step : steps)
+                all << QString(step).replace(u"TREE"_s, tree.path);
+            return std::shared_ptr<void>(std::make_shared<Child>(name, startsInside ? tree.path : elsewhere, all));
+        };
+    };
+    const QList<Hazard> hazards{
+        {u"named"_s, worker(u"indexer"_s, {u"--root=TREE"_s}, false), u"indexer names it in its arguments"_s},
+        // It opens the file by a name that no argument spells, then leaves.
+        {u"held-open"_s, worker(u"holder"_s, {u"open"_s, u"README.md"_s, u"cd"_s, elsewhere}, true),
+         u"holder holds a file open in it"_s},
+        {u"runs-from-it"_s,
+         [&](const Checkout &tree, AppSettings &) {
+             // A program that lies in an ignored folder of the worktree.
+             const QString program = tree.path + u"/ignored/bin/tool"_s;
+             QDir().mkpath(parentPath(program));
+             EXPECT_TRUE(QFile::copy(Child::program(u"tool"_s), program));
+             QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+             return std::shared_ptr<void>(
+                 std::make_shared<Child>(u"shell"_s, elsewhere, QStringList{u"spawn"_s, program}));
+         },
+         u"tool runs a program from it"_s},
+    };
+    ignoreInEveryWorktree("/ignored/");
+
+    const auto entries = toolSays(hazards);
+    expectPlanKeeps(host, settings, trees, hazards);
+    expectBothKeep(entries, hazards);
 }
