@@ -30,6 +30,18 @@ public:
 
     QStringList folders() const { return m_projects.keys(); }
 
+    /// The folders, then every folder above one of them.
+    QStringList foldersAndAbove() const
+    {
+        QStringList folders = this->folders();
+        for (const QString &folder : this->folders()) {
+            for (QString above = parentPath(folder); above.size() > 1; above = parentPath(above))
+                folders << above;
+        }
+        folders.removeDuplicates();
+        return folders;
+    }
+
     /// The projects with a folder that the container reaches through a mount of a folder above it.
     QSet<qsizetype> reachedFromAbove(const ContainerSnapshot &container) const
     {
@@ -94,6 +106,21 @@ QString checkoutItWorksIn(const ContainerSnapshot &container, const Owners &owne
     return {};
 }
 
+/// The container with its host folders named as the projects and the folders above them are, whichever path Docker was
+/// given: a bind mount of a worktree or of a folder above it shows the same folder under another name.
+ContainerSnapshot namedAsOwners(ContainerSnapshot container, FolderIdentities &identities)
+{
+    const auto rename = [&](QString &path) {
+        if (const auto found = identities.holding(path))
+            path = found->path;
+    };
+    for (QString &mount : container.mountSources)
+        rename(mount);
+    rename(container.workingDirectory);
+    rename(container.mappedWorkingDirectory);
+    return container;
+}
+
 void file(ContainerSnapshot container, const Owners &owners, SnapshotScanResult &result)
 {
     container.filedUnder = folderInPlaceOfWorkingDirectory(container, owners);
@@ -139,8 +166,9 @@ SnapshotScanResult filed(QList<ProjectSnapshot> projects, const QList<ContainerS
     }
     const Owners owners(projects);
     SnapshotScanResult result{.projects = std::move(projects)};
+    FolderIdentities ownersAndAbove(owners.foldersAndAbove());
     for (const ContainerSnapshot &container : containers)
-        file(container, owners, result);
+        file(namedAsOwners(container, ownersAndAbove), owners, result);
     FolderIdentities identities(owners.folders());
     for (const ProcessListener &listener : listeners) {
         const ProcessListener filedListener = filedByIdentity(listener, owners, identities);

@@ -545,3 +545,45 @@ TEST_F(SafeToRemove, NotWhileAProcessNamesItOrHoldsAFileOpenThere)
     expectPlanKeeps(host, settings, trees, hazards);
     expectBothKeep(entries, hazards);
 }
+
+TEST_F(SafeToRemove, NotWhileAContainerReachesItByAnotherPathOrAVolumeBoundToIt)
+{
+    REQUIRE_OWN_PROCESSES();
+    const DockerEngine engine;
+    REQUIRE_DOCKER(engine);
+    const auto mountedAs = [&](const QString &source, bool paused) {
+        const QString id = engine.run({.name = lastPathComponent(source), .mounts = {source}});
+        if (paused)
+            engine.docker({u"pause"_s, id});
+    };
+    const auto throughAnAlias = [&](bool above, bool paused) {
+        return [&, above, paused](const Checkout &tree, AppSettings &) {
+            const QString alias = Sandbox::home() + u"/alias-of-"_s + lastPathComponent(tree.path);
+            auto volume = std::make_shared<Volume>(alias, above ? parentPath(tree.path) : tree.path);
+            mountedAs(alias, paused);
+            return std::shared_ptr<void>(volume);
+        };
+    };
+    // As Compose makes it from the driver options of a volume.
+    const auto throughABoundVolume = [&](bool paused) {
+        return [&, paused](const Checkout &tree, AppSettings &) {
+            const QString volume = u"bound-"_s + lastPathComponent(tree.path);
+            engine.docker({u"volume"_s, u"create"_s, u"--opt"_s, u"type=none"_s, u"--opt"_s, u"o=bind"_s, u"--opt"_s,
+                           u"device="_s + tree.path, volume});
+            mountedAs(volume, paused);
+            return nullptr;
+        };
+    };
+    const QList<Hazard> hazards{
+        {u"aliased"_s, throughAnAlias(false, false), u"running there"_s},
+        {u"aliased-above"_s, throughAnAlias(true, true),
+         u"Container alias-of-aliased-above mounts a folder that holds this one"_s,
+         workspace.root + u"/above/aliased-above"_s},
+        {u"in-a-volume"_s, throughABoundVolume(false), u"running there"_s},
+        {u"in-a-paused-volume"_s, throughABoundVolume(true), u"paused there"_s},
+    };
+
+    const auto entries = toolSays(hazards);
+    expectPlanKeeps(host, settings, trees, hazards);
+    expectBothKeep(entries, hazards);
+}
