@@ -138,8 +138,9 @@ std::optional<QHash<QString, QString>> parseBoundVolumes(const QByteArray &outpu
     const auto lines = decodeLines(output, [](JsonReader &json) {
         const QString name = json.required<QString>(u"name");
         const QJsonObject options = json.optional<QJsonObject>(u"options").value_or(QJsonObject());
+        const QStringList mountOptions = options.value(u"o").toString().split(u',');
         const bool isBound = options.value(u"type").toString() == u"none"
-            && options.value(u"o").toString().split(u',').contains(u"bind"_s);
+            && (mountOptions.contains(u"bind"_s) || mountOptions.contains(u"rbind"_s));
         const QString device = options.value(u"device").toString();
         return std::pair(name, isBound && device.startsWith(u'/') ? device : QString());
     });

@@ -33,7 +33,8 @@ inline constexpr QStringView containerMountsFormat =
 std::optional<QHash<QString, ContainerMounts>> parseContainerMounts(const QByteArray &output);
 
 /// For `docker volume inspect`: the host folder that each volume is bound to, by its name. Compose makes such a volume
-/// from `driver_opts` with `type: none`, `o: bind` and the folder as `device`. A volume of its own has none.
+/// from `driver_opts` with `type: none`, `o: bind` (or `rbind`) and the folder as `device`. A volume of its own has
+/// none.
 inline constexpr QStringView volumeOptionsFormat = uR"({"name":{{json .Name}},"options":{{json .Options}}})";
 std::optional<QHash<QString, QString>> parseBoundVolumes(const QByteArray &output);
 
