@@ -144,12 +144,16 @@ void file(ContainerSnapshot container, const Owners &owners, SnapshotScanResult 
     }
 }
 
-/// The process, filed under the checkout that its working folder is, whatever way its path takes there.
-ProcessListener filedByIdentity(ProcessListener listener, const Owners &owners, FolderIdentities &identities)
+/// The process, filed under the checkout that its working folder is, whatever way its path takes there. `within` is
+/// how the process itself reaches its working folder, when that was read.
+ProcessListener filedByIdentity(ProcessListener listener, const Owners &owners, FolderIdentities &identities,
+                                const QList<FolderUsers::Folder> *within)
 {
     listener.filedUnder.clear();
     const auto owner = owners.of(listener.workingDirectory);
-    if (const auto found = identities.holding(listener.workingDirectory, owner ? owner->folder : QString()))
+    const auto found = within ? identities.holding(listener.workingDirectory, *within)
+                              : identities.holding(listener.workingDirectory, owner ? owner->folder : QString());
+    if (found)
         listener.filedUnder = found->path == listener.workingDirectory ? QString() : found->path;
     return listener;
 }
@@ -157,7 +161,7 @@ ProcessListener filedByIdentity(ProcessListener listener, const Owners &owners, 
 } // namespace
 
 SnapshotScanResult filed(QList<ProjectSnapshot> projects, const QList<ContainerSnapshot> &containers,
-                         const QList<ProcessListener> &listeners)
+                         const QList<ProcessListener> &listeners, const std::optional<FolderUsers> &users)
 {
     for (ProjectSnapshot &project : projects) {
         project.containers.clear();
@@ -170,8 +174,17 @@ SnapshotScanResult filed(QList<ProjectSnapshot> projects, const QList<ContainerS
     for (const ContainerSnapshot &container : containers)
         file(namedAsOwners(container, ownersAndAbove), owners, result);
     FolderIdentities identities(owners.folders());
+    QHash<int, QList<FolderUsers::Folder>> workingFolders;
+    if (users) {
+        for (const FolderUsers::User &user : users->users) {
+            if (user.use == FolderUsers::Use::workingFolder && !user.within.isEmpty())
+                workingFolders.insert(user.pid, user.within);
+        }
+    }
     for (const ProcessListener &listener : listeners) {
-        const ProcessListener filedListener = filedByIdentity(listener, owners, identities);
+        const auto within = workingFolders.constFind(listener.pid);
+        const ProcessListener filedListener =
+            filedByIdentity(listener, owners, identities, within == workingFolders.cend() ? nullptr : &*within);
         const auto owner = owners.of(filedListener.filingPath());
         (owner ? result.projects[owner->project].listeners : result.unownedListeners) << filedListener;
     }

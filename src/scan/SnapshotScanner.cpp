@@ -46,7 +46,7 @@ ProcessScan processesOf(const SnapshotScanResult &snapshot)
 SnapshotScanResult assembled(const QList<ProjectSnapshot> &projects, const ContainerScan &containers,
                              const ProcessScan &processes, std::optional<FolderUsers> folderUsers)
 {
-    SnapshotScanResult snapshot = filed(projects, containers.containers, processes.listeners);
+    SnapshotScanResult snapshot = filed(projects, containers.containers, processes.listeners, folderUsers);
     snapshot.issues = containers.issues + processes.issues;
     snapshot.folderUsers = std::move(folderUsers);
     return snapshot;

@@ -485,14 +485,14 @@ TEST_F(SafeToRemove, NotWhileAProcessInAMountNamespaceOfItsOwnWorksInIt)
 {
     REQUIRE_OWN_PROCESSES();
     // As a sandboxed agent sees it: the worktree at a path that is an empty folder here.
-    const auto sandboxed = [](bool bindsAbove) {
-        return [bindsAbove](const Checkout &tree, AppSettings &) {
+    const auto sandboxed = [](bool bindsAbove, const QString &steps = {}) {
+        return [bindsAbove, steps](const Checkout &tree, AppSettings &) {
             const QString here = Sandbox::home() + u"/empty-here/"_s + lastPathComponent(tree.path);
             QDir().mkpath(here);
             const QString bound = bindsAbove ? parentPath(tree.path) : tree.path;
             const QString within = bindsAbove ? here + u'/' + lastPathComponent(tree.path) : here;
-            const QString script = u"mount --bind '%1' '%2' && cd '%3' && exec '%4'"_s.arg(bound, here, within,
-                                                                                           Child::program(u"agent"_s));
+            const QString script = u"mount --bind '%1' '%2' && cd '%3' && exec '%4' %5"_s.arg(
+                bound, here, within, Child::program(u"agent"_s), steps);
             const QStringList inItsOwnNamespace{
                 u"spawn"_s, QStandardPaths::findExecutable(u"unshare"_s), u"--mount"_s, u"/bin/sh"_s, u"-c"_s, script};
             return std::shared_ptr<void>(std::make_shared<Child>(u"shell"_s, Sandbox::home(), inItsOwnNamespace));
@@ -502,6 +502,8 @@ TEST_F(SafeToRemove, NotWhileAProcessInAMountNamespaceOfItsOwnWorksInIt)
         {u"sandboxed"_s, sandboxed(false), u"agent works in it"_s},
         // It sees the folder above, and works in the worktree below it.
         {u"sandboxed-below"_s, sandboxed(true), u"agent works in it"_s, Sandbox::home() + u"/held/tree"_s},
+        // The scan lists one that listens, and files it where it works.
+        {u"sandboxed-server"_s, sandboxed(false, u"listen"_s), u"running there"_s},
     };
 
     const auto entries = toolSays(hazards);
