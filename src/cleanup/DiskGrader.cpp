@@ -3,7 +3,6 @@
 #include "disk/AgentKey.h"
 #include "model/CacheNames.h"
 #include "model/Formatters.h"
-#include "scan/ProcessFootprint.h"
 
 namespace {
 
@@ -36,8 +35,8 @@ DiskGrader::DiskGrader(const SnapshotScanResult &snapshot, QList<WorkspaceRow> r
     for (const QString &application : use->applications)
         m_runningToolOwners << application.toLower();
     for (const WorkspaceRow &row : std::as_const(m_rows)) {
-        if (const auto users = usersOf(use->users, row.path()); !users.isEmpty())
-            m_folderUsers.insert(row.path(), users.first().name);
+        if (const auto user = use->users.of(row.path()))
+            m_folderUsers.insert(row.path(), user->name);
     }
 }
 

@@ -5,7 +5,7 @@
 
 MachineUse MachineUse::of(const QSet<QString> &applications, const ProcessFootprint &footprint)
 {
-    return {.applications = applications, .users = footprint.entries};
+    return {.applications = applications, .users = FirstUsers(footprint.entries)};
 }
 
 std::optional<MachineUse> MachineUse::read(const Host &host)

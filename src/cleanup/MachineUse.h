@@ -1,20 +1,18 @@
 #pragma once
 
-#include "model/FolderUsers.h"
 #include "platform/Host.h"
+#include "scan/ProcessFootprint.h"
 
 #include <QSet>
 
 #include <optional>
 
-struct ProcessFootprint;
-
 /// What the user's processes were using at one moment, beyond what a scan lists, in the form that grading looks up.
 struct MachineUse {
     /// Bundle identifiers.
     QSet<QString> applications;
-    /// What each process uses, to be asked with `usersOf`.
-    QList<FolderUsers::User> users;
+    /// What each process uses.
+    FirstUsers users;
 
     static MachineUse of(const QSet<QString> &applications, const ProcessFootprint &footprint);
     /// Nothing when the processes cannot be read. It blocks.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -14,6 +15,10 @@ struct FolderUsers {
         quint64 inode = 0;
 
         bool operator==(const Folder &) const = default;
+        friend size_t qHash(const Folder &folder, size_t seed = 0)
+        {
+            return qHashMulti(seed, folder.device, folder.inode);
+        }
     };
 
     struct User {

@@ -165,6 +165,27 @@ QList<FolderUsers::User> usersOf(const QList<FolderUsers::User> &users, const QS
     });
 }
 
+FirstUsers::FirstUsers(QList<FolderUsers::User> users) : m_users(std::move(users))
+{
+    for (qsizetype index = 0; index < m_users.size(); ++index) {
+        for (QString folder = m_users[index].folder; folder.size() > 1; folder = parentPath(folder))
+            m_byName.insert(folder, std::min(index, m_byName.value(folder, index)));
+        for (const FolderUsers::Folder &folder : std::as_const(m_users[index].within))
+            m_byIdentity.insert(folder, std::min(index, m_byIdentity.value(folder, index)));
+    }
+}
+
+std::optional<FolderUsers::User> FirstUsers::of(const QString &folder) const
+{
+    const QString canonical = normalizedPath(folder);
+    if (canonical.isEmpty() || canonical == u"/")
+        return std::nullopt;
+    const auto identity = folderAt(canonical);
+    const qsizetype byName = m_byName.value(canonical, m_users.size());
+    const qsizetype first = std::min(byName, identity ? m_byIdentity.value(*identity, byName) : byName);
+    return first < m_users.size() ? std::optional(m_users[first]) : std::nullopt;
+}
+
 QString describedUser(const FolderUsers::User &user, const QString &folder)
 {
     const QString how = [&] {

@@ -34,6 +34,24 @@ struct ProcessFootprint {
 /// folder that has been moved is asked about at its new path. Nobody uses "/".
 QList<FolderUsers::User> usersOf(const QList<FolderUsers::User> &users, const QString &folder);
 
+/// The first of the users that `usersOf` finds for a folder, for many folders at little cost each.
+class FirstUsers
+{
+public:
+    FirstUsers() = default;
+    explicit FirstUsers(QList<FolderUsers::User> users);
+
+    std::optional<FolderUsers::User> of(const QString &folder) const;
+
+    bool operator==(const FirstUsers &other) const { return m_users == other.m_users; }
+
+private:
+    QList<FolderUsers::User> m_users;
+    /// Each folder that holds a user's path, and each that a user is within, with the first such user.
+    QHash<QString, qsizetype> m_byName;
+    QHash<FolderUsers::Folder, qsizetype> m_byIdentity;
+};
+
 /// Who uses the folder and how, "node works in it (pid 12)", with `folder` in place of "it".
 QString describedUser(const FolderUsers::User &user, const QString &folder = QStringLiteral("it"));
 

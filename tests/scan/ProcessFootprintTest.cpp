@@ -55,7 +55,9 @@ TEST(ProcessFootprint, FindsWhoWorksInAFolderWhicheverPathReachesIt)
     const int beside = besideIt.spawned().pid;
 
     const auto workerIn = [](const QString &folder) {
-        const auto worker = ProcessFootprint::current(linuxHost()).value().user(folder);
+        const ProcessFootprint footprint = ProcessFootprint::current(linuxHost()).value();
+        const auto worker = footprint.user(folder);
+        EXPECT_EQ(FirstUsers(footprint.entries).of(folder), worker) << folder;
         return worker ? worker->pid : 0;
     };
     EXPECT_EQ(workerIn(kept), through);
