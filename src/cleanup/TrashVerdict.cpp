@@ -38,18 +38,9 @@ std::optional<QString> refusalWith(const Host &host, const WorkspaceRow &row, co
 
 } // namespace
 
-std::optional<QString> trashRefusal(const Host &host, const WorkspaceRow &row)
-{
-    std::optional<ProcessFootprint> footprint;
-    return refusalWith(host, row, [&]() -> const std::optional<ProcessFootprint> & {
-        footprint = ProcessFootprint::current(host);
-        return footprint;
-    });
-}
-
 std::function<std::optional<QString>(const QString &path)> trashRefusals(const Host &host, QList<WorkspaceRow> rows)
 {
-    // One reading of the processes serves every worktree of the pass, and the first question makes it.
+    // The first question makes the reading.
     struct Reading {
         std::once_flag once;
         std::optional<ProcessFootprint> footprint;
