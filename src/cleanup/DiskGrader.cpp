@@ -34,7 +34,10 @@ DiskGrader::DiskGrader(const SnapshotScanResult &snapshot, QList<WorkspaceRow> r
         return;
     for (const QString &application : use->applications)
         m_runningToolOwners << application.toLower();
-    m_folderUsers = use->folderUsers;
+    for (const WorkspaceRow &row : std::as_const(m_rows)) {
+        if (const auto user = use->users.of(row.path()))
+            m_folderUsers.insert(row.path(), user->name);
+    }
 }
 
 DiskVerdict DiskGrader::verdict(const CacheDirItem &item) const

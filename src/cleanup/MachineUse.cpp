@@ -1,18 +1,11 @@
 #include "cleanup/MachineUse.h"
 
-#include "base/Paths.h"
 #include "scan/ProcessFootprint.h"
 #include "scan/RunningApplications.h"
 
 MachineUse MachineUse::of(const QSet<QString> &applications, const ProcessFootprint &footprint)
 {
-    MachineUse use{.applications = applications};
-    for (const ProcessFootprint::Entry &entry : footprint.entries) {
-        for (QString folder = entry.path; folder != u"/" && !use.folderUsers.contains(folder);
-             folder = parentPath(folder))
-            use.folderUsers.insert(folder, entry.name);
-    }
-    return use;
+    return {.applications = applications, .users = FirstUsers(footprint.entries)};
 }
 
 std::optional<MachineUse> MachineUse::read(const Host &host)

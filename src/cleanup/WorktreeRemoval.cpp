@@ -80,12 +80,11 @@ Result<Checked> check(const Host &host, const ProjectSnapshot &project, const QS
 /// Why what runs there keeps the folder, or nothing.
 std::optional<QString> processBlocker(const Host &host, const QString &folder)
 {
-    // A process that works in it by another path, a link or a bind mount, is not found this way.
     const auto footprint = ProcessFootprint::current(host);
     if (!footprint)
         return u"Velk Zeduv could not tell what runs in it, so it was left alone."_s;
     if (const auto user = footprint->user(folder))
-        return u"%1 uses it (pid %2), so it was left alone."_s.arg(user->name, QString::number(user->pid));
+        return describedUser(*user) + u", so it was left alone."_s;
     return std::nullopt;
 }
 

@@ -1,15 +1,35 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
-/// The user's processes by the folder each works in, as one scan read them.
+/// What the user's processes use of the files, as one pass read them.
 struct FolderUsers {
+    /// How a process uses a path.
+    enum class Use { workingFolder, executable, argument, openFile };
+
+    /// What the file system knows a folder by, whatever path leads there: a bind mount or another name shows the same.
+    struct Folder {
+        quint64 device = 0;
+        quint64 inode = 0;
+
+        bool operator==(const Folder &) const = default;
+        friend size_t qHash(const Folder &folder, size_t seed = 0)
+        {
+            return qHashMulti(seed, folder.device, folder.inode);
+        }
+    };
+
     struct User {
         int pid = 0;
         QString name;
-        /// Canonical.
+        /// Canonical, as the process names it, which in a mount namespace of its own may be another folder here.
         QString folder;
+        Use use = Use::workingFolder;
+        /// The folder that it is or lies in, then each folder above that one, as the process reaches them. Empty when
+        /// none could be looked at.
+        QList<Folder> within;
 
         bool operator==(const User &) const = default;
     };

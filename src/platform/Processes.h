@@ -76,6 +76,17 @@ struct ListeningPort {
     auto operator<=>(const ListeningPort &) const = default;
 };
 
+/// How we reach the files as a process sees them, where it has a root or a mount namespace of its own: a sandboxed
+/// agent may see a worktree at a path that is an empty folder for us.
+struct ProcessView {
+    /// What its absolute paths are to be read below, or empty when it sees the files as we do.
+    QString root;
+    /// A path that leads to its working folder itself, whatever its name, or empty where only the name is known.
+    QString workingFolder;
+
+    bool operator==(const ProcessView &) const = default;
+};
+
 /// There is no signal here that cannot be caught or undone.
 enum class Signal { terminate, stop, resume };
 
@@ -103,6 +114,10 @@ public:
     /// A pid whose answer cannot be read is left out.
     virtual QHash<int, QString> workingDirectories(const QList<int> &pids) = 0;
     virtual QHash<int, QStringList> processArguments(const QList<int> &pids) = 0;
+    /// The files that each process holds open, each by its path as the process sees it. A pid whose answer cannot be
+    /// read is left out.
+    virtual QHash<int, QStringList> openFiles(const QList<int> &pids) = 0;
+    virtual ProcessView viewOf(int pid) = 0;
     /// The application or desktop service that the process is a part of, or empty.
     virtual QString owningApp(const ProcessRecord &process) = 0;
 

@@ -66,6 +66,25 @@ QString canonicalFolder(const QString &path)
     return path.startsWith(u'/') ? normalizedPath(path) : QString();
 }
 
+/// The host folders that the volumes are bound to, by name; nothing when there are none to ask about. The outcome is
+/// a failure when Docker's answer could not be read.
+std::pair<QHash<QString, QString>, std::optional<ShellOutcome>>
+boundVolumes(const std::optional<QHash<QString, ContainerMounts>> &mounts, const Programs &programs,
+             std::chrono::milliseconds timeout)
+{
+    QStringList names;
+    for (const ContainerMounts &found : mounts ? *mounts : QHash<QString, ContainerMounts>())
+        names << found.volumes;
+    names.removeDuplicates();
+    if (names.isEmpty())
+        return {};
+    const QStringList inspect{u"volume"_s, u"inspect"_s, u"--format"_s, volumeOptionsFormat.toString()};
+    const ShellOutcome inspection = programs.run(Tool::docker, inspect + names, timeout);
+    const auto output = Shell::outputOf(inspection);
+    const auto bound = output ? parseBoundVolumes(*output) : std::nullopt;
+    return {bound.value_or(QHash<QString, QString>()), bound ? std::nullopt : std::optional(inspection)};
+}
+
 ContainerScan withMounts(QList<ContainerSnapshot> containers, const Programs &programs,
                          std::chrono::milliseconds timeout)
 {
@@ -77,17 +96,25 @@ ContainerScan withMounts(QList<ContainerSnapshot> containers, const Programs &pr
     const bool isComplete = mounts && (inspection->exitCode != 0 || std::ranges::none_of(containers, isUnanswered));
     if (isComplete)
         containers.removeIf(isUnanswered);
+    // A volume bound to a folder shows that folder, as a bind mount of it does.
+    const auto [bound, unread] = boundVolumes(mounts, programs, timeout);
 
     for (ContainerSnapshot &container : containers) {
         container.workingDirectory = canonicalFolder(container.workingDirectory);
         if (mounts) {
             const ContainerMounts found = mounts->value(container.id);
             container.mountSources = mapped(found.folders, canonicalFolder);
+            for (const QString &volume : found.volumes) {
+                if (const QString folder = canonicalFolder(bound.value(volume)); !folder.isEmpty())
+                    container.mountSources << folder;
+            }
             container.mappedWorkingDirectory = canonicalFolder(found.workingFolder);
         }
     }
     std::ranges::sort(containers, naturalLess, &ContainerSnapshot::name);
-    return {containers, isComplete ? QList<ScanIssue>() : failedScan(inspection).issues};
+    if (!isComplete)
+        return {containers, failedScan(inspection).issues};
+    return {containers, unread ? failedScan(*unread).issues : QList<ScanIssue>()};
 }
 
 /// Compose is a plugin of the client, which Debian's docker.io, for one, does not bring along. A client that does not

@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 #include "base/Lists.h"
+#include "base/Literals.h"
 #include "base/Paths.h"
 #include "base/Text.h"
 
@@ -55,12 +56,17 @@ struct Mount {
     /// Empty for a volume, or for anything else that is no folder of the host.
     QString source;
     QString destination;
+    /// The name of a named volume, or empty.
+    QString volume;
 };
 
 Mount readMount(JsonReader &json)
 {
     const QString destination = json.optional<QString>(u"Destination").value_or(QString());
-    if (json.required<QString>(u"Type") != u"bind")
+    const QString type = json.required<QString>(u"Type");
+    if (type == u"volume")
+        return {{}, destination, json.optional<QString>(u"Name").value_or(QString())};
+    if (type != u"bind")
         return {{}, destination};
     // Docker Desktop reports the path by which its virtual machine reaches the folder.
     constexpr QStringView machinePrefix = u"/host_mnt/";
@@ -117,12 +123,35 @@ std::optional<QHash<QString, ContainerMounts>> parseContainerMounts(const QByteA
         const QList<Mount> all = hasMounts ? json.requiredList(u"mounts", readMount) : QList<Mount>();
         QStringList folders = mapped(all, &Mount::source);
         folders.removeAll(QString());
+        QStringList volumes = mapped(all, &Mount::volume);
+        volumes.removeAll(QString());
         const QString workingFolder = json.optional<QString>(u"workdir").value_or(QString());
-        const ContainerMounts mounts{folders,
-                                     workingFolder.startsWith(u'/') ? hostFolderOf(workingFolder, all) : QString()};
+        const ContainerMounts mounts{
+            folders, workingFolder.startsWith(u'/') ? hostFolderOf(workingFolder, all) : QString(), volumes};
         return std::pair(readID(json, u"id"), mounts);
     });
     return lines ? std::optional(QHash<QString, ContainerMounts>(lines->begin(), lines->end())) : std::nullopt;
+}
+
+std::optional<QHash<QString, QString>> parseBoundVolumes(const QByteArray &output)
+{
+    const auto lines = decodeLines(output, [](JsonReader &json) {
+        const QString name = json.required<QString>(u"name");
+        const QJsonObject options = json.optional<QJsonObject>(u"options").value_or(QJsonObject());
+        const QStringList mountOptions = options.value(u"o").toString().split(u',');
+        const bool isBound = options.value(u"type").toString() == u"none"
+            && (mountOptions.contains(u"bind"_s) || mountOptions.contains(u"rbind"_s));
+        const QString device = options.value(u"device").toString();
+        return std::pair(name, isBound && device.startsWith(u'/') ? device : QString());
+    });
+    if (!lines)
+        return std::nullopt;
+    QHash<QString, QString> bound;
+    for (const auto &[name, device] : *lines) {
+        if (!device.isEmpty())
+            bound.insert(name, device);
+    }
+    return bound;
 }
 
 std::optional<QHash<QString, ContainerStats>> parseContainerStats(const QByteArray &output)

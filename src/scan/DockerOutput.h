@@ -21,6 +21,8 @@ struct ContainerMounts {
     QStringList folders;
     /// The host folder that its own working folder shows through one of them, or empty.
     QString workingFolder;
+    /// The named volumes that it mounts, each of which may be bound to a host folder.
+    QStringList volumes;
 
     bool operator==(const ContainerMounts &) const = default;
 };
@@ -29,6 +31,12 @@ struct ContainerMounts {
 inline constexpr QStringView containerMountsFormat =
     uR"({"id":{{json .Id}},"workdir":{{json .Config.WorkingDir}},"mounts":{{json .Mounts}}})";
 std::optional<QHash<QString, ContainerMounts>> parseContainerMounts(const QByteArray &output);
+
+/// For `docker volume inspect`: the host folder that each volume is bound to, by its name. Compose makes such a volume
+/// from `driver_opts` with `type: none`, `o: bind` (or `rbind`) and the folder as `device`. A volume of its own has
+/// none.
+inline constexpr QStringView volumeOptionsFormat = uR"({"name":{{json .Name}},"options":{{json .Options}}})";
+std::optional<QHash<QString, QString>> parseBoundVolumes(const QByteArray &output);
 
 struct ContainerStats {
     double cpuPercent = 0;

@@ -30,6 +30,18 @@ public:
 
     QStringList folders() const { return m_projects.keys(); }
 
+    /// The folders, then every folder above one of them.
+    QStringList foldersAndAbove() const
+    {
+        QStringList folders = this->folders();
+        for (const QString &folder : this->folders()) {
+            for (QString above = parentPath(folder); above.size() > 1; above = parentPath(above))
+                folders << above;
+        }
+        folders.removeDuplicates();
+        return folders;
+    }
+
     /// The projects with a folder that the container reaches through a mount of a folder above it.
     QSet<qsizetype> reachedFromAbove(const ContainerSnapshot &container) const
     {
@@ -94,6 +106,21 @@ QString checkoutItWorksIn(const ContainerSnapshot &container, const Owners &owne
     return {};
 }
 
+/// The container with its host folders named as the projects and the folders above them are, whichever path Docker was
+/// given: a bind mount of a worktree or of a folder above it shows the same folder under another name.
+ContainerSnapshot namedAsOwners(ContainerSnapshot container, FolderIdentities &identities)
+{
+    const auto rename = [&](QString &path) {
+        if (const auto found = identities.holding(path))
+            path = found->path;
+    };
+    for (QString &mount : container.mountSources)
+        rename(mount);
+    rename(container.workingDirectory);
+    rename(container.mappedWorkingDirectory);
+    return container;
+}
+
 void file(ContainerSnapshot container, const Owners &owners, SnapshotScanResult &result)
 {
     container.filedUnder = folderInPlaceOfWorkingDirectory(container, owners);
@@ -117,12 +144,16 @@ void file(ContainerSnapshot container, const Owners &owners, SnapshotScanResult 
     }
 }
 
-/// The process, filed under the checkout that its working folder is, whatever way its path takes there.
-ProcessListener filedByIdentity(ProcessListener listener, const Owners &owners, FolderIdentities &identities)
+/// The process, filed under the checkout that its working folder is, whatever way its path takes there. `within` is
+/// how the process itself reaches its working folder, when that was read.
+ProcessListener filedByIdentity(ProcessListener listener, const Owners &owners, FolderIdentities &identities,
+                                const QList<FolderUsers::Folder> *within)
 {
     listener.filedUnder.clear();
     const auto owner = owners.of(listener.workingDirectory);
-    if (const auto found = identities.holding(listener.workingDirectory, owner ? owner->folder : QString()))
+    const auto found = within ? identities.holding(listener.workingDirectory, *within)
+                              : identities.holding(listener.workingDirectory, owner ? owner->folder : QString());
+    if (found)
         listener.filedUnder = found->path == listener.workingDirectory ? QString() : found->path;
     return listener;
 }
@@ -130,7 +161,7 @@ ProcessListener filedByIdentity(ProcessListener listener, const Owners &owners, 
 } // namespace
 
 SnapshotScanResult filed(QList<ProjectSnapshot> projects, const QList<ContainerSnapshot> &containers,
-                         const QList<ProcessListener> &listeners)
+                         const QList<ProcessListener> &listeners, const std::optional<FolderUsers> &users)
 {
     for (ProjectSnapshot &project : projects) {
         project.containers.clear();
@@ -139,11 +170,21 @@ SnapshotScanResult filed(QList<ProjectSnapshot> projects, const QList<ContainerS
     }
     const Owners owners(projects);
     SnapshotScanResult result{.projects = std::move(projects)};
+    FolderIdentities ownersAndAbove(owners.foldersAndAbove());
     for (const ContainerSnapshot &container : containers)
-        file(container, owners, result);
+        file(namedAsOwners(container, ownersAndAbove), owners, result);
     FolderIdentities identities(owners.folders());
+    QHash<int, QList<FolderUsers::Folder>> workingFolders;
+    if (users) {
+        for (const FolderUsers::User &user : users->users) {
+            if (user.use == FolderUsers::Use::workingFolder && !user.within.isEmpty())
+                workingFolders.insert(user.pid, user.within);
+        }
+    }
     for (const ProcessListener &listener : listeners) {
-        const ProcessListener filedListener = filedByIdentity(listener, owners, identities);
+        const auto within = workingFolders.constFind(listener.pid);
+        const ProcessListener filedListener =
+            filedByIdentity(listener, owners, identities, within == workingFolders.cend() ? nullptr : &*within);
         const auto owner = owners.of(filedListener.filingPath());
         (owner ? result.projects[owner->project].listeners : result.unownedListeners) << filedListener;
     }

@@ -18,18 +18,37 @@ std::optional<FolderIdentities::Identity> FolderIdentities::identityOf(const QSt
     return identity;
 }
 
+void FolderIdentities::read()
+{
+    if (std::exchange(m_isRead, true))
+        return;
+    for (const QString &folder : std::as_const(m_folders)) {
+        const auto identity = folder != u"/" ? identityOf(folder) : std::nullopt;
+        if (identity && !m_byIdentity.contains(*identity))
+            m_byIdentity.insert(*identity, folder);
+    }
+}
+
+std::optional<FolderIdentities::Found> FolderIdentities::holding(const QString &path,
+                                                                 const QList<FolderUsers::Folder> &within)
+{
+    read();
+    for (qsizetype depth = 0; depth < within.size(); ++depth) {
+        const auto found = m_byIdentity.constFind({within[depth].device, within[depth].inode});
+        if (found == m_byIdentity.cend())
+            continue;
+        const bool isEveryFolderSeen = within.size() == path.count(u'/');
+        const QString below = depth > 0 ? u'/' + path.section(u'/', -depth) : QString();
+        return Found{*found, isEveryFolderSeen ? *found + below : *found};
+    }
+    return std::nullopt;
+}
+
 std::optional<FolderIdentities::Found> FolderIdentities::holding(const QString &path, const QString &textOwner)
 {
     if (!path.startsWith(u'/'))
         return std::nullopt;
-    if (!m_isRead) {
-        m_isRead = true;
-        for (const QString &folder : std::as_const(m_folders)) {
-            const auto identity = folder != u"/" ? identityOf(folder) : std::nullopt;
-            if (identity && !m_byIdentity.contains(*identity))
-                m_byIdentity.insert(*identity, folder);
-        }
-    }
+    read();
     if (m_byIdentity.isEmpty())
         return std::nullopt;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FolderUsers.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -26,6 +28,10 @@ public:
     /// The innermost of the folders that the path, or a folder above it, is. The walk up stops before `textOwner`, a
     /// folder that the path's text already lies in, for what is above that cannot hold the path more closely.
     std::optional<Found> holding(const QString &path, const QString &textOwner = {});
+    /// The same for a path that the file system knows by these folders, innermost first, as a process reaches them
+    /// in its own view of the files, where the path's text may name another folder here. The path is spelled from
+    /// the folder found when every folder above it was looked at, and else is that folder.
+    std::optional<Found> holding(const QString &path, const QList<FolderUsers::Folder> &within);
 
 private:
     struct Identity {
@@ -39,6 +45,7 @@ private:
         }
     };
 
+    void read();
     std::optional<Identity> identityOf(const QString &folder);
 
     QStringList m_folders;

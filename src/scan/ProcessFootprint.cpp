@@ -5,10 +5,13 @@
 #include "base/Literals.h"
 #include "base/Paths.h"
 #include "platform/Processes.h"
-#include "scan/FolderIdentities.h"
+
+#include <QFile>
+#include <QSet>
 
 #include <climits>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +29,48 @@ QString pathNamedBy(const QString &argument, const QString &workingFolder)
     const QString path = workingFolder + u'/' + value;
     return !workingFolder.isEmpty() && entryExists(path) ? path : QString();
 }
+
+/// What the system makes up as it goes, where no worktree can lie.
+bool isMadeUp(const QString &path)
+{
+    return path.startsWith(u"/proc/") || path.startsWith(u"/sys/") || path.startsWith(u"/dev/");
+}
+
+/// The folder at the path, through every link on the way, or nothing when it is none or cannot be looked at.
+std::optional<FolderUsers::Folder> folderAt(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return FolderUsers::Folder{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+/// Looks at each folder once in a pass: many processes name the same few.
+class Folders
+{
+public:
+    std::optional<FolderUsers::Folder> at(const QString &path)
+    {
+        const auto seen = m_seen.constFind(path);
+        return seen != m_seen.cend() ? *seen : *m_seen.insert(path, folderAt(path));
+    }
+
+    /// The folder that the path is or lies in, then each one above it, as the process with this view reaches them.
+    /// `itself` leads to the path where the process has a better way than its name.
+    QList<FolderUsers::Folder> within(const ProcessView &view, const QString &path, const QString &itself = {})
+    {
+        QList<FolderUsers::Folder> folders;
+        for (QString above = path; above.size() > 1; above = parentPath(above)) {
+            const QString reach = above == path && !itself.isEmpty() ? itself : view.root + above;
+            if (const auto folder = at(reach))
+                folders << *folder;
+        }
+        return folders;
+    }
+
+private:
+    QHash<QString, std::optional<FolderUsers::Folder>> m_seen;
+};
 
 /// Many processes name the same few paths.
 class CanonicalPaths
@@ -45,7 +90,7 @@ private:
 
 } // namespace
 
-std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host)
+std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host, Reading reading)
 {
     const auto table = host.processes->processTable();
     if (!table)
@@ -58,11 +103,15 @@ std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host)
 
     // We ask about ourselves too, so that an empty answer can only be a failure. Another user's processes are asked
     // only so that those we cannot see into are known.
+    const bool readsEverything = reading == Reading::everything;
+    const QList<int> pids = mapped(processes, &ProcessRecord::pid) << ownPID;
     const QHash<int, QString> folders =
         host.processes->workingDirectories(mapped(others, &ProcessRecord::pid) << ownPID);
     const QHash<int, QStringList> arguments =
-        host.processes->processArguments(mapped(processes, &ProcessRecord::pid) << ownPID);
-    if (folders.isEmpty() || arguments.isEmpty())
+        readsEverything ? host.processes->processArguments(pids) : QHash<int, QStringList>();
+    const QHash<int, QStringList> openFiles =
+        readsEverything ? host.processes->openFiles(pids) : QHash<int, QStringList>();
+    if (folders.isEmpty() || (readsEverything && (arguments.isEmpty() || openFiles.isEmpty())))
         return std::nullopt;
 
     ProcessFootprint footprint;
@@ -70,54 +119,99 @@ std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host)
         return !folders.contains(record.pid) && !host.processes->processIsMissing(record.pid);
     }));
     CanonicalPaths canonical;
+    Folders seen;
     for (const ProcessRecord &process : processes) {
-        const QString folder = canonical(folders.value(process.pid));
-        QStringList paths{canonical(process.executablePath), folder};
+        const auto named = folders.constFind(process.pid);
+        if (named == folders.cend() && !readsEverything)
+            continue;
+        const ProcessView view = host.processes->viewOf(process.pid);
+        // Where the process sees other folders than we do, its names are read in its own view.
+        const auto spelled = [&](const QString &path) { return view.root.isEmpty() ? canonical(path) : path; };
+        QSet<QString> paths;
+        const auto add = [&](const QString &path, Use use, const QString &itself = {}) {
+            if (path.isEmpty() || path == u"/" || paths.contains(path) || isMadeUp(path))
+                return;
+            paths << path;
+            footprint.entries.append({process.pid, process.command, path, use, seen.within(view, path, itself)});
+        };
+        const QString folder = named == folders.cend() ? QString() : spelled(*named);
+        add(folder, Use::workingFolder, view.workingFolder);
+        if (!readsEverything)
+            continue;
+        add(spelled(process.executablePath), Use::executable);
         for (const QString &argument : arguments.value(process.pid).mid(0, mostArguments))
-            paths << canonical(pathNamedBy(argument, folder));
-        paths.removeDuplicates();
-        for (const QString &path : std::as_const(paths)) {
-            if (!path.isEmpty() && path != u"/")
-                footprint.entries.append({process.pid, process.command, path, path == folder});
-        }
+            add(spelled(pathNamedBy(argument, folder)), Use::argument);
+        // The system names an open file by the path that it took there, without links.
+        for (const QString &file : openFiles.value(process.pid))
+            add(file, Use::openFile);
     }
     return footprint;
 }
 
-std::optional<ProcessFootprint::Entry> ProcessFootprint::user(const QString &under) const
+std::optional<ProcessFootprint::Entry> ProcessFootprint::user(const QString &folder) const
 {
-    const QString folder = normalizedPath(under);
-    if (folder == u"/")
-        return std::nullopt;
-    const auto found =
-        std::ranges::find_if(entries, [&](const Entry &entry) { return isAtOrUnder(entry.path, folder); });
-    return found == entries.end() ? workingIn(folder) : std::optional(*found);
+    const QList<Entry> users = usersOf(entries, folder);
+    return users.isEmpty() ? std::nullopt : std::optional(users.first());
 }
 
-std::optional<ProcessFootprint::Entry> ProcessFootprint::workingIn(const QString &folder) const
+QList<FolderUsers::User> usersOf(const QList<FolderUsers::User> &users, const QString &folder)
+{
+    const QString canonical = normalizedPath(folder);
+    if (canonical.isEmpty() || canonical == u"/")
+        return {};
+    const auto identity = folderAt(canonical);
+    return filtered(users, [&](const FolderUsers::User &user) {
+        return isAtOrUnder(user.folder, canonical) || (identity && user.within.contains(*identity));
+    });
+}
+
+FirstUsers::FirstUsers(QList<FolderUsers::User> users) : m_users(std::move(users))
+{
+    for (qsizetype index = 0; index < m_users.size(); ++index) {
+        for (QString folder = m_users[index].folder; folder.size() > 1; folder = parentPath(folder))
+            m_byName.insert(folder, std::min(index, m_byName.value(folder, index)));
+        for (const FolderUsers::Folder &folder : std::as_const(m_users[index].within))
+            m_byIdentity.insert(folder, std::min(index, m_byIdentity.value(folder, index)));
+    }
+}
+
+std::optional<FolderUsers::User> FirstUsers::of(const QString &folder) const
 {
     const QString canonical = normalizedPath(folder);
     if (canonical.isEmpty() || canonical == u"/")
         return std::nullopt;
-    const QList<Entry> workers = filtered(entries, &Entry::isWorkingFolder);
-    const auto found =
-        std::ranges::find_if(workers, [&](const Entry &entry) { return isAtOrUnder(entry.path, canonical); });
-    if (found != workers.end())
-        return *found;
-    FolderIdentities identities({canonical});
-    for (const Entry &entry : workers) {
-        if (identities.holding(entry.path))
-            return entry;
-    }
-    return std::nullopt;
+    const auto identity = folderAt(canonical);
+    const qsizetype byName = m_byName.value(canonical, m_users.size());
+    const qsizetype first = std::min(byName, identity ? m_byIdentity.value(*identity, byName) : byName);
+    return first < m_users.size() ? std::optional(m_users[first]) : std::nullopt;
+}
+
+QString describedUser(const FolderUsers::User &user, const QString &folder)
+{
+    const QString how = [&] {
+        switch (user.use) {
+        case FolderUsers::Use::workingFolder:
+            return u"works in %1"_s;
+        case FolderUsers::Use::executable:
+            return u"runs a program from %1"_s;
+        case FolderUsers::Use::argument:
+            return u"names %1 in its arguments"_s;
+        case FolderUsers::Use::openFile:
+            return u"holds a file open in %1"_s;
+        }
+        return u"uses %1"_s;
+    }();
+    return u"%1 %2 (pid %3)"_s.arg(user.name, how.arg(folder), QString::number(user.pid));
 }
 
 FolderUsers folderUsersOf(const std::optional<ProcessFootprint> &footprint)
 {
     if (!footprint)
         return {};
-    FolderUsers folders{.isKnown = true, .unreadableCount = footprint->unreadableCount};
-    for (const ProcessFootprint::Entry &entry : filtered(footprint->entries, &ProcessFootprint::Entry::isWorkingFolder))
-        folders.users.append({entry.pid, entry.name, entry.path});
-    return folders;
+    const auto isWorkingFolder = [](const FolderUsers::User &user) {
+        return user.use == FolderUsers::Use::workingFolder;
+    };
+    return {.isKnown = true,
+            .users = filtered(footprint->entries, isWorkingFolder),
+            .unreadableCount = footprint->unreadableCount};
 }

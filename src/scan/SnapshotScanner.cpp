@@ -47,7 +47,7 @@ ProcessScan processesOf(const SnapshotScanResult &snapshot)
 SnapshotScanResult assembled(const QList<ProjectSnapshot> &projects, const ContainerScan &containers,
                              const ProcessScan &processes, std::optional<FolderUsers> folderUsers)
 {
-    SnapshotScanResult snapshot = filed(projects, containers.containers, processes.listeners);
+    SnapshotScanResult snapshot = filed(projects, containers.containers, processes.listeners, folderUsers);
     snapshot.issues = containers.issues + processes.issues;
     snapshot.folderUsers = std::move(folderUsers);
     snapshot.lacksCompose = containers.lacksCompose;
@@ -58,7 +58,8 @@ SnapshotScanResult assembled(const QList<ProjectSnapshot> &projects, const Conta
 FolderUsers readFolderUsers(const Host &host)
 {
     FolderUsers users;
-    stage(u"folder users"_s, [&] { users = folderUsersOf(ProcessFootprint::current(host)); })();
+    stage(u"folder users"_s,
+          [&] { users = folderUsersOf(ProcessFootprint::current(host, ProcessFootprint::Reading::workingFolders)); })();
     return users;
 }
 

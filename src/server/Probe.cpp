@@ -129,7 +129,7 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
         forgetMoved(*saved, gone);
         const SnapshotScanResult snapshot = scanWithoutFetching(host, settings);
         renewGitFacts(*saved, snapshot.projects);
-        setUsers(*saved, folderUsersOf(ProcessFootprint::current(host)));
+        setUsers(*saved, folderUsersOf(ProcessFootprint::current(host, ProcessFootprint::Reading::workingFolders)));
         const QDateTime now = QDateTime::currentDateTimeUtc();
         checkTrash(saved->worktrees, refusalsOf(snapshot, now));
         saved->notes << notesOf(snapshot);

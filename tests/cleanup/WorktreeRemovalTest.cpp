@@ -186,7 +186,7 @@ TEST_F(WorktreeRemoval, NeitherWayTrashesWhatAScanDoesNotShow)
         {"Another worktree or project is inside",
          [](const Checkout &tree) { tree.write(u"scratch/deep/.pijul/pristine/db"_s); }},
         // No scan lists a process that only works there, and it would go on in the Trash.
-        {"bash uses it (pid ",
+        {"bash works in it (pid ",
          [&](const Checkout &tree) { shells.emplace_back(u"bash"_s, tree.path, QStringList{u"orphan"_s}); }},
         {"Another worktree or project is inside", [&](const Checkout &tree) { init(tree, u"--quiet"_s); }},
         {"Another worktree or project is inside", [&](const Checkout &tree) { init(tree, u"--bare"_s); }},
@@ -302,7 +302,7 @@ TEST_F(WorktreeRemoval, PutsBackAFolderThatChangedBetweenTheChecksAndTheMove)
          [&](const Checkout &tree) {
              writeFile(volumes.emplace_back(tree.path + u"/scratch/data"_s).path() + u"/only"_s, "copy");
          }},
-        {"node uses it (pid ",
+        {"node works in it (pid ",
          [&](const Checkout &tree) {
              servers.emplace_back(u"node"_s, tree.path, QStringList{u"orphan"_s, u"listen"_s});
          }},

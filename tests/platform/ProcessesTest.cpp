@@ -70,6 +70,16 @@ TEST_P(EitherHost, DescribesARunningServer)
     EXPECT_EQ(processes.workingDirectories({server.pid(), 4'000'000}), (QHash<int, QString>{{server.pid(), shop}}));
 }
 
+TEST_P(EitherHost, NamesTheFilesThatAProcessHoldsOpen)
+{
+    const QString held = writeFile(folder(u"my shöp"_s) + u"/held open.txt"_s, "");
+    const Child holder(u"holder"_s, Sandbox::home(), {u"open"_s, held});
+
+    const QHash<int, QStringList> files = processes.openFiles({holder.pid(), 4'000'000});
+    EXPECT_EQ(files.keys(), QList<int>{holder.pid()});
+    EXPECT_THAT(files.value(holder.pid()), Contains(held));
+}
+
 TEST_P(EitherHost, KeepsAPathWithBlanksAsOneArgument)
 {
     const QString shop = folder(u"my own shop"_s);

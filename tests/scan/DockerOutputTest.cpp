@@ -32,6 +32,23 @@ TEST(DockerOutput, TakesHostFoldersFromMounts)
               }));
 }
 
+TEST(DockerOutput, KnowsTheFolderThatANamedVolumeIsBoundTo)
+{
+    const QString id(64, u'a');
+    const auto mounts = parseContainerMounts(
+        R"({"id":")" + id.toLatin1() + R"(","mounts":[{"Type":"volume","Name":"shop_src","Source":"/var/lib/docker/)"
+        + R"(volumes/shop_src/_data","Destination":"/src"},{"Type":"volume","Source":"/var/lib/docker/volumes/x"}]})");
+    EXPECT_EQ(mounts.value().value(id).volumes, QStringList{u"shop_src"_s});
+
+    EXPECT_EQ(parseBoundVolumes(R"({"name":"shop_src","options":{"type":"none","o":"bind","device":"/home/ada/shop"}}
+{"name":"deep","options":{"type":"none","o":"rbind,ro","device":"/home/ada/deep"}}
+{"name":"relative","options":{"type":"none","o":"bind","device":"shop"}}
+{"name":"disk","options":{"type":"ext4","device":"/dev/sdb1"}}
+{"name":"own","options":null})"),
+              (QHash<QString, QString>{{u"shop_src"_s, u"/home/ada/shop"_s}, {u"deep"_s, u"/home/ada/deep"_s}}));
+    EXPECT_FALSE(parseBoundVolumes("Error: no such volume"));
+}
+
 TEST(DockerOutput, ReadsUsageInAnyUnitAndLeavesOutWhatHasNoFigures)
 {
     const auto stats = parseContainerStats(R"({"ID":"a","CPUPerc":"150.25%","MemUsage":"1.5GiB / 8GiB"}

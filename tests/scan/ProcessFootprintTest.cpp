@@ -28,8 +28,13 @@ TEST(ProcessFootprint, KnowsEveryFolderThatAProcessUses)
     const ProcessFootprint footprint = ProcessFootprint::current(linuxHost()).value();
 
     const int pid = child.spawned().pid;
-    EXPECT_EQ(footprint.user(working), (ProcessFootprint::Entry{pid, u"node"_s, working, true}));
-    EXPECT_EQ(footprint.user(link), (ProcessFootprint::Entry{pid, u"node"_s, named + u"/main.js"_s, false}));
+    const auto used = [&](const QString &folder) {
+        const auto user = footprint.user(folder);
+        return user ? std::tuple(user->pid, user->name, user->folder, user->use)
+                    : std::tuple(0, QString(), QString(), ProcessFootprint::Use{});
+    };
+    EXPECT_EQ(used(working), std::tuple(pid, u"node"_s, working, ProcessFootprint::Use::workingFolder));
+    EXPECT_EQ(used(link), std::tuple(pid, u"node"_s, named + u"/main.js"_s, ProcessFootprint::Use::argument));
     for (const QString &used : {option, relative, Sandbox::root() + u"/bin"_s})
         EXPECT_TRUE(footprint.user(used)) << used;
     for (const QString &unused : {ours, Sandbox::home() + u"/direct"_s, working.chopped(1), u"/"_s, QString()})
@@ -50,11 +55,12 @@ TEST(ProcessFootprint, FindsWhoWorksInAFolderWhicheverPathReachesIt)
     const int beside = besideIt.spawned().pid;
 
     const auto workerIn = [](const QString &folder) {
-        const auto worker = ProcessFootprint::current(linuxHost()).value().workingIn(folder);
+        const ProcessFootprint footprint = ProcessFootprint::current(linuxHost()).value();
+        const auto worker = footprint.user(folder);
+        EXPECT_EQ(FirstUsers(footprint.entries).of(folder), worker) << folder;
         return worker ? worker->pid : 0;
     };
     EXPECT_EQ(workerIn(kept), through);
-    EXPECT_EQ(ProcessFootprint::current(linuxHost()).value().user(kept)->pid, through);
     EXPECT_EQ(workerIn(kept + u"/src"_s), through);
     EXPECT_EQ(workerIn(Sandbox::home() + u"/other"_s), beside);
 
@@ -69,7 +75,7 @@ TEST(ProcessFootprint, FindsWhoWorksInAFolderWhicheverPathReachesIt)
 
 TEST(ProcessFootprint, IsUnknownWhenAnyOfItsSourcesFails)
 {
-    for (const QString answer : {"table", "folders", "arguments"}) {
+    for (const QString answer : {"table", "folders", "arguments", "files"}) {
         const Host host = ScriptedMac::with({{.pid = getpid() + 1, .path = u"/bin/node"_s}});
         ASSERT_TRUE(ProcessFootprint::current(host));
         ScriptedMac::answer(answer, "exit 1");

@@ -20,7 +20,8 @@ struct ScriptedMac {
         int userID = int(getuid());
     };
 
-    /// Replaces the answer called "table", "usage", "load", "arguments", "ports" or "folders" by these commands.
+    /// Replaces the answer called "table", "usage", "load", "arguments", "ports", "folders" or "files" by these
+    /// commands.
     static void answer(const QString &name, const QByteArray &commands) { script(name, commands); }
 
     static Host with(const QList<Process> &processes)
@@ -37,6 +38,7 @@ struct ScriptedMac {
             add(u"load"_s, {process.parent, process.cpu, process.megabytes * 1024, process.path});
             add(u"arguments"_s, {process.path, process.arguments});
             texts[u"folders"_s] += u"p%1\nfcwd\nn%2\n"_s.arg(QString::number(process.pid), process.folder);
+            texts[u"files"_s] += u"p%1\nn%2\nn%3\n"_s.arg(QString::number(process.pid), process.folder, process.path);
             if (process.port > 0)
                 texts[u"ports"_s] += u"p%1\nf3\nn*:%2\n"_s.arg(process.pid).arg(process.port);
         }
@@ -50,6 +52,7 @@ struct ScriptedMac {
             "-ww -o pid=,args= -p "*) exec ./arguments;;
             *" -iTCP -sTCP:LISTEN -Fpn") exec ./ports;;
             "-a -p "*" -d cwd -Fpcn") exec ./folders;;
+            "-p "*" -Fpn") exec ./files;;
             *) exit 2;;
         esac)");
         return macHost({{{Tool::ps, {program}}, {Tool::lsof, {program}}}});

@@ -327,7 +327,7 @@ TEST(Executable, FilesACleanWorktreeThatTheChecksKeepWhereTheAgentSeesWhyAndCoun
     QMap<QString, QString> kept{{u"locked"_s, u"It is locked in Git."_s},
                                 {u"marked"_s, u".tessarune-keep"_s},
                                 {u"served"_s, u"Something is still running there."_s},
-                                {u"edited"_s, u"A process works there, so it was left alone."_s}};
+                                {u"edited"_s, u"vim works in it"_s}};
     const DockerEngine engine;
     if (engine.problem().isEmpty()) {
         engine.run({.name = u"contained"_s, .mounts = {shop.mergedWorktree(u"contained"_s).path}});

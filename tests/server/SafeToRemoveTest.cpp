@@ -5,6 +5,7 @@
 #include "cleanup/CleanupBlockers.h"
 #include "cleanup/CleanupExecutor.h"
 #include "cleanup/CleanupTriage.h"
+#include "cleanup/TrashVerdict.h"
 #include "kit/Child.h"
 #include "kit/DockerEngine.h"
 #include "kit/TestFiles.h"
@@ -71,6 +72,33 @@ struct ListensInAMount {
     Child server;
 };
 
+/// A process that works in a folder seen through a bind mount and listens nowhere. It ends before the mount goes.
+struct WorksInAMount {
+    WorksInAMount(const QString &at, const QString &boundFolder, const QString &below)
+        : volume(at, boundFolder), worker(u"editor"_s, at + below, {u"orphan"_s})
+    {
+    }
+
+    Volume volume;
+    Child worker;
+};
+
+/// Smart Scan's plan leaves out each worktree that the checks of the move keep, with the window's sentence.
+void expectPlanKeeps(const Host &host, const AppSettings &settings, const QHash<QString, Checkout> &trees,
+                     const QList<Hazard> &hazards)
+{
+    const auto snapshot = SnapshotScanner(host).scanResult(settings);
+    const auto refusal = trashRefusals(host, workspaceRows(snapshot, settings, QDateTime::currentDateTimeUtc()));
+    for (const Hazard &hazard : hazards) {
+        SCOPED_TRACE(hazard.branch.toStdString());
+        const auto kept = refusal(trees.value(hazard.branch).path);
+        if (hazard.refusal.isEmpty())
+            EXPECT_EQ(kept, std::nullopt);
+        else
+            EXPECT_THAT(kept.value_or(QString()), Says(hazard.refusal));
+    }
+}
+
 /// The agent's disk tool and the window, asked about the same real worktrees.
 class SafeToRemove : public testing::Test
 {
@@ -120,8 +148,10 @@ protected:
         return execute(host, MassActionItem::single(removal, u"Remove"_s), snapshot, settings.diskProtectedPaths);
     }
 
+    /// The tool, Smart Scan's plan and the window's move agree on each worktree.
     void expectBothKeep(const QHash<QString, QJsonObject> &entries, const QList<Hazard> &hazards)
     {
+        expectPlanKeeps(host, settings, trees, hazards);
         const auto isSafe = [](const Hazard &hazard) { return hazard.refusal.isEmpty(); };
         if (std::ranges::none_of(hazards, isSafe))
             EXPECT_THAT(told, Has(R"({"worktrees":{"safeToRemove":{"count":1,"worktrees":[{"branch":"done"}]}}})"));
@@ -372,9 +402,22 @@ TEST_F(SafeToRemove, NotWhileAProcessWorksInItThroughAnotherPath)
                                                       u'/' + lastPathComponent(tree.path));
          },
          u"running there"_s},
+        // No scan lists a process that listens nowhere: the checks of the move find it.
+        {u"bound-quietly"_s,
+         [](const Checkout &tree, AppSettings &) {
+             return std::make_shared<WorksInAMount>(Sandbox::home() + u"/quiet"_s, tree.path, QString());
+         },
+         u"editor works in it"_s},
+        {u"bound-above-quietly"_s,
+         [&](const Checkout &tree, AppSettings &) {
+             return std::make_shared<WorksInAMount>(Sandbox::home() + u"/quiet-above"_s, workspace.root,
+                                                    u'/' + lastPathComponent(tree.path));
+         },
+         u"editor works in it"_s},
     };
 
-    expectBothKeep(toolSays(hazards), hazards);
+    const auto entries = toolSays(hazards);
+    expectBothKeep(entries, hazards);
 }
 
 TEST_F(SafeToRemove, NotWhileAContainerReachesItThroughAFolderAboveIt)
@@ -665,4 +708,110 @@ TEST_F(SafeToRemove, ReadsTheOverlookedFilesOfAnIndexTooLargeToList)
     EXPECT_THAT(toolSaysOfIt(), Has(R"({"safeToRemove":true})"));
     EXPECT_TRUE(windowRemoves(u"sparse"_s).isSuccess());
     EXPECT_FALSE(tree.exists());
+}
+
+TEST_F(SafeToRemove, NotWhileAProcessInAMountNamespaceOfItsOwnWorksInIt)
+{
+    REQUIRE_OWN_PROCESSES();
+    // As a sandboxed agent sees it: the worktree at a path that is an empty folder here.
+    const auto sandboxed = [](bool bindsAbove, const QString &steps = {}) {
+        return [bindsAbove, steps](const Checkout &tree, AppSettings &) {
+            const QString here = Sandbox::home() + u"/empty-here/"_s + lastPathComponent(tree.path);
+            QDir().mkpath(here);
+            const QString bound = bindsAbove ? parentPath(tree.path) : tree.path;
+            const QString within = bindsAbove ? here + u'/' + lastPathComponent(tree.path) : here;
+            const QString script = u"mount --bind '%1' '%2' && cd '%3' && exec '%4' %5"_s.arg(
+                bound, here, within, Child::program(u"agent"_s), steps);
+            const QStringList inItsOwnNamespace{
+                u"spawn"_s, QStandardPaths::findExecutable(u"unshare"_s), u"--mount"_s, u"/bin/sh"_s, u"-c"_s, script};
+            return std::shared_ptr<void>(std::make_shared<Child>(u"shell"_s, Sandbox::home(), inItsOwnNamespace));
+        };
+    };
+    const QList<Hazard> hazards{
+        {u"sandboxed"_s, sandboxed(false), u"agent works in it"_s},
+        // It sees the folder above, and works in the worktree below it.
+        {u"sandboxed-below"_s, sandboxed(true), u"agent works in it"_s, Sandbox::home() + u"/held/tree"_s},
+        // The scan lists one that listens, and files it where it works.
+        {u"sandboxed-server"_s, sandboxed(false, u"listen"_s), u"running there"_s},
+    };
+
+    const auto entries = toolSays(hazards);
+    expectBothKeep(entries, hazards);
+}
+
+TEST_F(SafeToRemove, NotWhileAProcessNamesItOrHoldsAFileOpenThere)
+{
+    REQUIRE_OWN_PROCESSES();
+    const QString elsewhere = Sandbox::home() + u"/elsewhere"_s;
+    QDir().mkpath(elsewhere);
+    const auto worker = [elsewhere](const QString &name, const QStringList &steps, bool startsInside) {
+        return [=](const Checkout &tree, AppSettings &) {
+            QStringList all{u"orphan"_s};
+            for (const QString &step : steps)
+                all << QString(step).replace(u"TREE"_s, tree.path);
+            return std::shared_ptr<void>(std::make_shared<Child>(name, startsInside ? tree.path : elsewhere, all));
+        };
+    };
+    const QList<Hazard> hazards{
+        {u"named"_s, worker(u"indexer"_s, {u"--root=TREE"_s}, false), u"indexer names it in its arguments"_s},
+        // It opens the file by a name that no argument spells, then leaves.
+        {u"held-open"_s, worker(u"holder"_s, {u"open"_s, u"README.md"_s, u"cd"_s, elsewhere}, true),
+         u"holder holds a file open in it"_s},
+        {u"runs-from-it"_s,
+         [&](const Checkout &tree, AppSettings &) {
+             // A program that lies in an ignored folder of the worktree.
+             const QString program = tree.path + u"/ignored/bin/tool"_s;
+             QDir().mkpath(parentPath(program));
+             EXPECT_TRUE(QFile::copy(Child::program(u"tool"_s), program));
+             QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+             return std::shared_ptr<void>(
+                 std::make_shared<Child>(u"shell"_s, elsewhere, QStringList{u"spawn"_s, program}));
+         },
+         u"tool runs a program from it"_s},
+    };
+    ignoreInEveryWorktree("/ignored/");
+
+    const auto entries = toolSays(hazards);
+    expectBothKeep(entries, hazards);
+}
+
+TEST_F(SafeToRemove, NotWhileAContainerReachesItByAnotherPathOrAVolumeBoundToIt)
+{
+    REQUIRE_OWN_PROCESSES();
+    const DockerEngine engine;
+    REQUIRE_DOCKER(engine);
+    const auto mountedAs = [&](const QString &source, bool paused) {
+        const QString id = engine.run({.name = lastPathComponent(source), .mounts = {source}});
+        if (paused)
+            engine.docker({u"pause"_s, id});
+    };
+    const auto throughAnAlias = [&](bool above, bool paused) {
+        return [&, above, paused](const Checkout &tree, AppSettings &) {
+            const QString alias = Sandbox::home() + u"/alias-of-"_s + lastPathComponent(tree.path);
+            auto volume = std::make_shared<Volume>(alias, above ? parentPath(tree.path) : tree.path);
+            mountedAs(alias, paused);
+            return std::shared_ptr<void>(volume);
+        };
+    };
+    // As Compose makes it from the driver options of a volume.
+    const auto throughABoundVolume = [&](bool paused) {
+        return [&, paused](const Checkout &tree, AppSettings &) {
+            const QString volume = u"bound-"_s + lastPathComponent(tree.path);
+            engine.docker({u"volume"_s, u"create"_s, u"--opt"_s, u"type=none"_s, u"--opt"_s, u"o=bind"_s, u"--opt"_s,
+                           u"device="_s + tree.path, volume});
+            mountedAs(volume, paused);
+            return nullptr;
+        };
+    };
+    const QList<Hazard> hazards{
+        {u"aliased"_s, throughAnAlias(false, false), u"running there"_s},
+        {u"aliased-above"_s, throughAnAlias(true, true),
+         u"Container alias-of-aliased-above mounts a folder that holds this one"_s,
+         workspace.root + u"/above/aliased-above"_s},
+        {u"in-a-volume"_s, throughABoundVolume(false), u"running there"_s},
+        {u"in-a-paused-volume"_s, throughABoundVolume(true), u"paused there"_s},
+    };
+
+    const auto entries = toolSays(hazards);
+    expectBothKeep(entries, hazards);
 }

@@ -11,7 +11,7 @@ protected:
     {
         options.operations.machineUseOperation = [readings = readings, user = user, path = shop.rootPath] {
             readings->with([](int &count) { ++count; });
-            return MachineUse{.folderUsers = {{path, user->value()}}};
+            return MachineUse{.users = FirstUsers({{.name = user->value(), .folder = path}})};
         };
         state().settings.edit([](AppSettings &settings) { settings.refreshIntervalSeconds = 0; });
         setMachine({{shop}});

@@ -81,7 +81,7 @@ DiskInsightReport DiskInsightScanner::scan(const Host &host, const Request &requ
     }
 
     // This comes first, or the programs that we start in the worktrees could be taken for their users.
-    const auto footprint = ProcessFootprint::current(host);
+    const auto footprint = ProcessFootprint::current(host, ProcessFootprint::Reading::workingFolders);
     FolderSizes sizes(request.knownSizes, request.knownMounts);
     PullRequestStates pullRequests;
     QStringList unreadPaths;

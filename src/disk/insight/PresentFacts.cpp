@@ -4,6 +4,7 @@
 #include "base/Literals.h"
 #include "base/Parallel.h"
 #include "base/Paths.h"
+#include "scan/ProcessFootprint.h"
 
 namespace {
 
@@ -75,12 +76,22 @@ void setUsers(DiskInsightReport &report, const FolderUsers &users)
         return;
     }
 
-    const auto folders = mapped(mapped(report.worktrees, &WorktreeStorage::path), normalizedPath);
-    for (const FolderUsers::User &user : users.users) {
-        const auto holders = filtered(folders, [&](const QString &folder) { return isAtOrUnder(user.folder, folder); });
-        if (holders.isEmpty())
+    // A process counts for the innermost worktree that it works in.
+    QHash<qsizetype, qsizetype> holders;
+    for (qsizetype holder = 0; holder < report.worktrees.size(); ++holder) {
+        const QString &path = report.worktrees[holder].path;
+        for (const FolderUsers::User &user : usersOf(users.users, path)) {
+            const qsizetype index = users.users.indexOf(user);
+            if (const auto held = holders.constFind(index);
+                held == holders.cend() || report.worktrees[*held].path.size() < path.size())
+                holders.insert(index, holder);
+        }
+    }
+    for (qsizetype index = 0; index < users.users.size(); ++index) {
+        if (!holders.contains(index))
             continue;
-        auto &inUseBy = report.worktrees[folders.indexOf(std::ranges::max(holders, {}, &QString::size))].inUseBy;
+        const FolderUsers::User &user = users.users[index];
+        auto &inUseBy = report.worktrees[holders[index]].inUseBy;
         if (const ProcessRef process{user.pid, user.name}; !inUseBy.contains(process))
             inUseBy << process;
     }

@@ -8,8 +8,8 @@
 
 #include <functional>
 
-/// What the report says is in use, as `users` have it: each process counts for the innermost worktree that holds its
-/// working folder. When they are not known, no worktree counts as unused.
+/// What the report says is in use, as `users` have it: each process counts for the innermost worktree that it works
+/// in, whichever path leads there. When they are not known, no worktree counts as unused.
 void setUsers(DiskInsightReport &report, const FolderUsers &users);
 
 /// The report without what has been moved to the Trash: an entry at or under a moved path goes, and one that held it

@@ -147,6 +147,13 @@ public:
         return readEach<QStringList>(pids, Proc::arguments);
     }
 
+    QHash<int, QStringList> openFiles(const QList<int> &pids) override
+    {
+        return readEach<QStringList>(pids, Proc::openFiles);
+    }
+
+    ProcessView viewOf(int pid) override { return Proc::view(pid); }
+
     QString owningApp(const ProcessRecord &process) override
     {
         if (!process.application.isEmpty())

@@ -159,6 +159,27 @@ std::optional<QString> Proc::link(int pid, QStringView entry)
     return target.endsWith(deleted) && !entryExists(target) ? target.chopped(deleted.size()) : target;
 }
 
+std::optional<QStringList> Proc::openFiles(int pid)
+{
+    const auto files = numberedEntries(path(pid, u"fd"));
+    if (!files)
+        return std::nullopt;
+    QStringList paths;
+    for (const int file : *files) {
+        if (auto target = link(pid, u"fd/%1"_s.arg(file)); target && target->startsWith(u'/'))
+            paths << *target;
+    }
+    return paths;
+}
+
+ProcessView Proc::view(int pid)
+{
+    // Another mount namespace can show other folders under the same names, and so can another root.
+    const auto ours = link(::getpid(), u"ns/mnt");
+    const bool seesAsWeDo = ours && ours == link(pid, u"ns/mnt") && link(pid, u"root") == u"/"_s;
+    return {seesAsWeDo ? QString() : path(pid, u"root"), path(pid, u"cwd")};
+}
+
 std::optional<QStringList> Proc::arguments(int pid)
 {
     const QStringList arguments = parseCommandLine(readFile(path(pid, u"cmdline")).value_or(QByteArray()));

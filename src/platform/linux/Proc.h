@@ -20,6 +20,9 @@ std::optional<QList<ProcStat>> allStats();
 /// Where "exe" or "cwd" leads, without the kernel's " (deleted)".
 std::optional<QString> link(int pid, QStringView entry);
 std::optional<QStringList> arguments(int pid);
+/// The files and folders that it holds open, by path: no pipe, socket or other file without a name.
+std::optional<QStringList> openFiles(int pid);
+ProcessView view(int pid);
 QString controlGroup(int pid);
 
 std::optional<QList<ListeningPort>> listeningPorts();

@@ -102,6 +102,19 @@ public:
         return arguments;
     }
 
+    QHash<int, QStringList> openFiles(const QList<int> &pids) override
+    {
+        const QList<int> real = filtered(pids, [](int pid) { return pid > 0; });
+        if (real.isEmpty())
+            return {};
+        const ShellOutcome outcome =
+            m_programs.run(Tool::lsof, {u"-p"_s, commaSeparated(real), u"-Fpn"_s}, inspectionTimeout);
+        return outcome && outcome->exitCode <= 1 ? parseOpenPaths(outcome->standardOutput) : QHash<int, QStringList>();
+    }
+
+    /// Only the names are known here.
+    ProcessView viewOf(int) override { return {}; }
+
     QString owningApp(const ProcessRecord &process) override { return process.application; }
 
     SignalOutcome signal(const ProcessIdentity &process, Signal signal) override

@@ -195,6 +195,19 @@ QHash<int, QString> parseFirstPaths(const QByteArray &output)
     return paths;
 }
 
+QHash<int, QStringList> parseOpenPaths(const QByteArray &output)
+{
+    QHash<int, QStringList> paths;
+    int pid = 0;
+    for (const QByteArray &line : output.split('\n')) {
+        if (line.startsWith('p'))
+            pid = line.sliced(1).toInt();
+        else if (line.startsWith("n/") && pid > 0)
+            paths[pid] << QFile::decodeName(unescaped(line.sliced(1)));
+    }
+    return paths;
+}
+
 std::optional<QList<ListeningPort>> parseListeningPorts(const QByteArray &output)
 {
     QList<ListeningPort> ports;

@@ -27,5 +27,8 @@ std::optional<ProcessStart> parseProcessStart(const QByteArray &output);
 /// The first path that lsof names for each process.
 QHash<int, QString> parseFirstPaths(const QByteArray &output);
 
+/// Every path that lsof names for each process, in its order.
+QHash<int, QStringList> parseOpenPaths(const QByteArray &output);
+
 /// The ports in lsof's fields. Nothing when any line cannot be read: a missed listener would make a folder look idle.
 std::optional<QList<ListeningPort>> parseListeningPorts(const QByteArray &output);

@@ -14,6 +14,7 @@
 //   terminal      the same, with a terminal, as a login shell does
 //   orphan        fork and let the parent exit
 //   cd FOLDER     change the working folder
+//   open FILE     hold the file open
 //   user ID       become that user and group, and end when it may not
 //   undumpable    keep its memory and its folders in /proc from other processes of its user, as ssh-agent does
 //   spawn PROGRAM start PROGRAM as a child, with the remaining arguments
@@ -115,6 +116,8 @@ int main(int, char **arguments)
         if (step == "orphan" && fork() != 0)
             _exit(0);
         if (step == "cd" && chdir(*++argument) != 0)
+            return 1;
+        if (step == "open" && open(*++argument, O_RDONLY) < 0)
             return 1;
         if (step == "user") {
             const int id = std::atoi(*++argument);
