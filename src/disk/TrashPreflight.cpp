@@ -91,7 +91,7 @@ Refusal projectItemRefusal(const Review &review)
     if (isOccupied(review))
         return u"A process, a paused server or an open agent chat now uses this project."_s;
     if (const auto user = review.footprint.user(root))
-        return describedUser(*user, u"this project"_s) + u'.';
+        return u"%1 is running from this project right now (pid %2)."_s.arg(user->name, QString::number(user->pid));
     if (hasNestedRepositoryAncestor(review.path, root))
         return u"A nested repository now owns this item. Scan that repository separately."_s;
     return gitRefusal(review);

@@ -148,7 +148,7 @@ TEST_F(TrashDiskItem, RefusesAProjectInWhichAProcessStarted)
 {
     const Child server(u"node"_s, shop.path, {u"orphan"_s});
 
-    EXPECT_EQ(refusal(modules), u"node works in this project (pid %1)."_s.arg(server.pid()));
+    EXPECT_EQ(refusal(modules), u"node is running from this project right now (pid %1)."_s.arg(server.pid()));
 }
 
 TEST_F(TrashDiskItem, RefusesAProjectInWhichAProcessWorksThroughABindMount)
@@ -157,7 +157,7 @@ TEST_F(TrashDiskItem, RefusesAProjectInWhichAProcessWorksThroughABindMount)
     const Volume elsewhere(Sandbox::home() + u"/elsewhere"_s, shop.path);
     const Child server(u"node"_s, elsewhere.path(), {u"orphan"_s});
 
-    EXPECT_EQ(refusal(modules), u"node works in this project (pid %1)."_s.arg(server.pid()));
+    EXPECT_EQ(refusal(modules), u"node is running from this project right now (pid %1)."_s.arg(server.pid()));
 }
 
 TEST_F(TrashDiskItem, RefusesAProjectThatAServerOrAContainerUses)
