@@ -1,4 +1,5 @@
 #include "base/Text.h"
+#include "cleanup/Stops.h"
 #include "model/Formatters.h"
 #include "platform/Desktop.h"
 #include "store/AppState.h"
@@ -17,13 +18,16 @@ Notification highCPUNotice(const ProcessListener &process)
 
 Notification staleRuntimeNotice(const WorkspaceRow &row, std::function<void()> stop)
 {
-    return {
+    Notification notice{
         .title = u"Finished work is still running"_s,
         .body = u"%1 in %2 is merged and pushed, but still uses %3."_s.arg(
             row.displayName(), projectDisplayName(row.project),
             formattedMemory(row.runtime.totalResidentMemoryBytes())),
-        .action = Notification::Action{.id = u"stale-runtime.stop"_s, .label = u"Stop"_s, .perform = std::move(stop)},
     };
+    // What only the user can stop, a stack without docker compose, gets no button that would fail.
+    if (hasSomethingToStop(row.runtime, row.lacksCompose))
+        notice.action = {.id = u"stale-runtime.stop"_s, .label = u"Stop"_s, .perform = std::move(stop)};
+    return notice;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "kit/Workspace.h"
 #include "kit/store/StoreFixture.h"
 
+#include <QDir>
+
 namespace {
 
 struct Notifications : StoreFixture {
@@ -50,6 +52,20 @@ TEST_F(Notifications, TellOnceADayOfFinishedWorkThatRanOnForAnHour)
 
     quit();
     desktop->notifications.first().action->perform();
+}
+
+TEST_F(Notifications, OfferNoStopForAStackThatOnlyTheUserCanStop)
+{
+    auto shop = MadeUp::project(u"shop"_s, {tree});
+    shop.containers = {MadeUp::container(u"web"_s, u"db"_s, tree.path)};
+    // A stack whose folder is gone is stopped without compose.
+    ASSERT_TRUE(QDir().mkpath(tree.path));
+    for (const auto duration : {0min, 61min})
+        advance(duration), show({.projects = {shop}, .lacksCompose = true});
+
+    ASSERT_EQ(desktop->notifications.size(), 1);
+    EXPECT_EQ(desktop->notifications.first().title, "Finished work is still running");
+    EXPECT_FALSE(desktop->notifications.first().action);
 }
 
 TEST_F(Notifications, WaitWhileTheyAreSwitchedOff)
