@@ -155,3 +155,12 @@ void TrashMove::finishInterrupted(const QString &folder, const Trash &trash)
             QFile::remove(file);
     }
 }
+
+QString otherTrashesSentence(const QStringList &volumeTrashes)
+{
+    if (volumeTrashes.isEmpty())
+        return {};
+    return (volumeTrashes.size() == 1 ? u"Some of it is in the Trash of its own drive, %1."_s
+                                      : u"Some of it is in the Trashes of their own drives, %1."_s)
+        .arg(volumeTrashes.join(u", "));
+}

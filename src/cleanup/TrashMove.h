@@ -52,3 +52,7 @@ private:
     QString m_folder;
     std::optional<RemovalLog::Line> m_line;
 };
+
+/// Where in the Trash what moved lies, when that is not the home Trash, the one that the program opens: "Some of it is
+/// in the Trash of its own drive, /media/ada/disk/.Trash-1000.", or nothing.
+QString otherTrashesSentence(const QStringList &volumeTrashes);

@@ -1,5 +1,6 @@
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/Text.h"
 #include "cleanup/TrashMove.h"
 #include "disk/TrashDiskItem.h"
 #include "model/Formatters.h"
@@ -20,21 +21,28 @@ TrashMove::Outcome trashAndRecord(const Host &host, const QString &path, quint64
                                [&] { return trashDiskItem(host, path, priorScan, context); });
 }
 
-/// `unrecorded` holds the sentences of items that moved but have no line in the removal log.
-ActionMessage summaryOf(const QHash<QString, quint64> &trashed, QStringList failures, const QStringList &unrecorded)
+/// `unrecorded` holds the sentences of items that moved but have no line in the removal log, `volumeTrashes` the
+/// Trashes other than the home Trash that items went to.
+ActionMessage summaryOf(const QHash<QString, quint64> &trashed, QStringList failures, const QStringList &unrecorded,
+                        const QStringList &volumeTrashes)
 {
     const QString moved = u"Moved %1 items"_s.arg(trashed.size());
+    const QString elsewhere = otherTrashesSentence(volumeTrashes);
     if (failures.isEmpty() && unrecorded.isEmpty())
         return ActionMessage::success(
             moved + u" to the Trash: "_s + formattedMemory(bytesCountedOnce(trashed)),
-            u"Everything moved is in the Trash and can be put back. Space is reclaimed when you empty the Trash."_s);
+            joinedNonEmpty({u"Everything moved is in the Trash and can be put back. Space is reclaimed when you empty "
+                            "the Trash."_s,
+                            elsewhere},
+                           u" "));
 
     const QString title = failures.isEmpty() ? moved + u" to the Trash: "_s + formattedMemory(bytesCountedOnce(trashed))
                                              : moved + u" · %1 skipped or failed"_s.arg(failures.size());
     failures += unrecorded;
     failures.removeDuplicates();
     failures.sort();
-    return ActionMessage::failure(title, failures.mid(0, mostFailuresShown).join(u' '));
+    return ActionMessage::failure(title,
+                                  joinedNonEmpty({failures.mid(0, mostFailuresShown).join(u' '), elsewhere}, u" "));
 }
 
 } // namespace
@@ -61,6 +69,7 @@ QCoro::Task<> AppState::trashDiskItems(QSet<QString> paths)
     QHash<QString, quint64> trashed;
     QStringList failures;
     QStringList unrecorded;
+    QStringList volumeTrashes;
     for (const QString &path : std::as_const(ordered)) {
         const quint64 bytes = sizes.value(path);
         // An item inside a folder that has just moved went with it.
@@ -71,6 +80,8 @@ QCoro::Task<> AppState::trashDiskItems(QSet<QString> paths)
         const auto [status, isDone] = co_await uninterrupted(trashAndRecord, m_host, path, bytes, priorScan, context);
         if (isDone)
             trashed.insert(path, bytes);
+        if (isDone && !status.volumeTrash.isEmpty() && !volumeTrashes.contains(status.volumeTrash))
+            volumeTrashes << status.volumeTrash;
         if (status.isFailure())
             (isDone ? unrecorded : failures) << status.text;
     }
@@ -78,6 +89,6 @@ QCoro::Task<> AppState::trashDiskItems(QSet<QString> paths)
     isTrashingDisk.set(false);
     pruneDiskScan({trashed.keyBegin(), trashed.keyEnd()});
     Log::info(u"trash done: %1 moved, %2 skipped or failed"_s.arg(trashed.size()).arg(failures.size()));
-    actionMessage.set(summaryOf(trashed, failures, unrecorded));
+    actionMessage.set(summaryOf(trashed, failures, unrecorded, volumeTrashes));
     runDiskScan();
 }

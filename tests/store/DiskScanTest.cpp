@@ -163,6 +163,24 @@ TEST_F(DiskScan, TheSummaryNamesEachRefusalOnce)
     EXPECT_THAT(trashedPaths(), ElementsAre(modulesOf(u"blog"_s)));
 }
 
+TEST_F(DiskScan, SaysInWhichTrashOfAnotherDriveAnItemLies)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Volume drive(Sandbox::root() + u"/drive"_s);
+    const Workspace elsewhere{drive.path()};
+    const Repository away = elsewhere.repository(u"away"_s);
+    away.commit(u".gitignore"_s, "node_modules\n");
+    away.write(u"node_modules/.package-lock.json"_s, lockFile);
+    show({.projects = {{.name = u"away"_s, .rootPath = away.path, .worktrees = {{.path = away.path}}}}});
+    scanDisk();
+
+    state().trashDiskItems({away.path + u"/node_modules"_s});
+
+    const QString volumeTrash = drive.path() + u"/.Trash-"_s + QString::number(::getuid());
+    EXPECT_THAT(takeMessage().detail, Says(u"Some of it is in the Trash of its own drive, "_s + volumeTrash + u'.'));
+    EXPECT_TRUE(QDir(volumeTrash + u"/files/node_modules"_s).exists());
+}
+
 TEST_F(DiskScan, AnItemInsideAMovedFolderGoesWithIt)
 {
     const QString transcripts = Sandbox::home() + u"/.claude/projects"_s;

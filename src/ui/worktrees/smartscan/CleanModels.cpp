@@ -2,6 +2,7 @@
 
 #include "base/Literals.h"
 #include "base/Text.h"
+#include "cleanup/TrashMove.h"
 #include "ui/worktrees/ReadableSize.h"
 #include "ui/worktrees/smartscan/CategoryTexts.h"
 
@@ -72,16 +73,6 @@ QString headline(const SmartScanReport &report)
     return report.skipped.isEmpty() && report.partlyDone.isEmpty() ? u"All done"_s : u"Partly done"_s;
 }
 
-/// Where in the Trash what moved lies, when that is not the home Trash that the button opens.
-QString elsewhere(const SmartScanReport &report)
-{
-    if (report.volumeTrashes.isEmpty())
-        return {};
-    return (report.volumeTrashes.size() == 1 ? u"Some of it is in the Trash of its own drive, %1."_s
-                                             : u"Some of it is in the Trashes of their own drives, %1."_s)
-        .arg(report.volumeTrashes.join(u", "));
-}
-
 QString outcomeLine(const SmartScanReport &report)
 {
     const QString partly = report.partlyDone.isEmpty()
@@ -99,14 +90,14 @@ QString outcomeLine(const SmartScanReport &report)
         return joinedNonEmpty({partly, leftAlone, u"Each line below says what was done and what is left."_s}, u" ");
     if (report.freedBytes > 0) {
         return joinedNonEmpty({u"It stays in the Trash until you empty it, so you can put anything back."_s,
-                               elsewhere(report), partly, leftAlone},
+                               otherTrashesSentence(report.volumeTrashes), partly, leftAlone},
                               u" ");
     }
     if (!partly.isEmpty())
-        return joinedNonEmpty({elsewhere(report), partly, leftAlone}, u" ");
+        return joinedNonEmpty({otherTrashesSentence(report.volumeTrashes), partly, leftAlone}, u" ");
     return joinedNonEmpty({leftAlone.isEmpty() ? u"Everything you picked is taken care of."_s
                                                : leftAlone + u" The rest is taken care of."_s,
-                           elsewhere(report)},
+                           otherTrashesSentence(report.volumeTrashes)},
                           u" ");
 }
 
