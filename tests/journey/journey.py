@@ -64,7 +64,7 @@ def controls_on_screen():
             if states.contains(pyatspi.STATE_SHOWING) and extents.width > 0 and extents.height > 0:
                 centre = (extents.x + extents.width // 2, extents.y + extents.height // 2)
                 found.append((accessible.getRoleName(), accessible.name or "", centre,
-                              states.contains(pyatspi.STATE_CHECKED)))
+                              states.contains(pyatspi.STATE_CHECKED), states.contains(pyatspi.STATE_ENABLED)))
         except NotImplementedError:  # The application itself has no place on the screen.
             pass
         except Exception:  # A control that went away while it was read.
@@ -122,7 +122,7 @@ class Screen:
 
     @staticmethod
     def controls():
-        """[role, name, centre, checked] of every control that shows, in the order of the tree."""
+        """[role, name, centre, checked, enabled] of every control that shows, in the order of the tree."""
         # A process of its own for each look, since the bus library keeps what it once read.
         looked = subprocess.run([sys.executable, __file__, "controls"], capture_output=True, text=True)
         if os.environ.get("JOURNEY_DEBUG"):
@@ -130,21 +130,23 @@ class Screen:
         output = looked.stdout
         return json.loads(output or "[]")
 
-    def find(self, name, role=None, starts=False):
+    def find(self, name, role=None, starts=False, enabled=False):
         for control in self.controls():
             matches = control[1].startswith(name) if starts else control[1] == name
-            if matches and (role is None or control[0] == role):
+            if matches and (role is None or control[0] == role) and (control[4] or not enabled):
                 return control
         return None
 
     def shows(self, name, role=None, starts=False):
         return self.find(name, role, starts) is not None
 
-    def wait_for(self, name, role=None, starts=False):
-        return wait_for(lambda: self.find(name, role, starts), f"“{name}” on the screen")
+    def wait_for(self, name, role=None, starts=False, enabled=False):
+        return wait_for(lambda: self.find(name, role, starts, enabled), f"“{name}” on the screen")
 
     def click(self, name, role=None, starts=False):
-        _, _, (x, y), _ = self.wait_for(name, role, starts)
+        # A control that shows may still be disabled, as "Start Smart Scan" is while an action ends, and then the click
+        # does nothing.
+        _, _, (x, y), _, _ = self.wait_for(name, role, starts, enabled=True)
         run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
 
     @staticmethod
@@ -259,8 +261,9 @@ class Journey:
     def show_what_happened(self):
         print("The screen showed:", file=sys.stderr)
         try:
-            for role, name, centre, checked in self.screen.controls():
-                print(f"  {role} “{name}” at {centre}{' (checked)' if checked else ''}", file=sys.stderr)
+            for role, name, centre, checked, enabled in self.screen.controls():
+                states = (" (checked)" if checked else "") + ("" if enabled else " (disabled)")
+                print(f"  {role} “{name}” at {centre}{states}", file=sys.stderr)
         except Exception as error:
             print(f"  nothing readable: {error}", file=sys.stderr)
         log = f"{self.home}/.local/state/Tessarune"
