@@ -55,12 +55,13 @@ QList<int> ancestorsOf(int pid, const QHash<int, int> &parents)
     return ancestors;
 }
 
-/// The project and worktree under which the scan files the process, by the scan's own rules.
-std::optional<Owner> ownerOf(const ProcessListener &process, const QList<ProjectSnapshot> &projects)
+/// The project and worktree under which the scan files the process, by the scan's own rules: by its working folder as
+/// the process itself reaches it, where the scan read that.
+std::optional<Owner> ownerOf(const ProcessListener &process, const SnapshotScanResult &snapshot)
 {
     if (process.workingDirectory.isEmpty())
         return std::nullopt;
-    for (const ProjectSnapshot &project : filed(projects, {}, {process}).projects) {
+    for (const ProjectSnapshot &project : filed(snapshot.projects, {}, {process}, snapshot.folderUsers).projects) {
         if (project.listeners.isEmpty())
             continue;
         const auto path = project.owningWorktreePath(project.listeners.first().filingPath());
@@ -96,8 +97,10 @@ Findings investigate(int pid, const ProcessRelationships &relationships, const P
     const QList<ProcessListener> rows = snapshot.allListeners();
     const auto row = std::ranges::find_if(rows, isThisProcess);
     found.isShownAsRow = row != rows.end();
-    found.owner = ownerOf(found.isShownAsRow ? *row : ProcessListener{.workingDirectory = found.filingFolder()},
-                          snapshot.projects);
+    const int filingPID = found.wasStartedByChat() ? found.origin->pid : pid;
+    found.owner =
+        ownerOf(found.isShownAsRow ? *row : ProcessListener{.pid = filingPID, .workingDirectory = found.filingFolder()},
+                snapshot);
     found.issues = mapped(snapshot.issues, &ScanIssue::message);
     if (found.ownFolder.isEmpty()) {
         found.issues.prepend(u"The working folder of process %1 could not be read, so where it works is unknown."_s.arg(

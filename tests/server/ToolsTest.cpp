@@ -4,8 +4,12 @@
 #include "disk/insight/ReportFile.h"
 #include "kit/Child.h"
 #include "kit/MadeUp.h"
+#include "kit/Sandbox.h"
 #include "kit/server/MadeUpMachine.h"
+#include "platform/FileStatus.h"
 #include "server/ToolCatalogue.h"
+
+#include <QDir>
 
 #include <unistd.h>
 
@@ -147,6 +151,28 @@ TEST_F(Tools, ExplainFilesAProcessAsTheScanFilesIt)
 
     EXPECT_THAT(explain(900), Has(R"({"filedUnder":{"project":"shop","worktree":null,"branch":null}})"));
     EXPECT_THAT(explain(900).value(u"why").toString(), Says("That folder belongs to shop, in none of its worktrees."));
+}
+
+TEST_F(Tools, ExplainFilesAProcessByItsWorkingFolderAsItReachesIt)
+{
+    // A sandboxed process sees the worktree at a path that names nothing here.
+    const QString root = Sandbox::home() + u"/w"_s;
+    const QString feature = root + u"/feat"_s;
+    ASSERT_TRUE(QDir().mkpath(feature));
+    const auto identity = [](const QString &folder) {
+        const auto status = fileIdentity(folder);
+        return FolderUsers::Folder{status->device, status->inode};
+    };
+    machine.snapshot.projects = {
+        {.name = u"shop"_s, .rootPath = root, .worktrees = {{.path = root}, {.path = feature, .branch = u"feat"_s}}}};
+    machine.addProcess(902, 1, u"/bin/node"_s, u"/sandbox/feat"_s);
+    machine.snapshot.folderUsers = FolderUsers{.isKnown = true,
+                                               .users = {{.pid = 902,
+                                                          .name = u"node"_s,
+                                                          .folder = u"/sandbox/feat"_s,
+                                                          .within = {identity(feature), identity(root)}}}};
+
+    EXPECT_THAT(explain(902), Has(R"({"filedUnder":{"project":"shop","branch":"feat"}})"));
 }
 
 TEST_F(Tools, ExplainTakesNoRowOfAnEndedProcessForTheOneThatGotItsPid)
