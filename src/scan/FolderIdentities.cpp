@@ -34,7 +34,7 @@ std::optional<FolderIdentities::Found> FolderIdentities::holding(const QString &
 {
     read();
     for (qsizetype depth = 0; depth < within.size(); ++depth) {
-        const auto found = m_byIdentity.constFind({within[depth].device, within[depth].inode});
+        const auto found = m_byIdentity.constFind(within[depth]);
         if (found == m_byIdentity.cend())
             continue;
         const bool isEveryFolderSeen = within.size() == path.count(u'/');

@@ -34,16 +34,7 @@ public:
     std::optional<Found> holding(const QString &path, const QList<FolderUsers::Folder> &within);
 
 private:
-    struct Identity {
-        quint64 device = 0;
-        quint64 inode = 0;
-
-        bool operator==(const Identity &) const = default;
-        friend size_t qHash(const Identity &identity, size_t seed = 0)
-        {
-            return qHashMulti(seed, identity.device, identity.inode);
-        }
-    };
+    using Identity = FolderUsers::Folder;
 
     void read();
     std::optional<Identity> identityOf(const QString &folder);

@@ -10,16 +10,9 @@ namespace {
 
 constexpr quint64 toolingWorthMentioning = 1'000'000'000;
 
-/// A size that was not measured is not nothing, so the sentence says what it leaves out.
 QString sizeOf(const QList<WorktreeStorage> &worktrees)
 {
-    const qsizetype unmeasured = unmeasuredCount(worktrees);
-    if (unmeasured == 0)
-        return formattedFileSize(totalBytes(worktrees));
-    if (unmeasured == worktrees.size())
-        return u"size not measured"_s;
-    return formattedFileSize(totalBytes(worktrees)) + u", not counting "_s
-        + counted(unmeasured, u"whose size was"_s, u"whose sizes were"_s) + u" not measured"_s;
+    return sizeSaid(worktrees, formattedFileSize);
 }
 
 QString safeHeadline(const QList<WorktreeStorage> &worktrees)
@@ -94,6 +87,17 @@ QStringList DiskInsightReport::worktreeHeadlines(const QList<WorktreeStorage> &w
     QStringList lines{safeHeadline(worktrees), changedHeadline(worktrees), closedHeadline(worktrees)};
     lines.removeAll(QString());
     return lines;
+}
+
+QString sizeSaid(const QList<WorktreeStorage> &worktrees, QString (*formatted)(quint64 bytes))
+{
+    const qsizetype unmeasured = unmeasuredCount(worktrees);
+    if (unmeasured == 0)
+        return formatted(totalBytes(worktrees));
+    if (unmeasured == worktrees.size())
+        return u"size not measured"_s;
+    return formatted(totalBytes(worktrees)) + u", not counting "_s
+        + counted(unmeasured, u"whose size was"_s, u"whose sizes were"_s) + u" not measured"_s;
 }
 
 qsizetype unmeasuredCount(const QList<WorktreeStorage> &worktrees)

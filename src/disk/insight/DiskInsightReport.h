@@ -36,3 +36,6 @@ struct DiskInsightReport {
 /// How many of these worktrees were not measured, leaving out one inside a worktree that was, which counts it. Their
 /// `totalBytes` is then only a part.
 qsizetype unmeasuredCount(const QList<WorktreeStorage> &worktrees);
+/// What removing them would free, in the words of `formatted`, and how many of them that leaves out: a size that was
+/// not measured is not nothing. "3.1 MB, not counting 1 whose size was not measured", or "size not measured".
+QString sizeSaid(const QList<WorktreeStorage> &worktrees, QString (*formatted)(quint64 bytes));

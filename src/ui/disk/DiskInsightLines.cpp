@@ -23,17 +23,6 @@ QString safeDetail(const QList<WorktreeStorage> &safe)
                      : u"merged, no modified or untracked files"_s;
 }
 
-/// What removing them would free, as far as it was measured: a size that was not measured is not nothing.
-QString sizeOf(const QList<WorktreeStorage> &worktrees)
-{
-    const qsizetype unmeasured = unmeasuredCount(worktrees);
-    if (unmeasured == 0)
-        return formattedMemory(totalBytes(worktrees));
-    if (unmeasured == worktrees.size())
-        return u"size not measured"_s;
-    return formattedMemory(totalBytes(worktrees)) + u" and %1 not measured"_s.arg(unmeasured);
-}
-
 std::optional<DiskInsightLine> worktreesLine(const DiskInsightReport &report)
 {
     const QList<WorktreeStorage> safe = report.safeToRemove();
@@ -47,7 +36,7 @@ std::optional<DiskInsightLine> worktreesLine(const DiskInsightReport &report)
                          .title = u"No merged %1 is fully clean"_s.arg(Wording::worktree()),
                          .leadsToWorktrees = true};
     if (!busy.isEmpty())
-        line.detail = u"%1 more merged but not safe to remove, "_s.arg(busy.size()) + sizeOf(busy);
+        line.detail = u"%1 more merged but not safe to remove, "_s.arg(busy.size()) + sizeSaid(busy, formattedMemory);
     if (!safe.isEmpty()) {
         line.title = u"%1 merged, clean "_s.arg(safe.size())
             + (safe.size() == 1 ? Wording::worktree() : Wording::pick(u"worktrees"_s, u"project copies"_s));
@@ -55,7 +44,7 @@ std::optional<DiskInsightLine> worktreesLine(const DiskInsightReport &report)
         if (unmeasuredCount(safe) == 0)
             line.bytes = totalBytes(safe);
         else
-            line.detail = dotted({line.detail, sizeOf(safe)});
+            line.detail = dotted({line.detail, sizeSaid(safe, formattedMemory)});
     }
     return line;
 }

@@ -55,9 +55,10 @@ TEST(DiskInsightLines, CountsOnlyWorktreesKnownToBeCleanAsSafe)
     EXPECT_THAT(textsOf({.worktrees = {unmeasured, unmeasuredLocked}}),
                 ElementsAre(u"1 merged, clean worktree | merged, no modified or untracked files · 1 more merged but "
                             u"not safe to remove, size not measured · size not measured"_s));
-    EXPECT_THAT(textsOf({.worktrees = {merged, unmeasured}}),
-                ElementsAre(u"2 merged, clean worktrees | merged, no modified or untracked files · 1.0 GB and 1 not "
-                            u"measured"_s));
+    EXPECT_THAT(
+        textsOf({.worktrees = {merged, unmeasured}}),
+        ElementsAre(u"2 merged, clean worktrees | merged, no modified or untracked files · 1.0 GB, not counting 1 "
+                    u"whose size was not measured"_s));
 }
 
 TEST(DiskInsightLines, ListsTheOtherFindingsInOrder)
