@@ -38,6 +38,14 @@ protected:
 
     MadeUpMachine machine;
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    /// A worktree of 3 MB that the disk answer calls safe to remove.
+    const WorktreeStorage safe{.projectName = u"shop"_s,
+                               .bytes = 3 * megabyte,
+                               .mergedInto = u"origin/main"_s,
+                               .modifiedCount = 0,
+                               .untrackedCount = 0,
+                               .unpushedCount = 0,
+                               .passedTrashChecks = true};
 };
 
 } // namespace
@@ -227,13 +235,6 @@ TEST_F(Tools, LoadAndLeftoversWriteWhatIsUnknownAsNull)
 
 TEST_F(Tools, DiskGroupsWorktreesAndSaysHowToReclaim)
 {
-    const WorktreeStorage safe{.projectName = u"shop"_s,
-                               .bytes = 3 * megabyte,
-                               .mergedInto = u"origin/main"_s,
-                               .modifiedCount = 0,
-                               .untrackedCount = 0,
-                               .unpushedCount = 0,
-                               .passedTrashChecks = true};
     auto &worktrees = machine.report.worktrees = {safe, safe, safe};
     worktrees[1].inUseBy = {{12, u"node"_s}, {3, u"esbuild"_s}, {10, u"node"_s}};
     worktrees[2].useIsKnown = false;
@@ -263,13 +264,6 @@ TEST_F(Tools, DiskGroupsWorktreesAndSaysHowToReclaim)
 
 TEST_F(Tools, DiskSpeaksOfTheProjectAskedAboutAndCallsNoUnmeasuredSizeNothing)
 {
-    const WorktreeStorage safe{.projectName = u"shop"_s,
-                               .bytes = 3 * megabyte,
-                               .mergedInto = u"origin/main"_s,
-                               .modifiedCount = 0,
-                               .untrackedCount = 0,
-                               .unpushedCount = 0,
-                               .passedTrashChecks = true};
     WorktreeStorage unmeasured = safe;
     unmeasured.projectName = u"docs"_s;
     unmeasured.bytes.reset();
