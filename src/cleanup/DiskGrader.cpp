@@ -1,6 +1,8 @@
 #include "cleanup/DiskGrader.h"
 
+#include "base/Lists.h"
 #include "disk/AgentKey.h"
+#include "disk/DiskScanRoot.h"
 #include "model/CacheNames.h"
 #include "model/Formatters.h"
 
@@ -34,9 +36,14 @@ DiskGrader::DiskGrader(const SnapshotScanResult &snapshot, QList<WorkspaceRow> r
         return;
     for (const QString &application : use->applications)
         m_runningToolOwners << application.toLower();
-    for (const WorkspaceRow &row : std::as_const(m_rows)) {
-        if (const auto user = use->users.of(row.path()))
-            m_folderUsers.insert(row.path(), user->name);
+    // Items are graded by the root of the disk scan that found them: a row's folder, or the root of a project without
+    // a worktree, which has no row.
+    QStringList roots =
+        mapped(m_rows, &WorkspaceRow::path) + mapped(diskScanRoots(snapshot.projects), &DiskScanRoot::path);
+    roots.removeDuplicates();
+    for (const QString &root : std::as_const(roots)) {
+        if (const auto user = use->users.of(root))
+            m_folderUsers.insert(root, user->name);
     }
 }
 

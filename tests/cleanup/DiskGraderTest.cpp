@@ -89,6 +89,12 @@ TEST_F(Grader, AnythingAtWorkInTheRootMakesItsItemsInUse)
     project().containers = {MadeUp::container(u"web"_s, u"db"_s, project().rootPath)};
     project().containers[0].state = u"paused"_s;
     expectAll(u"Something is running in this worktree. Stop it first."_s);
+
+    // A project without a worktree, a bare repository, is a root of the disk scan too.
+    project().containers.clear();
+    project().worktrees.clear();
+    EXPECT_EQ(grader().verdict(agentOutput(90 * day)),
+              DiskVerdict::inUse(u"cargo is running from this project right now. Quit it first."_s));
 }
 
 TEST_F(Grader, ToolStorageIsInUseWhileAnOwnerRuns)
