@@ -185,15 +185,18 @@ MassActionStatus trashFolderAndDropRecord(const Host &host, const Checked &check
     // there, and longer for a larger folder.
     const ShellOutcome dropped = checked.record.drop(host.programs);
     if (!dropped)
-        return MassActionStatus::failure(u"folder moved to the Trash, but git did not run to prune its record"_s);
+        return MassActionStatus::failure(u"folder moved to the Trash, but git did not run to prune its record"_s,
+                                         MassActionStatus::Done::part);
     if (dropped->exitCode == 0)
         return MassActionStatus::success(done);
     // Git keeps a record that was locked at the last moment, and then the folder belongs back with it.
     if (const auto blocker = checked.record.dropBlocker(host.programs))
         return putBack(host, checked, *moved, *blocker);
     const QString complaint = QString::fromUtf8(dropped->standardError).trimmed();
+    // The folder is in the Trash all the same, and the report must not call it left alone.
     return MassActionStatus::failure(u"folder moved to the Trash, but git worktree prune failed: "_s
-                                     + (complaint.isEmpty() ? u"status %1"_s.arg(dropped->exitCode) : complaint));
+                                         + (complaint.isEmpty() ? u"status %1"_s.arg(dropped->exitCode) : complaint),
+                                     MassActionStatus::Done::part);
 }
 
 /// Where the folder that the record describes lies in the Trash, when a move left it there.

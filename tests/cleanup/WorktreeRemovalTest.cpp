@@ -562,8 +562,9 @@ TEST_F(WorktreeRemoval, SaysWhichHalfFailed)
     ASSERT_TRUE(QFile::remove(obstacle));
     expectKept(tree);
 
-    EXPECT_THAT(run(trashing(tree), fresh),
-                FailsWith("folder moved to the Trash, but git worktree prune failed: no luck"));
+    const MassActionStatus halfDone = run(trashing(tree), fresh);
+    EXPECT_THAT(halfDone, FailsWith("folder moved to the Trash, but git worktree prune failed: no luck"));
+    EXPECT_EQ(halfDone.done, MassActionStatus::Done::part);
     EXPECT_THAT(trashedPaths(), ElementsAre(tree.path));
 }
 
