@@ -16,6 +16,8 @@ using Kind = Updater::Outcome::Kind;
 constexpr auto automaticCheckInterval = 24h;
 constexpr auto longestCheck = 45s;
 constexpr auto automaticCheckKey = "checksForUpdatesAutomatically";
+/// The version that ended before its window showed here, and that is offered no more.
+constexpr auto failedVersionKey = "versionThatCouldNotStart";
 
 bool canReplace(const QString &executable)
 {
@@ -75,6 +77,7 @@ void Updater::mainWindowHasShown()
 
 void Updater::trialHasFailed(const QString &version)
 {
+    userDefaults(m_places).setValue(failedVersionKey, version);
     setOutcome(Kind::failed,
                u"Velk Zeduv %1 could not start: it ended before its window showed, so the version before "
                u"it, %2, runs again."_s.arg(version, currentVersion()));
@@ -104,8 +107,16 @@ void Updater::respond(UpdateChoice choice)
     install();
 }
 
+bool Updater::couldNotStart(const Release &release) const
+{
+    return release.version == userDefaults(m_places).value(failedVersionKey).toString();
+}
+
 void Updater::offer(const Release &release, std::function<void()> install)
 {
+    // Installing it again would only end the same way.
+    if (couldNotStart(release))
+        return clearOffer();
     m_answer = std::move(install);
     m_prompt = UpdatePrompt{release.version, UpdatePrompt::summary(release.notes)};
     emit changed();
@@ -153,6 +164,12 @@ void Updater::follow(const FeedClient &client)
         setOutcome(Kind::upToDate, u"Velk Zeduv is up to date."_s);
     });
     connect(&client, &FeedClient::found, this, [this](const Release &release) {
+        if (couldNotStart(release)) {
+            m_pending.reset();
+            return setOutcome(Kind::failed,
+                              u"Velk Zeduv %1 could not start here before, so it is not offered again. Download the "
+                              u"latest from %2."_s.arg(release.version, downloadSiteAddress()));
+        }
         m_pending = release.version;
         setOutcome(Kind::found, u"Version %1 is ready to install."_s.arg(release.version));
     });

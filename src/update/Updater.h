@@ -47,7 +47,8 @@ public:
     void startAtLaunch();
     /// The copy that an update replaced, kept until now, is no longer needed.
     void mainWindowHasShown();
-    /// This copy runs again because the update to `version` ended before its main window showed.
+    /// This copy runs again because the update to `version` ended before its main window showed. That version is not
+    /// offered again.
     void trialHasFailed(const QString &version);
     void checkNow();
     void respond(UpdateChoice choice);
@@ -60,6 +61,8 @@ signals:
 private:
     friend class CardUpdateDriver;
     void offer(const Release &release, std::function<void()> install);
+    /// Whether the release is the version that ended before its window showed here.
+    bool couldNotStart(const Release &release) const;
     void progressed(UpdatePrompt::Phase phase, std::optional<double> fraction = std::nullopt, bool isWaiting = false);
     void clearOffer();
 

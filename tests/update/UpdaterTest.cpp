@@ -158,6 +158,25 @@ TEST_F(SelfUpdate, PutsThePreviousCopyBackAtTheNextStartWhenTheNewOneEndedBefore
                 ElementsAre(u"tessarune"_s));
 }
 
+TEST_F(SelfUpdate, OffersNoMoreTheVersionThatEndedBeforeItsWindowShowed)
+{
+    launch().trialHasFailed(u"1.10"_s);
+    check();
+    EXPECT_FALSE(updater->prompt());
+    EXPECT_EQ(updater->outcome().kind, Kind::failed);
+    EXPECT_THAT(updater->outcome().message.value_or(QString()).toStdString(),
+                testing::StartsWith("Velk Zeduv 1.10 could not start here before, so it is not offered again."));
+
+    // Nor at the next start, while a newer one is offered.
+    launch().startAtLaunch();
+    check();
+    EXPECT_FALSE(updater->prompt());
+    site.publish(newCopy, u"1.11"_s, u"<p>Mended</p>"_s);
+    check();
+    ASSERT_TRUE(waitUntil([&] { return updater->prompt().has_value(); }));
+    EXPECT_EQ(updater->prompt()->version, u"1.11"_s);
+}
+
 TEST_F(SelfUpdate, PutsThePreviousCopyBackWhenTheNewOneDoesNotStart)
 {
     launch();
