@@ -182,19 +182,6 @@ std::optional<ProcessStart> parseProcessStart(const QByteArray &output)
     return columns.isValid() ? std::optional(start) : std::nullopt;
 }
 
-QHash<int, QString> parseFirstPaths(const QByteArray &output)
-{
-    QHash<int, QString> paths;
-    int pid = 0;
-    for (const QByteArray &line : output.split('\n')) {
-        if (line.startsWith('p'))
-            pid = line.sliced(1).toInt();
-        else if (line.startsWith("n/") && pid > 0 && !paths.contains(pid))
-            paths.insert(pid, QFile::decodeName(unescaped(line.sliced(1))));
-    }
-    return paths;
-}
-
 QHash<int, QStringList> parseOpenPaths(const QByteArray &output)
 {
     QHash<int, QStringList> paths;
@@ -206,6 +193,15 @@ QHash<int, QStringList> parseOpenPaths(const QByteArray &output)
             paths[pid] << QFile::decodeName(unescaped(line.sliced(1)));
     }
     return paths;
+}
+
+QHash<int, QString> parseFirstPaths(const QByteArray &output)
+{
+    QHash<int, QString> first;
+    const QHash<int, QStringList> all = parseOpenPaths(output);
+    for (const auto &[pid, paths] : all.asKeyValueRange())
+        first.insert(pid, paths.first());
+    return first;
 }
 
 std::optional<QList<ListeningPort>> parseListeningPorts(const QByteArray &output)
