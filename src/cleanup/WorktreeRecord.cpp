@@ -205,15 +205,11 @@ std::optional<QString> WorktreeRecord::dropBlocker(const Programs &programs) con
     return std::nullopt;
 }
 
-std::optional<WorktreeRecord::Mark> WorktreeRecord::mark(const Programs &programs) const
+std::optional<WorktreeRecord::Files> WorktreeRecord::files() const
 {
     const auto head = readFile(m_folder + u"/HEAD"_s);
-    const auto commit =
-        runInGitFolder(programs, m_folder, {u"rev-parse"_s, u"--verify"_s, u"--quiet"_s, u"HEAD"_s}, checkTimeout);
-    // A branch without a commit resolves to nothing, which Git tells with status 1 and no output.
-    if (!head || !commit || commit->exitCode > 1 || (commit->exitCode == 1 && !commit->standardOutput.isEmpty()))
+    if (!head)
         return std::nullopt;
-
     QCryptographicHash refs(QCryptographicHash::Sha256);
     bool isRead = addFiles(refs, m_folder + u"/refs"_s) && addFiles(refs, m_folder + u"/logs"_s);
     // The branch's own reflog lies with the refs that all worktrees share.
@@ -226,7 +222,18 @@ std::optional<WorktreeRecord::Mark> WorktreeRecord::mark(const Programs &program
     }
     if (!isRead)
         return std::nullopt;
-    return Mark{*head + '\0' + commit->standardOutput, refs.result()};
+    return Files{*head, refs.result()};
+}
+
+std::optional<WorktreeRecord::Mark> WorktreeRecord::mark(const Programs &programs) const
+{
+    const auto read = files();
+    const auto commit =
+        runInGitFolder(programs, m_folder, {u"rev-parse"_s, u"--verify"_s, u"--quiet"_s, u"HEAD"_s}, checkTimeout);
+    // A branch without a commit resolves to nothing, which Git tells with status 1 and no output.
+    if (!read || !commit || commit->exitCode > 1 || (commit->exitCode == 1 && !commit->standardOutput.isEmpty()))
+        return std::nullopt;
+    return Mark{*read, commit->standardOutput};
 }
 
 ShellOutcome WorktreeRecord::drop(const Programs &programs) const

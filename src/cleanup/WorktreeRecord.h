@@ -21,13 +21,26 @@ public:
     /// Why the record must stay: it is locked, or commits would be lost with it.
     std::optional<QString> dropBlocker(const Programs &programs) const;
 
-    /// What a commit, a checkout, a moved ref or a new reflog entry changes in the record, to tell whether it is still
-    /// as it was when it was checked.
-    struct Mark {
-        /// What its HEAD names, and the commit that resolves to.
+    /// What a commit, a checkout, a moved ref or a new reflog entry changes in the record's own files. They are read
+    /// without Git, so that they can be compared once more right before the record is dropped.
+    struct Files {
+        /// Its HEAD file.
         QByteArray head;
-        /// A digest of its own refs and reflogs, of its branch's reflog, and of the refs and reflogs of its submodules.
+        /// A digest of its own refs and reflogs (its HEAD's among them), of its branch's reflog, and of the refs and
+        /// reflogs of its submodules.
         QByteArray refs;
+
+        bool operator==(const Files &) const = default;
+    };
+    /// Nothing when part of them could not be read.
+    std::optional<Files> files() const;
+
+    /// The files, and the commit that HEAD resolves to, to tell whether the record is still as it was when it was
+    /// checked.
+    struct Mark {
+        Files files;
+        /// Empty for a branch without a commit.
+        QByteArray commit;
 
         bool operator==(const Mark &) const = default;
     };

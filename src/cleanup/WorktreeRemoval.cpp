@@ -101,6 +101,19 @@ std::optional<QString> uncommittedBlocker(const Result<GitStatus> &status, const
     return std::nullopt;
 }
 
+/// What changed in the record's own files since they were checked, or nothing.
+std::optional<QString> recordChange(const WorktreeRecord::Files &checked,
+                                    const std::optional<WorktreeRecord::Files> &now)
+{
+    if (!now)
+        return u"Git could not tell whether commits would be lost, so it was left alone."_s;
+    if (now->head != checked.head)
+        return u"Its HEAD moved during the clean, so it was left alone."_s;
+    if (now->refs != checked.refs)
+        return u"Its refs or their reflogs changed during the clean, so it was left alone."_s;
+    return std::nullopt;
+}
+
 /// What the sentence of success says, looked at again once the folder lies in the Trash.
 struct Promise {
     /// The uncommitted files that go with the folder.
@@ -112,8 +125,9 @@ struct Promise {
 };
 
 /// The moved folder is still the one that was checked, with nothing new for Git, Git's record of it as it was checked,
-/// nothing running there and nothing mounted inside. The walk of the folder comes last, nearest the record's drop:
-/// what appears inside after it goes to the Trash with the folder, and a volume mounted there would be emptied with it.
+/// nothing running there and nothing mounted inside. The walk of the folder comes after the process check, nearest the
+/// record's drop: what appears inside after it goes to the Trash with the folder, and a volume mounted there would be
+/// emptied with it. Only the record's own files are read after the walk.
 std::optional<QString> secondLook(const Host &host, const Checked &checked, const QString &moved,
                                   const Promise &promise)
 {
@@ -131,10 +145,10 @@ std::optional<QString> secondLook(const Host &host, const Checked &checked, cons
     const auto mark = checked.record.mark(host.programs);
     if (!mark)
         return u"Git could not tell whether commits would be lost, so it was left alone."_s;
-    if (mark->head != checked.mark.head)
+    if (mark->commit != checked.mark.commit)
         return u"Its HEAD moved during the clean, so it was left alone."_s;
-    if (mark->refs != checked.mark.refs)
-        return u"Its refs or their reflogs changed during the clean, so it was left alone."_s;
+    if (auto change = recordChange(checked.mark.files, mark->files))
+        return change;
     // Once more, through the record, which leads to the folder wherever it is. HEAD is read last of all that Git is
     // asked.
     if (promise.isPushed && unpushedCount(host, checked.record.gitFolder()) != u"0"_s)
@@ -145,7 +159,10 @@ std::optional<QString> secondLook(const Host &host, const Checked &checked, cons
         return blocker;
     if (auto blocker = movedContentsBlocker(moved))
         return blocker->replace(moved, checked.path);
-    return std::nullopt;
+    // Git was last asked before the process check and the walk, which take the longest. A commit on a detached HEAD
+    // since then changes HEAD and its reflog, and a new ref or reflog entry changes the refs: read straight from the
+    // files, the record shows either until Git starts to drop it.
+    return recordChange(checked.mark.files, checked.record.files());
 }
 
 MassActionStatus putBack(const Host &host, const Checked &checked, const TrashedItem &moved, const QString &reason)
@@ -179,10 +196,9 @@ MassActionStatus trashFolderAndDropRecord(const Host &host, const Checked &check
     if (const auto change = secondLook(host, checked, moved->path, promise))
         return putBack(host, checked, *moved, *change);
 
-    // What appears in the folder after the walk, the last look, goes unseen until the record is gone: the time to start
-    // Git and for it to delete the record, measured at 2 to 17 ms, 3.5 ms typically, on a worktree of 3,000 files.
-    // What changes in the record after HEAD's read goes unseen for the process check and the walk besides: 13 to 28 ms
-    // there, and longer for a larger folder.
+    // What changes in the record after its files were read, and what appears in the folder after the walk, goes unseen
+    // until the record is gone: the time to start Git and for it to delete the record. A process that starts to work
+    // in the folder after the process check goes unseen for the walk besides, which grows with the folder.
     const ShellOutcome dropped = checked.record.drop(host.programs);
     if (!dropped)
         return MassActionStatus::failure(u"folder moved to the Trash, but git did not run to prune its record"_s,

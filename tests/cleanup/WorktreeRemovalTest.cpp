@@ -390,6 +390,45 @@ TEST_F(WorktreeRemoval, PutsBackAFolderInWhichAVolumeWasMountedAfterGitWasLastAs
     EXPECT_THAT(trashedPaths(), IsEmpty());
 }
 
+TEST_F(WorktreeRemoval, PutsBackAFolderWhoseDetachedHeadGainedACommitAfterGitWasLastAsked)
+{
+    const auto removed = shop.mergedWorktree(u"removed"_s);
+    const auto trashed = shop.mergedWorktree(u"trashed"_s);
+    const auto reviewed = scan();
+    // Git answers the second look's last question, and then somebody commits in the folder, which lies in the Trash.
+    QDir().mkpath(host.places.data);
+    QByteArray lastMoment;
+    for (const Checkout &tree : {removed, trashed}) {
+        const QByteArray record = lastPathComponent(tree.git({u"rev-parse"_s, u"--absolute-git-dir"_s})).toUtf8();
+        const QByteArray moved =
+            (QDir(host.places.data).canonicalPath() + u"/Trash/files/"_s + lastPathComponent(tree.path)).toUtf8();
+        lastMoment += "*'/worktrees/" + record
+            + " --no-optional-locks '*' rev-parse HEAD')\n"
+              "  git() { /usr/bin/git -C '"
+            + moved
+            + "' -c user.name=Ada -c user.email=ada@example.com \"$@\" "
+              ">/dev/null 2>&1; }\n"
+              "  git checkout --detach && git commit --allow-empty --message 'Made at the last moment';;\n";
+    }
+    host.programs.candidates[Tool::git] = {
+        script(u"git"_s, "/usr/bin/git \"$@\"\nstatus=$?\ncase \"$*\" in\n" + lastMoment + "esac\nexit $status")};
+
+    for (const auto &[tree, step] :
+         {std::pair{removed, MassActionKind(removal(removed))}, {trashed, trashing(trashed)}}) {
+        SCOPED_TRACE(tree.path.toStdString());
+        const QString head = tree.head();
+
+        const MassActionStatus status = run(step, reviewed);
+
+        EXPECT_THAT(status, FailsWith("Its HEAD moved during the clean, so it was left alone."));
+        EXPECT_THAT(status, FailsWith("It was put back from the Trash, and Git's record of it was kept."));
+        EXPECT_THAT(records(), Says(tree.path));
+        EXPECT_EQ(tree.git({u"log"_s, u"-1"_s, u"--format=%s"_s}), u"Made at the last moment"_s);
+        EXPECT_EQ(tree.git({u"rev-parse"_s, u"HEAD~1"_s}), head);
+    }
+    EXPECT_THAT(trashedPaths(), IsEmpty());
+}
+
 TEST_F(WorktreeRemoval, SaysWhereAPutBackLeftTheFolderAndItsRecord)
 {
     const auto trash = LastMomentTrash::in(host);
