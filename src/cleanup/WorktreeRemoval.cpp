@@ -185,6 +185,16 @@ MassActionStatus putBack(const Host &host, const Checked &checked, const Trashed
                         : u" It was put back from the Trash, but Git no longer has a record of it."_s));
 }
 
+/// Why Git did not drop the record, to follow "but".
+QString dropFailure(const ShellOutcome &dropped)
+{
+    if (!dropped)
+        return u"git did not run to drop its record: "_s + dropped.error().message;
+    const QString complaint = QString::fromUtf8(dropped->standardError).trimmed();
+    return u"git worktree remove refused to drop its record: "_s
+        + (complaint.isEmpty() ? u"status %1"_s.arg(dropped->exitCode) : complaint);
+}
+
 /// Moves the folder, looks at it again, and drops the record only when nothing changed. `done` is the sentence for
 /// when every step succeeds.
 MassActionStatus trashFolderAndDropRecord(const Host &host, const Checked &checked, const Promise &promise,
@@ -200,18 +210,20 @@ MassActionStatus trashFolderAndDropRecord(const Host &host, const Checked &check
     // until the record is gone: the time to start Git and for it to delete the record. A process that starts to work
     // in the folder after the process check goes unseen for the walk besides, which grows with the folder.
     const ShellOutcome dropped = checked.record.drop(host.programs);
-    if (!dropped)
-        return MassActionStatus::failure(u"folder moved to the Trash, but git did not run to prune its record"_s,
-                                         MassActionStatus::Done::part);
-    if (dropped->exitCode == 0)
+    if (dropped && dropped->exitCode == 0)
         return MassActionStatus::success(done);
+    // Git would delete what is at the path now, so the record is not dropped, and the folder cannot go back there.
+    if (const auto taken = fileIdentity(checked.path); !dropped && taken)
+        return MassActionStatus::failure(
+            u"folder moved to the Trash, where it is at %1, but %2 took its place at %3 meanwhile, so Git's record of "
+            "it was kept. Move that aside and put this one back from the Trash to use it again."_s.arg(
+                moved->path, taken->isFolder() ? u"another folder"_s : u"something else"_s, checked.path),
+            MassActionStatus::Done::part);
     // Git keeps a record that was locked at the last moment, and then the folder belongs back with it.
-    if (const auto blocker = checked.record.dropBlocker(host.programs))
+    if (const auto blocker = dropped ? checked.record.dropBlocker(host.programs) : std::nullopt)
         return putBack(host, checked, *moved, *blocker);
-    const QString complaint = QString::fromUtf8(dropped->standardError).trimmed();
     // The folder is in the Trash all the same, and the report must not call it left alone.
-    return MassActionStatus::failure(u"folder moved to the Trash, but git worktree prune failed: "_s
-                                         + (complaint.isEmpty() ? u"status %1"_s.arg(dropped->exitCode) : complaint),
+    return MassActionStatus::failure(u"folder moved to the Trash, but "_s + dropFailure(dropped),
                                      MassActionStatus::Done::part);
 }
 
@@ -322,7 +334,7 @@ MassActionStatus pruneRecord(const Host &host, const MassAction::PruneRecord &st
             u"Its folder is in _archived, so the record was kept. Move it back to use it again."_s);
     if (const auto blocker = record->dropBlocker(host.programs))
         return MassActionStatus::failure(*blocker);
-    if (!Shell::outputOf(record->drop(host.programs)))
-        return MassActionStatus::failure(u"git worktree prune failed"_s);
+    if (const ShellOutcome dropped = record->drop(host.programs); !dropped || dropped->exitCode != 0)
+        return MassActionStatus::failure(u"The record was kept: "_s + dropFailure(dropped) + u'.');
     return MassActionStatus::success(u"broken record fixed. No files were touched."_s);
 }

@@ -584,6 +584,8 @@ TEST_F(WorktreeRemoval, KeepsARecordWhoseFolderCameBackOrThatWasLockedSince)
 TEST_F(WorktreeRemoval, SaysWhichHalfFailed)
 {
     const auto tree = shop.mergedWorktree(u"checkout"_s);
+    const auto broken = shop.worktree(u"broken"_s);
+    erase(broken);
     const auto fresh = scan();
     const auto failOn = [&](const QByteArray &words) {
         host.programs.candidates[Tool::git] = {script(u"git"_s,
@@ -600,11 +602,37 @@ TEST_F(WorktreeRemoval, SaysWhichHalfFailed)
     EXPECT_THAT(run(trashing(tree), fresh), FailsWith("Could not move the folder to the Trash: "));
     ASSERT_TRUE(QFile::remove(obstacle));
     expectKept(tree);
+    EXPECT_EQ(run(pruning(broken), fresh),
+              MassActionStatus::failure(u"The record was kept: git worktree remove refused to drop its record: no "
+                                        "luck."_s));
 
     const MassActionStatus halfDone = run(trashing(tree), fresh);
-    EXPECT_THAT(halfDone, FailsWith("folder moved to the Trash, but git worktree prune failed: no luck"));
-    EXPECT_EQ(halfDone.done, MassActionStatus::Done::part);
+    EXPECT_EQ(halfDone,
+              MassActionStatus::failure(u"folder moved to the Trash, but git worktree remove refused to drop "
+                                        "its record: no luck"_s,
+                                        MassActionStatus::Done::part));
     EXPECT_THAT(trashedPaths(), ElementsAre(tree.path));
+}
+
+TEST_F(WorktreeRemoval, SaysWhereTheFolderLiesWhenAnotherTookItsPathDuringTheMove)
+{
+    const auto trash = LastMomentTrash::in(host);
+    const auto tree = shop.mergedWorktree(u"checkout"_s);
+    const auto reviewed = scan();
+    trash->afterMove = [&] { writeFile(tree.path + u"/draft.txt"_s, "somebody else's"); };
+
+    const MassActionStatus status = run(removal(tree), reviewed);
+
+    const QString inTrash = QDir(host.places.data).canonicalPath() + u"/Trash/files/"_s + lastPathComponent(tree.path);
+    EXPECT_EQ(status,
+              MassActionStatus::failure(
+                  u"folder moved to the Trash, where it is at %1, but another folder took "
+                  "its place at %2 meanwhile, so Git's record of it was kept. Move that "
+                  "aside and put this one back from the Trash to use it again."_s.arg(inTrash, tree.path),
+                  MassActionStatus::Done::part));
+    EXPECT_EQ(readFile(tree.path + u"/draft.txt"_s), "somebody else's");
+    EXPECT_THAT(records(), Says(tree.path));
+    EXPECT_TRUE(entryExists(inTrash + u"/.git"_s));
 }
 
 } // namespace
