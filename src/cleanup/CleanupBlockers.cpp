@@ -30,8 +30,8 @@ std::optional<QString> containerBlocker(const RuntimeScopeSnapshot &runtime, con
         return mountReachesAnotherCheckout(mount, path, snapshot);
     };
     // Taking a stack down needs docker compose, and a removal whose stop cannot succeed is not offered.
-    if (const auto byHand = stacksToStopByHand(runtime, snapshot.lacksCompose); !byHand.isEmpty())
-        return stackByHandAdvice(byHand.first()) + u" Nothing was removed."_s;
+    if (const auto byHand = stacksToStopByHand(runtime, snapshot.stopLimits()); !byHand.isEmpty())
+        return stackByHandAdvice(byHand.first(), snapshot.stopLimits()) + u" Nothing was removed."_s;
     for (const ContainerSnapshot &container : filtered(runtime.containers, &ContainerSnapshot::isActiveOrPaused)) {
         if (container.composeProject.isEmpty())
             return u"Stop the standalone container first, then retry removal."_s;

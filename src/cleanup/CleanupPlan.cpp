@@ -45,7 +45,7 @@ CleanupPlanItem finishedRuntimeItem(const WorkspaceRow &row)
                                    u"Merged and pushed, but %1 still runs."_s.arg(CleanupPlan::runtimeSummary(row)),
                                    MassAction::StopRuntime{row.project.id(), row.path()});
     // A stop frees nothing of what it leaves running.
-    const QList<ComposeStackSnapshot> stacksLeft = stacksToStopByHand(row.runtime, row.lacksCompose);
+    const QList<ComposeStackSnapshot> stacksLeft = stacksToStopByHand(row.runtime, row.stopLimits);
     item.memoryBytes = row.runtime.totalResidentMemoryBytes()
         - summed(containersToStopByHand(row.runtime), &ContainerSnapshot::residentMemoryBytes)
         - summed(stacksLeft, [](const ComposeStackSnapshot &stack) {
@@ -57,7 +57,7 @@ CleanupPlanItem finishedRuntimeItem(const WorkspaceRow &row)
 /// Finished work that still runs, as far as a stop can end it.
 QList<WorkspaceRow> stoppable(const QList<WorkspaceRow> &stale)
 {
-    return filtered(stale, [](const WorkspaceRow &row) { return hasSomethingToStop(row.runtime, row.lacksCompose); });
+    return filtered(stale, [](const WorkspaceRow &row) { return hasSomethingToStop(row.runtime, row.stopLimits); });
 }
 
 QList<CleanupHandStep> stopsByHand(const QList<WorkspaceRow> &stale)
@@ -65,13 +65,13 @@ QList<CleanupHandStep> stopsByHand(const QList<WorkspaceRow> &stale)
     QList<CleanupHandStep> steps;
     for (const WorkspaceRow &row : stale) {
         const QString place = row.project.name + u" › "_s + row.displayName();
-        for (const ComposeStackSnapshot &stack : stacksToStopByHand(row.runtime, row.lacksCompose)) {
+        for (const ComposeStackSnapshot &stack : stacksToStopByHand(row.runtime, row.stopLimits)) {
             const QList<ContainerSnapshot> running = filtered(stack.containers, &ContainerSnapshot::isActive);
             steps.append({
                 .id = u"by-hand:"_s + stack.id,
                 .title = stack.displayName(),
                 .place = place,
-                .reason = stackByHandAdvice(stack),
+                .reason = stackByHandAdvice(stack, row.stopLimits),
                 .command = stopByHandCommand(running),
                 .containerCount = running.size(),
             });
@@ -248,7 +248,7 @@ void CleanupPlan::renewFigures(const CleanupTriage &triage)
 QString CleanupPlan::runtimeSummary(const WorkspaceRow &row)
 {
     QStringList names;
-    for (const ComposeStackSnapshot &stack : stacksToTakeDown(row.runtime, row.lacksCompose))
+    for (const ComposeStackSnapshot &stack : stacksToTakeDown(row.runtime, row.stopLimits))
         names << u"the %1 stack"_s.arg(stack.displayName());
     for (const ProcessListener &process : row.runtime.runtimeProcesses()) {
         if (!process.isStopped() && !names.contains(process.command))

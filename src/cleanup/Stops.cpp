@@ -46,6 +46,28 @@ QList<ContainerSnapshot> runningContainers(const ComposeStackSnapshot &stack)
     return filtered(stack.containers, &ContainerSnapshot::isActive);
 }
 
+/// Why a stop here does not take the stack down, or nothing when it does. A stop that failed is not tried again, for
+/// it would fail for the same reason.
+std::optional<QString> whyLeftToUser(const ComposeStackSnapshot &stack, const StackStopLimits &limits)
+{
+    if (const auto failed = limits.failedLastTime.constFind(stack.id); failed != limits.failedLastTime.cend())
+        return u"could not be stopped last time (%1)"_s.arg(*failed);
+    if (limits.lacksCompose && needsCompose(stack))
+        return u"cannot be stopped here, because docker compose is not available"_s;
+    return std::nullopt;
+}
+
+/// "The stack web cannot be stopped here, …, so it must be stopped by hand: docker stop web-1", and after a stop
+/// "The stack web still runs. It cannot be stopped here, …".
+QString leftToUser(const QString &subject, bool several, const QString &why, const QString &command, ByHand moment)
+{
+    const QString pronoun = several ? u"they"_s : u"it"_s;
+    const QString cause = moment == ByHand::afterStop
+        ? u"%1 %2. %3 %4"_s.arg(subject, several ? u"still run"_s : u"still runs"_s, several ? u"They"_s : u"It"_s, why)
+        : subject + u' ' + why;
+    return u"%1, so %2 must be stopped by hand: %3"_s.arg(cause, pronoun, command);
+}
+
 /// Why Docker did not take the stack down, when it did not.
 Result<> takeDown(const Host &host, const ComposeStackSnapshot &stack)
 {
@@ -82,12 +104,16 @@ MassActionStatus stopStack(const Host &host, const MassAction::StopStack &step, 
     const auto stack = findStack(step, snapshot);
     if (!stack || !stack->isRunning())
         return MassActionStatus::failure(u"The stack no longer matches the reviewed running state"_s);
-    if (snapshot.lacksCompose && needsCompose(*stack))
-        return MassActionStatus::failure(stackByHandAdvice(*stack));
+    if (whyLeftToUser(*stack, snapshot.stopLimits()))
+        return MassActionStatus::failure(stackByHandAdvice(*stack, snapshot.stopLimits()));
     if (const auto blocker = stackBlocker(host, {*stack}, stack->containers, snapshot))
         return MassActionStatus::failure(*blocker);
-    if (const Result<> down = takeDown(host, *stack); !down)
-        return MassActionStatus::failure(u"Docker could not stop %1: %2"_s.arg(stack->projectName, down.error()));
+    if (const Result<> down = takeDown(host, *stack); !down) {
+        MassActionStatus failed =
+            MassActionStatus::failure(u"Docker could not stop %1: %2"_s.arg(stack->projectName, down.error()));
+        failed.unstoppedStacks.insert(stack->id, down.error());
+        return failed;
+    }
     return MassActionStatus::success(u"stopped %1. Volumes kept."_s.arg(stack->projectName));
 }
 
@@ -97,20 +123,25 @@ MassActionStatus stopRuntime(const Host &host, const MassAction::StopRuntime &st
     if (!found)
         return MassActionStatus::failure(u"Worktree no longer matches the reviewed state"_s);
     const RuntimeScopeSnapshot runtime = found->runtime();
-    const QString byHand = byHandAdvice(runtime, snapshot.lacksCompose);
-    if (!byHand.isEmpty() && !hasSomethingToStop(runtime, snapshot.lacksCompose))
-        return MassActionStatus::failure(byHand);
-    const auto stacks = stacksToTakeDown(runtime, snapshot.lacksCompose);
+    const StackStopLimits limits = snapshot.stopLimits();
+    if (!hasSomethingToStop(runtime, limits)) {
+        if (const QString byHand = byHandAdvice(runtime, limits); !byHand.isEmpty())
+            return MassActionStatus::failure(byHand);
+    }
+    const auto stacks = stacksToTakeDown(runtime, limits);
     if (const auto blocker = stackBlocker(host, stacks, runtime.containers, snapshot))
         return MassActionStatus::failure(*blocker);
 
     QStringList failures;
+    QHash<QString, QString> unstopped;
     qsizetype containerCount = 0;
     for (const ComposeStackSnapshot &stack : stacks) {
-        if (const Result<> down = takeDown(host, stack))
+        if (const Result<> down = takeDown(host, stack)) {
             containerCount += stack.containers.size();
-        else
+        } else {
             failures << u"could not stop %1, which still runs: %2"_s.arg(stack.projectName, down.error());
+            unstopped.insert(stack.id, down.error());
+        }
     }
     QList<int> quitPids;
     for (const ProcessIdentity &process : unpausedProcesses(runtime)) {
@@ -119,16 +150,19 @@ MassActionStatus stopRuntime(const Host &host, const MassAction::StopRuntime &st
         else
             quitPids << process.pid;
     }
+    // What the user must stop is said after the stop, as what still runs.
+    const QString leftRunning = byHandAdvice(runtime, limits, ByHand::afterStop);
     const QStringList quit = mapped(quitPids, [](int pid) { return QString::number(pid); });
-    if (failures.isEmpty())
-        return MassActionStatus::success(dotted({stopSummary(containerCount, quit), byHand}));
-    if (containerCount == 0 && quit.isEmpty())
-        return MassActionStatus::failure(dotted({dotted(failures), byHand}));
-    // What it ended stays ended, and the user must know which processes those were.
-    MassActionStatus partly = MassActionStatus::failure(
-        dotted({stopSummary(containerCount, quit, true), dotted(failures), byHand}), MassActionStatus::Done::part);
-    partly.quitPids = quitPids;
-    return partly;
+    if (failures.isEmpty() && leftRunning.isEmpty())
+        return MassActionStatus::success(stopSummary(containerCount, quit));
+    MassActionStatus outcome = containerCount == 0 && quit.isEmpty()
+        ? MassActionStatus::failure(dotted({dotted(failures), leftRunning}))
+        // What it ended stays ended, and the user must know which processes those were.
+        : MassActionStatus::failure(dotted({stopSummary(containerCount, quit, true), dotted(failures), leftRunning}),
+                                    MassActionStatus::Done::part);
+    outcome.quitPids = quitPids;
+    outcome.unstoppedStacks = unstopped;
+    return outcome;
 }
 
 QList<ProcessIdentity> unpausedProcesses(const RuntimeScopeSnapshot &runtime)
@@ -158,7 +192,7 @@ bool stopTargetIsLive(const MassActionKind &kind, const SnapshotScanResult &snap
     if (const auto *const step = std::get_if<MassAction::StopRuntime>(&kind)) {
         const auto found = FoundWorktree::in(snapshot, step->projectID, step->worktreePath);
         return found
-            && (hasSomethingToStop(found->runtime(), snapshot.lacksCompose)
+            && (hasSomethingToStop(found->runtime(), snapshot.stopLimits())
                 || found->runtime().pausedRuntimeCount() > 0);
     }
     if (const auto *const step = std::get_if<MassAction::StopStack>(&kind)) {
@@ -168,22 +202,21 @@ bool stopTargetIsLive(const MassActionKind &kind, const SnapshotScanResult &snap
     return false;
 }
 
-bool hasSomethingToStop(const RuntimeScopeSnapshot &runtime, bool lacksCompose)
+bool hasSomethingToStop(const RuntimeScopeSnapshot &runtime, const StackStopLimits &limits)
 {
-    return !runtime.runningProcesses().isEmpty() || !stacksToTakeDown(runtime, lacksCompose).isEmpty();
+    return !runtime.runningProcesses().isEmpty() || !stacksToTakeDown(runtime, limits).isEmpty();
 }
 
-QList<ComposeStackSnapshot> stacksToTakeDown(const RuntimeScopeSnapshot &runtime, bool lacksCompose)
+QList<ComposeStackSnapshot> stacksToTakeDown(const RuntimeScopeSnapshot &runtime, const StackStopLimits &limits)
 {
     return filtered(runtime.runningStacks(),
-                    [&](const ComposeStackSnapshot &stack) { return !lacksCompose || !needsCompose(stack); });
+                    [&](const ComposeStackSnapshot &stack) { return !whyLeftToUser(stack, limits); });
 }
 
-QList<ComposeStackSnapshot> stacksToStopByHand(const RuntimeScopeSnapshot &runtime, bool lacksCompose)
+QList<ComposeStackSnapshot> stacksToStopByHand(const RuntimeScopeSnapshot &runtime, const StackStopLimits &limits)
 {
-    if (!lacksCompose)
-        return {};
-    return filtered(runtime.runningStacks(), needsCompose);
+    return filtered(runtime.runningStacks(),
+                    [&](const ComposeStackSnapshot &stack) { return whyLeftToUser(stack, limits).has_value(); });
 }
 
 QList<ContainerSnapshot> containersToStopByHand(const RuntimeScopeSnapshot &runtime)
@@ -198,26 +231,43 @@ QString stopByHandCommand(const QList<ContainerSnapshot> &containers)
     return u"docker stop "_s + mapped(containers, &ContainerSnapshot::name).join(u' ');
 }
 
-QString stopByHandAdvice(const QList<ContainerSnapshot> &containers)
+QString stopByHandAdvice(const QList<ContainerSnapshot> &containers, ByHand moment)
 {
+    const bool several = containers.size() > 1;
     const QString names = mapped(containers, &ContainerSnapshot::name).join(u", "_s);
-    const QString advice = containers.size() == 1
-        ? u"The container %1 is not part of a Compose stack, so it must be stopped by hand: %2"_s
-        : u"The containers %1 are not part of a Compose stack, so they must be stopped by hand: %2"_s;
-    return advice.arg(names, stopByHandCommand(containers));
+    return leftToUser(u"The %1 %2"_s.arg(several ? u"containers"_s : u"container"_s, names), several,
+                      several ? u"are not part of a Compose stack"_s : u"is not part of a Compose stack"_s,
+                      stopByHandCommand(containers), moment);
 }
 
-QString stackByHandAdvice(const ComposeStackSnapshot &stack)
+QString stackByHandAdvice(const ComposeStackSnapshot &stack, const StackStopLimits &limits, ByHand moment)
 {
-    return u"The stack %1 cannot be stopped here, because docker compose is not available, so it must be stopped by "
-           "hand: %2"_s.arg(stack.displayName(), stopByHandCommand(runningContainers(stack)));
+    return leftToUser(u"The stack "_s + stack.displayName(), false,
+                      whyLeftToUser(stack, limits).value_or(u"cannot be stopped here"_s),
+                      stopByHandCommand(runningContainers(stack)), moment);
 }
 
-QString byHandAdvice(const RuntimeScopeSnapshot &runtime, bool lacksCompose)
+QList<ContainerSnapshot> containersLeftToUser(const RuntimeScopeSnapshot &runtime, const StackStopLimits &limits)
 {
-    QStringList advice = mapped(stacksToStopByHand(runtime, lacksCompose), stackByHandAdvice);
+    QList<ContainerSnapshot> containers;
+    for (const ComposeStackSnapshot &stack : stacksToStopByHand(runtime, limits))
+        containers << runningContainers(stack);
+    return containers + containersToStopByHand(runtime);
+}
+
+QString byHandCommand(const RuntimeScopeSnapshot &runtime, const StackStopLimits &limits)
+{
+    const QList<ContainerSnapshot> containers = containersLeftToUser(runtime, limits);
+    return containers.isEmpty() ? QString() : stopByHandCommand(containers);
+}
+
+QString byHandAdvice(const RuntimeScopeSnapshot &runtime, const StackStopLimits &limits, ByHand moment)
+{
+    QStringList advice = mapped(stacksToStopByHand(runtime, limits), [&](const ComposeStackSnapshot &stack) {
+        return stackByHandAdvice(stack, limits, moment);
+    });
     if (const QList<ContainerSnapshot> outside = containersToStopByHand(runtime); !outside.isEmpty())
-        advice << stopByHandAdvice(outside);
+        advice << stopByHandAdvice(outside, moment);
     return dotted(advice);
 }
 

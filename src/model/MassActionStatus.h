@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -16,6 +17,8 @@ struct MassActionStatus {
     QString volumeTrash;
     /// The pids that a stop which failed in part asked to quit, each after its identity was checked.
     QList<int> quitPids;
+    /// The stacks, by id, that a stop asked Docker to take down and that it did not, with its reason.
+    QHash<QString, QString> unstoppedStacks;
 
     static MassActionStatus pending() { return {State::pending}; }
     static MassActionStatus running() { return {State::running}; }

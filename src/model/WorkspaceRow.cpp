@@ -145,10 +145,10 @@ QList<WorkspaceRow> workspaceRows(const SnapshotScanResult &snapshot, const AppS
     for (const ProjectSnapshot &project : snapshot.projects) {
         for (const WorktreeSnapshot &worktree : project.worktrees) {
             rows.append({project, worktree, project.runtime(worktree), settings, now,
-                         holdsAny(worktree.path, checkouts), runtimeIsKnown, snapshot.lacksCompose});
+                         holdsAny(worktree.path, checkouts), runtimeIsKnown, snapshot.stopLimits()});
         }
         if (const RuntimeScopeSnapshot outside = project.unassignedRuntime(); outside.isOccupied())
-            rows.append({project, std::nullopt, outside, settings, now, false, runtimeIsKnown, snapshot.lacksCompose});
+            rows.append({project, std::nullopt, outside, settings, now, false, runtimeIsKnown, snapshot.stopLimits()});
     }
     return rows;
 }

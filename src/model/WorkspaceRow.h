@@ -16,8 +16,8 @@ struct WorkspaceRow {
     bool holdsAnotherCheckout = false;
     /// False when the scan could not establish what runs, so that an empty `runtime` proves nothing.
     bool runtimeIsKnown = true;
-    /// The Docker client has no compose command (`SnapshotScanResult::lacksCompose`).
-    bool lacksCompose = false;
+    /// What a stop here cannot take down (`SnapshotScanResult::stopLimits`).
+    StackStopLimits stopLimits;
 
     QString id() const { return worktree ? worktree->path : u"project-runtime:"_s + project.id(); }
     /// The worktree's folder, or the project's.

@@ -448,6 +448,18 @@ private:
     QCoro::Task<bool> quitProcessesHaveEnded(QString worktreePath);
     /// By worktree, until they are known to have ended: scans lose sight of a server that closes its port and lives on.
     QHash<QString, QList<ProcessIdentity>> m_askedToQuit;
+    /// Keeps the stacks that a stop asked Docker to take down and that it did not, so that no clean tries them again
+    /// as if new.
+    void rememberUnstoppedStacks(const MassActionStatus &status, const SnapshotScanResult &evidence);
+    /// Marks on the scan the stacks whose stop failed, and forgets those that it shows stopped or changed.
+    void markFailedStackStops(SnapshotScanResult &scan);
+    struct FailedStackStop {
+        QString reason;
+        /// The ids of its running containers when the stop failed, sorted.
+        QStringList runningContainers;
+    };
+    /// By stack id.
+    QHash<QString, FailedStackStop> m_failedStackStops;
 
     // GuardedAction.cpp
     QCoro::Task<> carryOutGuardedAction(MutationGuard guard, MassActionItem item,

@@ -34,6 +34,18 @@ TrashMove::Outcome recordedStep(const Host &host, const decltype(StoreOperations
     return {status, true};
 }
 
+/// The ids of the stack's running containers, sorted, or nothing when the scan does not show it.
+QStringList runningContainersOf(const QString &stackID, const SnapshotScanResult &scan)
+{
+    const QList<ComposeStackSnapshot> stacks = composeStacksOf(scan.allContainers());
+    const ComposeStackSnapshot *const stack = findBy(stacks, &ComposeStackSnapshot::id, stackID);
+    QStringList running = stack
+        ? mapped(filtered(stack->containers, &ContainerSnapshot::isActive), &ContainerSnapshot::id)
+        : QStringList();
+    running.sort();
+    return running;
+}
+
 } // namespace
 
 Result<> AppState::recordRemoval(const MassActionKind &kind, const QString &title, quint64 bytes, const QString &via)
@@ -62,6 +74,7 @@ QCoro::Task<MassActionStatus> AppState::cleanupOperation(MassActionItem item, Sn
     lookAtSettingsFile();
     const auto [status, isDone] = co_await uninterrupted(recordedStep, m_host, m_operations.cleanupOperation, item,
                                                          evidence, settings().diskProtectedPaths, line);
+    rememberUnstoppedStacks(status, evidence);
     if (isDone) {
         QHash<QString, std::optional<quint64>> moved;
         for (const QString &path : worktreesMovedBy(item.kind, evidence))
@@ -109,4 +122,27 @@ QCoro::Task<bool> AppState::quitProcessesHaveEnded(QString worktreePath)
     if (haveEnded)
         m_askedToQuit.remove(worktreePath);
     co_return haveEnded;
+}
+
+void AppState::rememberUnstoppedStacks(const MassActionStatus &status, const SnapshotScanResult &evidence)
+{
+    for (const auto [stackID, reason] : status.unstoppedStacks.asKeyValueRange())
+        m_failedStackStops.insert(stackID, {reason, runningContainersOf(stackID, evidence)});
+}
+
+void AppState::markFailedStackStops(SnapshotScanResult &scan)
+{
+    scan.failedStackStops.clear();
+    // A scan that could not ask Docker shows no stack, and that does not mean that one stopped.
+    const bool seesContainers =
+        std::ranges::none_of(scan.issues, [](const ScanIssue &issue) { return issue.source == ScanSource::docker; });
+    for (auto failed = m_failedStackStops.begin(); failed != m_failedStackStops.end();) {
+        const QStringList running = runningContainersOf(failed.key(), scan);
+        if (seesContainers && running != failed->runningContainers) {
+            failed = m_failedStackStops.erase(failed);
+            continue;
+        }
+        scan.failedStackStops.insert(failed.key(), failed->reason);
+        ++failed;
+    }
 }

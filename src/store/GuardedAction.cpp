@@ -46,6 +46,7 @@ QCoro::Task<> AppState::carryOutGuardedAction(MutationGuard guard, MassActionIte
             u"Velk Zeduv could not tell what is running there. Fix the scan problem and try again. Missing data is never treated as safe."_s));
     } else if (const auto reason = cleanupIgnoreReason(item.kind, fresh, settings())) {
         clearPhase(key);
+        Log::warn(u"%1 skipped for %2: %3"_s.arg(item.title, key, *reason));
         actionMessage.set(ActionMessage::info(item.title + u" skipped"_s, *reason));
     } else {
         setPhase(key, workingLabel(item.kind));
@@ -64,6 +65,9 @@ void AppState::reportGuardedAction(const MassActionItem &item, const QString &ta
         Log::info(u"%1 done for %2: %3"_s.arg(item.title, target, status.text));
         actionMessage.set(ActionMessage::success(item.title + u": done"_s, status.text));
         showSettledPhase(item.kind, settledLabel(item.kind));
+    } else if (status.done == MassActionStatus::Done::part) {
+        Log::error(u"%1 done in part for %2: %3"_s.arg(item.title, target, status.text));
+        actionMessage.set(ActionMessage::failure(item.title + u": done in part"_s, status.text));
     } else if (status.isFailure()) {
         Log::error(u"%1 failed for %2: %3"_s.arg(item.title, target, status.text));
         actionMessage.set(ActionMessage::failure(item.title + u" did not run"_s, status.text));

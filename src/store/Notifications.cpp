@@ -25,7 +25,7 @@ Notification staleRuntimeNotice(const WorkspaceRow &row, std::function<void()> s
             formattedMemory(row.runtime.totalResidentMemoryBytes())),
     };
     // What only the user can stop, a stack without docker compose, gets no button that would fail.
-    if (hasSomethingToStop(row.runtime, row.lacksCompose))
+    if (hasSomethingToStop(row.runtime, row.stopLimits))
         notice.action = {.id = u"stale-runtime.stop"_s, .label = u"Stop"_s, .perform = std::move(stop)};
     return notice;
 }

@@ -58,12 +58,16 @@ void AppState::restartAutomaticRefresh()
 
 QCoro::Task<SnapshotScanResult> AppState::freshScan(AppSettings scanSettings)
 {
-    return background(m_operations.scanOperation, std::move(scanSettings));
+    SnapshotScanResult scan = co_await background(m_operations.scanOperation, std::move(scanSettings));
+    markFailedStackStops(scan);
+    co_return scan;
 }
 
 QCoro::Task<SnapshotScanResult> AppState::freshRuntimeScan(SnapshotScanResult earlier)
 {
-    return background(m_operations.runtimeScanOperation, std::move(earlier));
+    SnapshotScanResult scan = co_await background(m_operations.runtimeScanOperation, std::move(earlier));
+    markFailedStackStops(scan);
+    co_return scan;
 }
 
 QCoro::Task<> AppState::runFullScan()

@@ -73,7 +73,11 @@ TEST_F(Stops, SaysHowToStopAContainerOutsideComposeAndNeverThatNothingRuns)
     EXPECT_THAT(run(stop, withCache()), FailsWith(advice));
 
     const Child server(u"node"_s, tree.path, {u"listen"_s});
-    EXPECT_THAT(run(stop, withCache()), SucceedsWith(u"quit 1 process · "_s + advice));
+    const MassActionStatus partly = run(stop, withCache());
+    EXPECT_EQ(partly.done, MassActionStatus::Done::part);
+    EXPECT_EQ(partly.text,
+              u"quit 1 process (pid %1) · The container cache still runs. It is not part of a Compose stack, so it "
+              "must be stopped by hand: docker stop cache"_s.arg(server.pid()));
     EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
 
     // What no stop acts on is not waited for, but what is paused is.
@@ -93,11 +97,11 @@ TEST_F(Stops, ReportsEachFailureAndSignalsNoPidWithAnotherStartTime)
     fresh.projects[0].containers = {MadeUp::container(u"web"_s, u"app"_s, tree.path)};
     scriptDocker(1);
 
-    EXPECT_EQ(
-        run(stop, fresh),
-        MassActionStatus::failure(
-            u"could not stop web, which still runs: exit 1 · pid %1: PID changed identity; nothing was signalled"_s.arg(
-                stranger.pid())));
+    MassActionStatus failed = MassActionStatus::failure(
+        u"could not stop web, which still runs: exit 1 · pid %1: PID changed identity; nothing was signalled"_s.arg(
+            stranger.pid()));
+    failed.unstoppedStacks = {{firstStack(fresh).stackID, u"exit 1"_s}};
+    EXPECT_EQ(run(stop, fresh), failed);
     EXPECT_THAT(run(firstStack(fresh), fresh), FailsWith("Docker could not stop web: exit 1"));
     EXPECT_TRUE(stranger.isAlive());
 }
@@ -113,6 +117,7 @@ TEST_F(Stops, AStopThatEndsPartOfWhatRunsNamesThePidsItEndedAndWhatStillRunsWith
         u"quit 1 process (pid %1) · could not stop web, which still runs: no such service: app"_s.arg(server.pid()),
         MassActionStatus::Done::part);
     partly.quitPids = {server.pid()};
+    partly.unstoppedStacks = {{firstStack(fresh).stackID, u"no such service: app"_s}};
     EXPECT_EQ(run(stop, fresh), partly);
     EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
 }
@@ -132,7 +137,13 @@ TEST_F(Stops, AClientWithoutComposeLeavesTheStackToTheUserWithTheCommandAndQuits
     EXPECT_THAT(run(firstStack(fresh), fresh), FailsWith(advice));
     // Stop + Remove would stop and then fail, so it is refused before it stops anything.
     EXPECT_EQ(stopAndRemoveBlocker(fresh, shopID, tree.path, tree.head()), advice + u" Nothing was removed."_s);
-    EXPECT_THAT(run(stop, fresh), SucceedsWith(u"quit 1 process · "_s + advice));
+    // What it ended stays ended, and the stack that it left is said to run still.
+    const MassActionStatus partly = run(stop, fresh);
+    EXPECT_EQ(partly.done, MassActionStatus::Done::part);
+    EXPECT_EQ(partly.text,
+              u"quit 1 process (pid %1) · The stack web still runs. It cannot be stopped here, because docker compose "
+              "is not available, so it must be stopped by hand: docker stop web-app-1"_s.arg(server.pid()));
+    EXPECT_EQ(partly.quitPids, QList{server.pid()});
     EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
     EXPECT_EQ(dockerCalls(), QString());
 
@@ -140,7 +151,27 @@ TEST_F(Stops, AClientWithoutComposeLeavesTheStackToTheUserWithTheCommandAndQuits
     fresh.projects[0].listeners.clear();
     EXPECT_THAT(run(stop, fresh), FailsWith(advice));
     EXPECT_FALSE(stopTargetIsLive(stop, fresh));
-    EXPECT_FALSE(hasSomethingToStop(FoundWorktree::in(fresh, shopID, tree.path)->runtime(), true));
+    EXPECT_FALSE(hasSomethingToStop(FoundWorktree::in(fresh, shopID, tree.path)->runtime(), fresh.stopLimits()));
+}
+
+TEST_F(Stops, AStackWhoseStopFailedLastTimeIsNotTriedAgainAndItsCommandIsSaid)
+{
+    const Child server(u"node"_s, tree.path, {u"listen"_s});
+    auto fresh = scan();
+    fresh.projects[0].containers = {MadeUp::container(u"web"_s, u"app"_s, tree.path)};
+    fresh.failedStackStops = {{firstStack(fresh).stackID, u"network web_default has active endpoints"_s}};
+    scriptDocker(0);
+    const QString why = u"could not be stopped last time (network web_default has active endpoints), so it must be "
+                        "stopped by hand: docker stop web-app-1"_s;
+
+    EXPECT_THAT(run(firstStack(fresh), fresh), FailsWith(u"The stack web "_s + why));
+    EXPECT_EQ(stopAndRemoveBlocker(fresh, shopID, tree.path, tree.head()),
+              u"The stack web "_s + why + u" Nothing was removed."_s);
+    const MassActionStatus partly = run(stop, fresh);
+    EXPECT_EQ(partly.done, MassActionStatus::Done::part);
+    EXPECT_EQ(partly.text, u"quit 1 process (pid %1) · The stack web still runs. It "_s.arg(server.pid()) + why);
+    EXPECT_EQ(dockerCalls(), QString());
+    EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
 }
 
 TEST_F(Stops, TheScanAsksTheRealClientWhetherItCanTakeAStackDown)

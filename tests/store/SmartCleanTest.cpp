@@ -207,11 +207,17 @@ TEST_F(SmartClean, AStackThatTheClientCannotTakeDownIsLeftToTheUserAndNeverPlann
     state().startSmartClean();
     const SmartScanReport report = awaitReport();
 
-    EXPECT_THAT(report.done.values(), ElementsAre(1));
+    // The server is ended, and the report says so with its pid, and that the stack runs on, with its command.
+    const QString outcome =
+        u"quit 1 process (pid %1) · The stack velk still runs. It cannot be stopped here, because "
+        "docker compose is not available, so it must be stopped by hand: docker stop web"_s.arg(server.pid());
+    EXPECT_THAT(report.partlyDone,
+                ElementsAre(SmartScanReport::Skipped{u"stop:"_s + serving.path, u"serving"_s, outcome}));
+    EXPECT_THAT(report.done, IsEmpty());
     EXPECT_THAT(report.skipped, IsEmpty());
-    EXPECT_THAT(report.partlyDone, IsEmpty());
-    EXPECT_FALSE(server.isAlive());
+    EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
     EXPECT_EQ(engine.state(web), u"running"_s);
+    EXPECT_TRUE(waitUntil([&] { return removalsBy(u"title") == QStringList{u"node (pid %1)"_s.arg(server.pid())}; }));
 
     ASSERT_TRUE(settle());
     state().finishSmartScan();
@@ -266,6 +272,29 @@ TEST_F(SmartClean, AStopThatEndsAServerAndThenFailsSaysWhichPidItEndedAndWhatSti
                            line[u"via"].toString()}),
               (QStringList{u"process ended"_s, serving.path, u"node (pid %1)"_s.arg(server.pid()), u"Smart Scan"_s}));
     EXPECT_EQ(line[u"bytes"].toInteger(), 0);
+
+    // The next plan does not offer the stop that failed as if new: it says why it failed, and the command.
+    ASSERT_TRUE(settle());
+    state().finishSmartScan();
+    scanForResults();
+    CleanupPlan plan = state().cleanupPlan();
+    EXPECT_THAT(plan.items, IsEmpty());
+    ASSERT_EQ(plan.byHand.size(), 1);
+    EXPECT_EQ(plan.byHand[0].reason,
+              u"The stack velk could not be stopped last time (network velk_default has active endpoints), so it "
+              "must be stopped by hand: docker stop web"_s);
+    EXPECT_EQ(plan.byHand[0].command, u"docker stop web"_s);
+
+    // Once a scan has seen it stopped, a stack that runs again is offered as any other.
+    engine.docker({u"stop"_s, web});
+    state().finishSmartScan();
+    scanForResults();
+    engine.docker({u"start"_s, web});
+    state().finishSmartScan();
+    scanForResults();
+    plan = state().cleanupPlan();
+    EXPECT_THAT(mapped(plan.items, &CleanupPlanItem::id), ElementsAre(u"stop:"_s + serving.path));
+    EXPECT_THAT(plan.byHand, IsEmpty());
 }
 
 TEST_F(SmartClean, AFolderThatCannotBePutBackIsReportedInTheTrashAndItsRecordIsNeverRepairedOntoAnother)

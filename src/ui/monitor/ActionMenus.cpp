@@ -120,13 +120,13 @@ MenuItems stopItems(const WorkspaceRow &row, const RuntimeMenuRequests &requests
 {
     MenuItems items;
     if (requests.combinedStop && row.runtime.activeRuntimeCount() >= 2
-        && hasSomethingToStop(row.runtime, row.lacksCompose)) {
+        && hasSomethingToStop(row.runtime, row.stopLimits)) {
         items << MenuItem{.title = u"Stop what's running…"_s,
                           .action = std::bind_front(requests.combinedStop, row),
                           .destructive = true,
                           .separatorBefore = true};
     }
-    for (const ComposeStackSnapshot &stack : stacksToTakeDown(row.runtime, row.lacksCompose)) {
+    for (const ComposeStackSnapshot &stack : stacksToTakeDown(row.runtime, row.stopLimits)) {
         const RuntimeQuickAction::StopStack stop{row.project.id(), stack.id, stack.displayName()};
         items << quickActionItem(u"Stop %1…"_s.arg(stop.name), {stop}, requests.quickAction);
     }

@@ -1,6 +1,7 @@
 #include "ui/monitor/RuntimeConfirmations.h"
 
 #include "base/Lists.h"
+#include "base/Log.h"
 #include "base/Text.h"
 #include "cleanup/Stops.h"
 #include "model/Wording.h"
@@ -13,13 +14,13 @@ namespace {
 QString whatAStopDoes(const WorkspaceRow &row, const std::function<QString(qsizetype)> &describeProcesses)
 {
     QStringList parts;
-    if (const auto stacks = stacksToTakeDown(row.runtime, row.lacksCompose); !stacks.isEmpty()) {
+    if (const auto stacks = stacksToTakeDown(row.runtime, row.stopLimits); !stacks.isEmpty()) {
         parts << u"stops %1 (docker compose down, volumes kept)"_s.arg(
             mapped(stacks, &ComposeStackSnapshot::displayName).join(u", "_s));
     }
     if (const qsizetype count = row.runtime.runningProcesses().size(); count > 0)
         parts << u"quits "_s + describeProcesses(count);
-    const QString byHand = byHandAdvice(row.runtime, row.lacksCompose);
+    const QString byHand = byHandAdvice(row.runtime, row.stopLimits);
     return u"This %1."_s.arg(parts.join(u" and "_s)) + (byHand.isEmpty() ? QString() : u" "_s + byHand + u'.');
 }
 
@@ -27,7 +28,7 @@ QString whatAStopDoes(const WorkspaceRow &row, const std::function<QString(qsize
 std::optional<ConfirmSpec> stopSpec(const WorkspaceRow &row, AppState &state, const Action &dismiss)
 {
     const QList<ProcessListener> processes = row.runtime.runningProcesses();
-    if (!hasSomethingToStop(row.runtime, row.lacksCompose))
+    if (!hasSomethingToStop(row.runtime, row.stopLimits))
         return std::nullopt;
     const auto stop = [&state, dismiss, scope = row.scope()] {
         dismiss();
@@ -114,7 +115,9 @@ std::optional<ConfirmSpec> runtimeStopConfirmSpec(const WorkspaceRow &row, AppSt
 void requestRuntimeStop(const WorkspaceRow &row, AppState &state, const PresentConfirm &presentConfirm)
 {
     const std::optional<ConfirmSpec> spec = runtimeStopConfirmSpec(row, state, dismissalOf(presentConfirm));
-    if (const QString byHand = byHandAdvice(row.runtime, row.lacksCompose); !spec && !byHand.isEmpty())
+    if (const QString byHand = byHandAdvice(row.runtime, row.stopLimits); !spec && !byHand.isEmpty()) {
+        Log::info(u"Stop for %1: nothing was stopped: %2"_s.arg(row.path(), byHand));
         state.actionMessage.set(ActionMessage::info(u"Nothing was stopped"_s, byHand));
+    }
     presentConfirm(spec);
 }

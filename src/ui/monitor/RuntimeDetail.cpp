@@ -1,6 +1,7 @@
 #include "ui/monitor/RuntimeDetail.h"
 
 #include "cleanup/Stops.h"
+#include "platform/Desktop.h"
 #include "platform/Words.h"
 #include "store/AppState.h"
 #include "ui/common/ActionPhase.h"
@@ -58,16 +59,21 @@ RuntimeDetail::RuntimeDetail(AppState &state, const RuntimeMenuRequests &request
       m_tree(vStack(lineSpacing)),
       m_nothingRuns(new Label(u"nothing running here right now"_s, treeFont(DS::white(0.4)))),
       m_gitStatus(new Label(Font::regular(11.5, DS::white(0.4)))),
+      m_byHand(new Label(treeFont(DS::white(0.5)), Label::elidingMiddle)),
       m_phase(new ActionPhaseIndicator),
       m_actions(new RuntimeActionsButton(state, requests, u"Open in"_s)),
       m_pause(mutationDisabled(state, new TintedButton({}, {}))),
       m_priority(mutationDisabled(state, new TintedButton({}, {}))),
       m_stop(
           mutationDisabled(state, new TintedButton(u"Stop"_s, [this, stop = requests.combinedStop] { stop(m_row); }))),
-      m_plainStopLook(m_stop->look()),
-      m_controls(hStack(6, {m_actions, m_pause, m_priority, m_stop}).widget())
+      m_copyCommand(new TintedButton(
+          u"Copy command"_s, [this] { m_state.desktop().copyText(byHandCommand(m_row.runtime, m_row.stopLimits)); })),
+      m_controls(hStack(6, {m_actions, m_pause, m_priority, m_stop, m_copyCommand}).widget())
 {
-    hStack(16, {stretched(vStack(lineSpacing, {m_nothingRuns, m_tree, gap(4), m_gitStatus})), m_phase, m_controls})
+    m_stop->setLook(redLook(m_stop->look()));
+    hStack(
+        16,
+        {stretched(vStack(lineSpacing, {m_nothingRuns, m_tree, gap(4), m_gitStatus, m_byHand})), m_phase, m_controls})
         .aligned(Qt::AlignBottom)
         .padded(54, 4, 14, 14)
         .into(this);
@@ -85,11 +91,16 @@ void RuntimeDetail::setRow(const WorkspaceRow &row)
     m_actions->setRow(row);
     updatePauseButton();
     updatePriorityButton();
-    // What runs only by hand gets a plain button, which says how to stop it.
-    const bool stops = hasSomethingToStop(row.runtime, row.lacksCompose);
-    m_stop->setVisible(row.runtime.activeRuntimeCount() > 0);
-    m_stop->setLook(stops ? redLook(m_plainStopLook) : m_plainStopLook);
-    setPlainToolTip(m_stop, stops ? QString() : byHandAdvice(row.runtime, row.lacksCompose));
+    // Where nothing here can stop what runs, no Stop is offered: the command that the user must run is.
+    const QString command = byHandCommand(row.runtime, row.stopLimits);
+    const QString advice = byHandAdvice(row.runtime, row.stopLimits);
+    const bool stops = hasSomethingToStop(row.runtime, row.stopLimits);
+    m_stop->setVisible(stops);
+    m_copyCommand->setVisible(!stops && !command.isEmpty());
+    setPlainToolTip(m_copyCommand, advice);
+    m_byHand->setVisible(!command.isEmpty());
+    m_byHand->setText(u"Stop by hand: "_s + command);
+    setPlainToolTip(m_byHand, advice);
 }
 
 void RuntimeDetail::paintEvent(QPaintEvent *)

@@ -39,11 +39,14 @@ private:
     QList<TreeLine *> m_lines;
     Label *m_nothingRuns;
     Label *m_gitStatus;
+    /// What only the user can stop: "Stop by hand: docker stop web".
+    Label *m_byHand;
     ActionPhaseIndicator *m_phase;
     RuntimeActionsButton *m_actions;
     Button *m_pause;
     Button *m_priority;
     Button *m_stop;
-    ButtonLook m_plainStopLook;
+    /// In the Stop's place where nothing here can be stopped.
+    Button *m_copyCommand;
     QWidget *m_controls;
 };

@@ -118,43 +118,49 @@ TEST_F(MonitorScreens, TheExpandSwitchOpensTheFirstRowOnceThereIsOne)
     EXPECT_FALSE(showsText(&window, u"pid 1001"_s));
 }
 
-TEST_F(MonitorScreens, AContainerOutsideComposeIsListedAndStopSaysToStopItByHand)
+TEST_F(MonitorScreens, WhatOnlyTheUserCanStopGetsNoStopButItsCommand)
 {
     ProjectSnapshot shop = MadeUp::project(u"shop"_s);
-    shop.containers = {{.id = u"c0ffee"_s,
-                        .name = u"redis"_s,
-                        .ports = u"0.0.0.0:6379->6379/tcp"_s,
-                        .state = u"running"_s,
-                        .filedUnder = shop.rootPath}};
-    show({.projects = {shop}});
-    Window window(state());
-
-    click(&window, u"+1"_s);
-    ASSERT_TRUE(opens(rowOf(window, u"main"_s)));
-    EXPECT_TRUE(showsText(&window, u"redis · :6379"_s));
-    EXPECT_FALSE(showsText(&window, u"nothing running here"_s));
-    click(&window, u"Stop"_s);
-    EXPECT_TRUE(showsText(&window, u"must be stopped by hand"_s));
-}
-
-TEST_F(MonitorScreens, AStackThatTheClientCannotTakeDownGetsNoRedStopButItsCommand)
-{
-    ProjectSnapshot shop = MadeUp::project(u"shop"_s);
-    shop.containers = {MadeUp::container(u"web"_s, u"db"_s, shop.rootPath)};
+    const ContainerSnapshot redis{.id = u"c0ffee"_s,
+                                  .name = u"redis"_s,
+                                  .ports = u"0.0.0.0:6379->6379/tcp"_s,
+                                  .state = u"running"_s,
+                                  .filedUnder = shop.rootPath};
+    const ContainerSnapshot web = MadeUp::container(u"web"_s, u"db"_s, shop.rootPath);
     ASSERT_TRUE(QDir().mkpath(shop.rootPath));
-    show({.projects = {shop}});
-    Window window(state());
-    click(&window, u"main"_s);
-    ASSERT_TRUE(opens(rowOf(window, u"main"_s)));
-    const auto *stop = qobject_cast<const Button *>(findButton(&window, u"Stop"_s));
-    ASSERT_TRUE(stop);
-    const ButtonLook red = stop->look();
+    const struct {
+        const char *what;
+        QList<ContainerSnapshot> containers;
+        bool lacksCompose;
+        QHash<QString, QString> failedLastTime;
+        QString command;
+        QString why;
+    } cases[]{
+        {"a container outside Compose", {redis}, false, {}, u"docker stop redis"_s, u"not part of a Compose stack"_s},
+        {"a stack without compose", {web}, true, {}, u"docker stop web-db-1"_s, u"docker compose is not available"_s},
+        {"a stack whose stop failed",
+         {web},
+         false,
+         {{composeStacksOf({web}).first().id, u"network web_default has active endpoints"_s}},
+         u"docker stop web-db-1"_s,
+         u"could not be stopped last time (network web_default has active endpoints)"_s},
+    };
+    for (const auto &example : cases) {
+        SCOPED_TRACE(example.what);
+        shop.containers = example.containers;
+        show({.projects = {shop}, .lacksCompose = example.lacksCompose, .failedStackStops = example.failedLastTime});
+        Window window(state());
+        click(&window, u"main"_s);
+        ASSERT_TRUE(opens(rowOf(window, u"main"_s)));
 
-    show({.projects = {shop}, .lacksCompose = true});
-    EXPECT_TRUE(waitUntil([&] { return stop->look() != red; }));
-    EXPECT_THAT(stop->toolTip().toStdString(), HasSubstr("docker compose is not available"));
-    click(&window, u"Stop"_s);
-    EXPECT_TRUE(showsText(&window, u"must be stopped by hand: docker stop web-db-1"_s));
+        EXPECT_FALSE(findButton(&window, u"Stop"_s));
+        EXPECT_TRUE(showsText(&window, u"Stop by hand: "_s + example.command));
+        const QAbstractButton *copy = findButton(&window, u"Copy command"_s);
+        ASSERT_TRUE(copy);
+        EXPECT_THAT(copy->toolTip().toStdString(), HasSubstr(example.why.toStdString()));
+        click(&window, u"Copy command"_s);
+        EXPECT_EQ(desktop->clipboard, example.command);
+    }
 }
 
 TEST_F(MonitorScreens, AnOpenPopoverKeepsItsTargetWhileTicksReorderTheRows)
