@@ -58,6 +58,7 @@ bool AppState::stopProjectRuntime(const QString &projectID)
     auto guard = holdMutation(u"Stopping what this project runs"_s);
     if (!guard)
         return false;
+    Log::info(u"Stop of what the project runs requested for "_s + projectID);
     concludeStop(std::move(guard), stopProjectLevelRuntime(projectID, settings()));
     return true;
 }
@@ -84,7 +85,14 @@ bool AppState::terminateProcesses(const QList<ProcessListener> &processes)
 
 QCoro::Task<> AppState::concludeStop(MutationGuard guard, QCoro::Task<ActionMessage> stop)
 {
-    actionMessage.set(co_await std::move(stop));
+    const ActionMessage message = co_await std::move(stop);
+    // Also a stop that did nothing is in the session log, with the reason.
+    const QString line = u"%1: %2"_s.arg(message.title, message.detail);
+    if (message.kind == ActionMessage::Kind::failure)
+        Log::error(line);
+    else
+        Log::info(line);
+    actionMessage.set(message);
     guard.release();
     refreshUntilRuntimeSettles();
 }

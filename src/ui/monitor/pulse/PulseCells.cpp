@@ -123,8 +123,13 @@ std::optional<PulseChart::Hit> MemoryCell::pointAt(const std::optional<QPointF> 
     return isHovered ? std::optional(PulseChart::Hit{m_detail, rect()}) : std::nullopt;
 }
 
-FinishedWorkCell::FinishedWorkCell(const Action &onOpenCleanup)
-    : PulseCell({}, Companion::note), m_link(plainButton({}, Font::medium(12, DS::rBlue), onOpenCleanup))
+FinishedWorkCell::FinishedWorkCell(const Action &onOpenCleanup, const std::function<void(const QString &)> &copy)
+    : PulseCell({}, Companion::note), m_link(plainButton({}, Font::medium(12, DS::rBlue), [this, onOpenCleanup, copy] {
+          if (m_command.isEmpty())
+              onOpenCleanup();
+          else
+              copy(m_command);
+      }))
 {
     setContent(column(m_link));
 }
@@ -135,6 +140,9 @@ void FinishedWorkCell::display(const PulseModel::FinishedWork &model)
     m_figure->rollTo(model.figure);
     m_figure->setColor(model.link.isEmpty() ? DS::white(0.5) : DS::textPrimary);
     m_companion->setText(model.note);
+    setPlainToolTip(m_companion, model.advice);
+    m_command = model.command;
     m_link->setTitle(model.link);
+    setPlainToolTip(m_link, model.advice);
     m_link->setVisible(!model.link.isEmpty());
 }

@@ -77,10 +77,12 @@ private:
 class FinishedWorkCell : public PulseCell
 {
 public:
-    explicit FinishedWorkCell(const Action &onOpenCleanup);
+    FinishedWorkCell(const Action &onOpenCleanup, const std::function<void(const QString &)> &copy);
 
     void display(const PulseModel::FinishedWork &model);
 
 private:
     Button *m_link;
+    /// What the link copies, or empty when it opens Smart Scan.
+    QString m_command;
 };

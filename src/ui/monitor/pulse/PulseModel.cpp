@@ -1,6 +1,7 @@
 #include "ui/monitor/pulse/PulseModel.h"
 
 #include "base/Text.h"
+#include "cleanup/Stops.h"
 #include "model/Formatters.h"
 #include "model/Wording.h"
 #include "store/AppState.h"
@@ -104,10 +105,33 @@ QString finishText(const QList<WorkspaceRow> &doneRows, double orphanedCoreHours
          orphanedCoreHours >= leastCoreHours ? withDecimals(orphanedCoreHours, 1) + u" core-h"_s : QString()});
 }
 
+/// Finished work that only the user can stop: no link to a stop, but the command.
+PulseModel::FinishedWork byHandCell(const QList<WorkspaceRow> &doneRows)
+{
+    QList<ContainerSnapshot> containers;
+    QStringList advice;
+    for (const WorkspaceRow &row : doneRows) {
+        containers << containersLeftToUser(row.runtime, row.stopLimits);
+        advice << byHandAdvice(row.runtime, row.stopLimits);
+    }
+    advice.removeAll(QString());
+    PulseModel::FinishedWork cell{.caption = u"Done, still running"_s, .figure = QString::number(doneRows.size())};
+    if (containers.isEmpty())
+        return cell;
+    cell.note = stopByHandCommand(containers);
+    cell.link = u"Copy command"_s;
+    cell.command = cell.note;
+    cell.advice = advice.join(u'\n');
+    return cell;
+}
+
 PulseModel::FinishedWork finishedWorkCell(const QList<WorkspaceRow> &rows, const AppState &state)
 {
     const QString done = u"Done, still running"_s;
     if (const QList<WorkspaceRow> doneRows = filtered(rows, &WorkspaceRow::isFinishedButRunning); !doneRows.isEmpty()) {
+        const auto canStop = [](const WorkspaceRow &row) { return hasSomethingToStop(row.runtime, row.stopLimits); };
+        if (std::ranges::none_of(doneRows, canStop))
+            return byHandCell(doneRows);
         return {.caption = done,
                 .figure = QString::number(doneRows.size()),
                 .note = finishText(doneRows, state.hygieneWeek().value_or(HygieneWeek()).orphanedCPUHours),

@@ -42,6 +42,10 @@ struct PulseModel {
         QString note;
         /// Empty when there is nothing to do.
         QString link;
+        /// Where nothing here can stop the finished work that runs: the command that the user must run, which the
+        /// note shows and the link copies, and why.
+        QString command;
+        QString advice;
     };
 
     Running running;

@@ -1,5 +1,6 @@
 #include "ui/monitor/pulse/PulseStrip.h"
 
+#include "platform/Desktop.h"
 #include "platform/PhysicalMemory.h"
 #include "store/AppState.h"
 #include "ui/monitor/pulse/PulseCells.h"
@@ -15,7 +16,8 @@ PulseStrip::PulseStrip(const PageContext &context)
       m_running(new RunningCell),
       m_cpu(new CPUCell),
       m_memory(new MemoryCell),
-      m_finishedWork(new FinishedWorkCell([this] { openCleanup(); }))
+      m_finishedWork(new FinishedWorkCell([this] { openCleanup(); },
+                                          [this](const QString &command) { state().desktop().copyText(command); }))
 {
     setAttribute(Qt::WA_Hover);
     vStack(0, {new PulseGrid({m_running, m_cpu, m_memory, m_finishedWork})}).into(this);

@@ -6,7 +6,9 @@
 #include "ui/monitor/pulse/PulseChart.h"
 #include "ui/monitor/pulse/PulseMetricHoverCard.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QDir>
 #include <QScrollBar>
 
 namespace {
@@ -71,4 +73,29 @@ TEST_F(PulseStripTest, ItsLinkOpensSmartScanAndStopsNothing)
 
     window.projectFilter().set(u"blog"_s);
     EXPECT_FALSE(showsText(&window, u"Stop it →"_s));
+}
+
+TEST_F(PulseStripTest, FinishedWorkThatOnlyTheUserCanStopGetsItsCommandAndNoLinkToAStop)
+{
+    const WorktreeSnapshot cart = MadeUp::mergedWorktree(u"cart"_s);
+    ProjectSnapshot shop = MadeUp::project(u"shop"_s, {cart});
+    shop.containers = {MadeUp::container(u"web"_s, u"db"_s, cart.path)};
+    ASSERT_TRUE(QDir().mkpath(cart.path));
+    show({.projects = {shop}, .lacksCompose = true});
+    PageHost<StripPage> window(state());
+
+    EXPECT_TRUE(showsText(&window, u"Done, still running"_s));
+    EXPECT_FALSE(showsText(&window, u"Stop it →"_s));
+    EXPECT_TRUE(showsText(&window, u"docker stop web-db-1"_s));
+    const QAbstractButton *copy = findButton(&window, u"Copy command"_s);
+    ASSERT_TRUE(copy);
+    EXPECT_THAT(copy->toolTip().toStdString(), testing::HasSubstr("docker compose is not available"));
+    click(&window, u"Copy command"_s);
+    EXPECT_EQ(desktop->clipboard, u"docker stop web-db-1"_s);
+    EXPECT_FALSE(state().pendingDashboardFilter().has_value());
+
+    // A server beside the stack is stopped here, so the link leads to Smart Scan again.
+    shop.listeners = {MadeUp::server(5000, 3000, cart.path, 5)};
+    show({.projects = {shop}, .lacksCompose = true});
+    EXPECT_TRUE(waitUntil([&] { return showsText(&window, u"Stop it →"_s); }));
 }
