@@ -128,27 +128,52 @@ TEST_F(MonitorScreens, WhatOnlyTheUserCanStopGetsNoStopButItsCommand)
                                   .filedUnder = shop.rootPath};
     const ContainerSnapshot web = MadeUp::container(u"web"_s, u"db"_s, shop.rootPath);
     ASSERT_TRUE(QDir().mkpath(shop.rootPath));
+    // Docker refuses to take the stack down when it is asked to.
+    options.operations.cleanupOperation = [](const MassActionItem &, const SnapshotScanResult &snapshot,
+                                             const auto &...) {
+        MassActionStatus failed = MassActionStatus::failure(u"could not stop web, which still runs: network "
+                                                            "web_default has active endpoints"_s);
+        failed.unstoppedStacks = {
+            {snapshot.projects[0].composeStacks().first().id, u"network web_default has active endpoints"_s}};
+        return failed;
+    };
     const struct {
         const char *what;
         QList<ContainerSnapshot> containers;
         bool lacksCompose;
-        QHash<QString, QString> failedLastTime;
+        bool stopFailed;
         QString command;
         QString why;
     } cases[]{
-        {"a container outside Compose", {redis}, false, {}, u"docker stop redis"_s, u"not part of a Compose stack"_s},
-        {"a stack without compose", {web}, true, {}, u"docker stop web-db-1"_s, u"docker compose is not available"_s},
+        {"a container outside Compose",
+         {redis},
+         false,
+         false,
+         u"docker stop redis"_s,
+         u"not part of a Compose stack"_s},
+        {"a stack without compose",
+         {web},
+         true,
+         false,
+         u"docker stop web-db-1"_s,
+         u"docker compose is not available"_s},
         {"a stack whose stop failed",
          {web},
          false,
-         {{composeStacksOf({web}).first().id, u"network web_default has active endpoints"_s}},
+         true,
          u"docker stop web-db-1"_s,
          u"could not be stopped last time (network web_default has active endpoints)"_s},
     };
     for (const auto &example : cases) {
         SCOPED_TRACE(example.what);
         shop.containers = example.containers;
-        show({.projects = {shop}, .lacksCompose = example.lacksCompose, .failedStackStops = example.failedLastTime});
+        show({.projects = {shop}, .lacksCompose = example.lacksCompose});
+        if (example.stopFailed) {
+            ASSERT_TRUE(state().stopRuntime(shop.rootPath));
+            ASSERT_TRUE(settle());
+            EXPECT_EQ(takeMessage().title, u"Stop did not run"_s);
+            scan();
+        }
         Window window(state());
         click(&window, u"main"_s);
         ASSERT_TRUE(opens(rowOf(window, u"main"_s)));

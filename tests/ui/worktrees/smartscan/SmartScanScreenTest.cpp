@@ -298,8 +298,15 @@ TEST_F(SmartScanPage, PlansOnlyTheStopsThatACleanCanDoAndGivesTheCommandForTheRe
 
     press(Qt::CTRL | Qt::Key_Return);
     ASSERT_TRUE(reaches(Stage::done));
-    EXPECT_THAT(visibleTexts(&window), IsSupersetOf({"All done", "stopped"}));
+    // The report names what the stop ended, and what runs on with the command that stops it.
+    const QString ended = u"quit 1 process (pid %1) · The container cache still runs. It is not part of a Compose "
+                          "stack, so it must be stopped by hand: docker stop cache"_s.arg(server.pid());
+    EXPECT_THAT(visibleTexts(&window),
+                IsSupersetOf({"Partly done",
+                              "1 item was not done in full. Each line below says what was done and what is left.",
+                              "mixed", ended.toStdString().c_str()}));
     EXPECT_FALSE(showsText(&window, u"Left alone"_s));
+    EXPECT_THAT(visibleTexts(&window), testing::Not(Contains("stopped")));
     EXPECT_TRUE(waitUntil([&] { return !server.isAlive(); }));
     EXPECT_EQ(engine.state(database), u"running"_s);
     EXPECT_EQ(engine.state(cache), u"running"_s);
@@ -369,4 +376,37 @@ TEST_F(SmartScanPage, AStackThatTheClientCannotTakeDownIsListedToStopByHandAndNo
     EXPECT_THAT(state().cleanupPlan().items, testing::IsEmpty());
     click(&window, u"Copy command"_s);
     EXPECT_EQ(desktop->clipboard, u"docker stop velk-served-web-1 velk-served-db-1"_s);
+}
+
+TEST_F(SmartScanPage, AStackWhoseStopFailedIsListedToStopByHandWithWhyAndNotPlannedAgain)
+{
+    ProjectSnapshot shop = MadeUp::project(u"shop"_s, {MadeUp::mergedWorktree(u"serving"_s)});
+    shop.containers = {MadeUp::container(u"velk-served"_s, u"web"_s, shop.worktrees[1].path)};
+    const QString reason = u"network velk-served_default has active endpoints"_s;
+    options.operations.cleanupOperation = [&](const auto &...) {
+        MassActionStatus failed =
+            MassActionStatus::failure(u"could not stop velk-served, which still runs: "_s + reason);
+        failed.unstoppedStacks = {{shop.composeStacks().first().id, reason}};
+        return failed;
+    };
+    show({.projects = {shop}});
+    state().showSmartScanResults();
+    Window window(state());
+    ASSERT_TRUE(reaches(Stage::results));
+    ASSERT_THAT(mapped(state().cleanupPlan().items, &CleanupPlanItem::title), ElementsAre("serving"));
+    press(Qt::CTRL | Qt::Key_Return);
+    ASSERT_TRUE(reaches(Stage::done));
+    EXPECT_THAT(visibleTexts(&window), Contains(u"could not stop velk-served, which still runs: "_s + reason));
+
+    press(Qt::Key_Return);
+    press(Qt::CTRL | Qt::Key_R);
+    ASSERT_TRUE(reaches(Stage::results));
+    EXPECT_THAT(visibleTexts(&window),
+                IsSupersetOf({"1 container to stop by hand", "Stop by hand", "velk-served",
+                              "shop › serving · The stack velk-served could not be stopped last time (network "
+                              "velk-served_default has active endpoints), so it must be stopped by hand: docker stop "
+                              "velk-served-web-1"}));
+    EXPECT_THAT(state().cleanupPlan().items, testing::IsEmpty());
+    click(&window, u"Copy command"_s);
+    EXPECT_EQ(desktop->clipboard, u"docker stop velk-served-web-1"_s);
 }
