@@ -4,6 +4,7 @@
 #include "kit/Workspace.h"
 #include "kit/store/StoreFixture.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -158,6 +159,25 @@ TEST_F(ProjectStop, LeavesAloneWhatIsPausedAndAllThatItCannotSee)
     shop.listeners[0].state = u"T"_s;
     EXPECT_THAT(stop().detail, Says(u"It is still running."_s));
     EXPECT_EQ(machine->value().projects[0].listeners, shop.listeners);
+}
+
+TEST_F(ProjectStop, AStopThatDidNothingSaysWhyInTheSessionLogToo)
+{
+    const SessionLog log;
+    options.operations.cleanupOperation = nullptr;
+    options.operations.cleanupOperation = options.operations.completed(host).cleanupOperation;
+    ASSERT_TRUE(QDir().mkpath(outside));
+    shop.listeners.clear();
+    setMachine({.projects = {shop}, .lacksCompose = true});
+    ASSERT_TRUE(state().stopProjectRuntime(shop.id()));
+    const ActionMessage message = takeMessage();
+    ASSERT_TRUE(settle());
+
+    const QString advice = u"The stack shop cannot be stopped here, because docker compose is not available, so it "
+                           "must be stopped by hand: docker stop shop-db-1"_s;
+    EXPECT_EQ(message.title, u"Stop incomplete"_s);
+    EXPECT_THAT(message.detail, Says(advice));
+    EXPECT_THAT(log.text(), testing::HasSubstr((u"Stop incomplete: "_s + advice).toStdString()));
 }
 
 TEST_F(ProjectStop, WaitsForAProcessThatScansNoLongerList)

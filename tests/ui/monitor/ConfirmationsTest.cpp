@@ -1,3 +1,4 @@
+#include "kit/SessionLog.h"
 #include "model/Wording.h"
 #include "ui/monitor/RowFixture.h"
 #include "ui/monitor/RuntimeConfirmations.h"
@@ -118,10 +119,13 @@ TEST_F(Confirmations, AStackThatTheClientCannotTakeDownMustBeStoppedByHand)
     ASSERT_TRUE(QDir().mkpath(worktree().path));
     const QString advice = u"The stack web cannot be stopped here, because docker compose is not available, so it must "
                            "be stopped by hand: docker stop web-db-1"_s;
+    const SessionLog log;
     requestRuntimeStop(row(), state(), [](const std::optional<ConfirmSpec> &spec) { EXPECT_FALSE(spec); });
     const ActionMessage message = takeMessage();
     EXPECT_EQ(message.title, u"Nothing was stopped"_s);
     EXPECT_EQ(message.detail, advice);
+    // A stop that did nothing is in the session log too.
+    EXPECT_THAT(log.text(), testing::HasSubstr((u"nothing was stopped: "_s + advice).toStdString()));
 
     addServer(10, 3000);
     EXPECT_EQ(
