@@ -328,6 +328,12 @@ MassActionStatus pruneRecord(const Host &host, const MassAction::PruneRecord &st
         return MassActionStatus::failure(
             u"Its folder is still there, so the record was kept. Run git worktree repair."_s);
     }
+    // A move cut short, or one whose record Git did not drop, leaves the folder in the Trash, and putting it back from
+    // there takes the record.
+    if (const auto moved = recordsFolderInTrash(*host.trash, *record, step.path))
+        return MassActionStatus::failure(
+            u"Its folder is in the Trash at %1, so the record was kept. Put it back from there to use it again."_s.arg(
+                *moved));
     // Archiving promises that the folder can be moved back and repaired, which takes the record.
     if (record->describesOneIn(archiveFolderOf(found->project.rootPath)))
         return MassActionStatus::failure(

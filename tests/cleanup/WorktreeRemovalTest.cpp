@@ -587,6 +587,7 @@ TEST_F(WorktreeRemoval, SaysWhichHalfFailed)
     const auto broken = shop.worktree(u"broken"_s);
     erase(broken);
     const auto fresh = scan();
+    const auto git = host.programs.candidates[Tool::git];
     const auto failOn = [&](const QByteArray &words) {
         host.programs.candidates[Tool::git] = {script(u"git"_s,
                                                       "case \"$*\" in *'" + words
@@ -612,6 +613,15 @@ TEST_F(WorktreeRemoval, SaysWhichHalfFailed)
                                         "its record: no luck"_s,
                                         MassActionStatus::Done::part));
     EXPECT_THAT(trashedPaths(), ElementsAre(tree.path));
+
+    // The record is the folder's way back from the Trash, so fixing it as broken would cut that.
+    host.programs.candidates[Tool::git] = git;
+    const QString inTrash = QDir(host.places.data).canonicalPath() + u"/Trash/files/"_s + lastPathComponent(tree.path);
+    EXPECT_EQ(run(pruning(tree), scan()),
+              MassActionStatus::failure(u"Its folder is in the Trash at %1, so the record was kept. Put it back from "
+                                        "there to use it again."_s.arg(inTrash)));
+    ASSERT_TRUE(restoreFromTrash(tree.path));
+    EXPECT_EQ(tree.git({u"status"_s, u"--porcelain"_s}), QString());
 }
 
 TEST_F(WorktreeRemoval, SaysWhereTheFolderLiesWhenAnotherTookItsPathDuringTheMove)
