@@ -6,7 +6,9 @@
 #include "base/Literals.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "cleanup/WorktreeRecord.h"
 #include "platform/Trash.h"
+#include "scan/GitFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,8 @@ struct Record {
     QString path;
     /// The notes that named the path before the move, which are not ours.
     QStringList earlierNotes;
+    /// Where Git's record of the worktree lies, when a worktree moves.
+    std::optional<QString> worktreeRecord;
     std::optional<QByteArray> line;
     QDateTime since;
 
@@ -30,6 +34,7 @@ struct Record {
             return Record{
                 .path = reader.required<QString>(u"path"),
                 .earlierNotes = reader.required<QStringList>(u"earlierNotes"),
+                .worktreeRecord = reader.optional<QString>(u"worktreeRecord"),
                 .line = line ? std::optional(line->toUtf8()) : std::nullopt,
                 .since = reader.required<QDateTime>(u"since"),
             };
@@ -41,14 +46,37 @@ struct Record {
         QJsonObject object{{u"path"_s, path},
                            {u"earlierNotes"_s, QJsonArray::fromStringList(earlierNotes)},
                            {u"since"_s, isoText(since)}};
+        if (worktreeRecord)
+            object[u"worktreeRecord"] = *worktreeRecord;
         if (line)
             object[u"line"] = QString::fromUtf8(*line);
         return compactJson(object);
     }
 };
 
-/// Finishes one record; false when it must stay for the next start.
-bool finishRecord(const QString &folder, const Trash &trash, const QString &file)
+/// A worktree's folder that lies in the Trash while Git still has its record was cut short before, or during, the look
+/// at it that comes after the move. That look compares the folder with what the checks before the move saw, and those
+/// went with the process that was cut short: a mount, a server or a file made meanwhile cannot be told from what was
+/// reviewed. So it goes back where it was, which loses nothing: its record still describes it, and the next clean
+/// checks it from the start. Gives the sentence for the user.
+QString putBackUnchecked(Trash &trash, const Record &record, const Trash::Note &note)
+{
+    const QString cutShort =
+        u"The move of %1 to the Trash was cut short before it was checked again"_s.arg(record.path);
+    if (const Result<> back = trash.putBack({record.path, note.item, note.path}); !back) {
+        const QString sentence = cutShort
+            + u", and it could not be put back where it was (%1), so it is in the Trash at %2. Git's record of it was "
+              "kept."_s.arg(back.error(), note.item);
+        Log::warn(sentence);
+        return sentence;
+    }
+    const QString sentence = cutShort + u", so it was put back where it was, and Git's record of it was kept."_s;
+    Log::info(sentence);
+    return sentence;
+}
+
+/// Finishes one record; false when it must stay for the next start. What the user must read goes to `told`.
+bool finishRecord(const QString &folder, Trash &trash, const QString &file, QStringList &told)
 {
     const auto record = Record::decode(readFile(file).value_or(""));
     if (!record) {
@@ -61,12 +89,12 @@ bool finishRecord(const QString &folder, const Trash &trash, const QString &file
             u"the move of %1 to the Trash was cut short and is finished once its folder is back"_s.arg(record->path));
         return false;
     }
-    bool isInTrash = false;
+    std::optional<Trash::Note> moved;
     for (const Trash::Note &note : trash.notesNaming(record->path)) {
         if (record->earlierNotes.contains(note.path))
             continue;
         if (entryExists(note.item)) {
-            isInTrash = true;
+            moved = note;
             continue;
         }
         if (const Result<> removed = trash.removeOrphanNote(note); removed)
@@ -77,10 +105,16 @@ bool finishRecord(const QString &folder, const Trash &trash, const QString &file
                 u"%1 stands for nothing in the Trash and could not be removed: %2"_s.arg(note.path, removed.error()));
     }
 
+    // Until Git has dropped the record, the move has not passed its second look.
+    if (moved && record->worktreeRecord && WorktreeRecord::at(*record->worktreeRecord, record->path)) {
+        told << putBackUnchecked(trash, *record, *moved);
+        return true;
+    }
+
     const auto line = record->line ? RemovalLog::Line::decode(*record->line) : std::nullopt;
     if (!line)
         return true;
-    if (!isInTrash) {
+    if (!moved) {
         if (!entryExists(record->path))
             Log::warn(u"%1 is gone and was not found in the Trash, so the removal log has no line for it"_s.arg(
                 record->path));
@@ -95,12 +129,13 @@ bool finishRecord(const QString &folder, const Trash &trash, const QString &file
 } // namespace
 
 TrashMove TrashMove::begin(const QString &folder, const Trash &trash, const QString &path,
-                           std::optional<RemovalLog::Line> line)
+                           std::optional<QString> worktreeRecord, std::optional<RemovalLog::Line> line)
 {
     const QString file = folder + u'/' + recordPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".json"_s;
     const Record record{
         .path = path,
         .earlierNotes = mapped(trash.notesNaming(path), &Trash::Note::path),
+        .worktreeRecord = std::move(worktreeRecord),
         .line = line ? std::optional(line->encode(QDateTime::currentDateTimeUtc()).chopped(1)) : std::nullopt,
         .since = QDateTime::currentDateTimeUtc(),
     };
@@ -115,7 +150,10 @@ TrashMove::Outcome TrashMove::carryOut(const QString &folder, const Trash &trash
                                        const MassActionKind &kind, const std::optional<RemovalLog::Line> &line,
                                        const std::function<MassActionStatus()> &step)
 {
-    const TrashMove move = begin(folder, trash, path, line);
+    // The folder's ".git" leads to the record, and the executor checks that it is the one that names the path.
+    const auto gitFolders =
+        isAnyOf<MassAction::RemoveWorktree, MassAction::TrashWorktree>(kind) ? gitFoldersOf(path) : std::nullopt;
+    const TrashMove move = begin(folder, trash, path, gitFolders ? std::optional(gitFolders->own) : std::nullopt, line);
     // Asked before the move, while the item is there to be looked up.
     const QString volumeTrash = trash.volumeTrashFor(path).value_or(QString());
     MassActionStatus status = step();
@@ -146,14 +184,16 @@ void TrashMove::drop() const
         QFile::remove(m_file);
 }
 
-void TrashMove::finishInterrupted(const QString &folder, const Trash &trash)
+QStringList TrashMove::finishInterrupted(const QString &folder, Trash &trash)
 {
+    QStringList told;
     const QStringList names = QDir(folder).entryList({recordPrefix + u"*.json"_s}, QDir::Files);
     for (const QString &name : names) {
         const QString file = folder + u'/' + name;
-        if (finishRecord(folder, trash, file))
+        if (finishRecord(folder, trash, file, told))
             QFile::remove(file);
     }
+    return told;
 }
 
 QString otherTrashesSentence(const QStringList &volumeTrashes)

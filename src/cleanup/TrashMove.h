@@ -11,14 +11,16 @@ class Trash;
 
 /// A move to the Trash under way, kept as a small file in the support folder from before the Trash writes its note
 /// until the removal log has the move's line. A kill between the note and the move leaves a note that stands for
-/// nothing, and a kill after the move leaves the log without its line; the next start finishes either.
+/// nothing, a kill after the move leaves the log without its line, and a kill before a worktree's second look ended
+/// leaves its folder in the Trash with Git's record still there; the next start finishes each.
 class TrashMove
 {
 public:
-    /// Writes the record before anything moves. `line` is the removal log's for when the item is in the Trash, none
-    /// for a flow that logs nothing. A record that cannot be written is logged, and the move goes ahead without it.
+    /// Writes the record before anything moves. `worktreeRecord` is the Git folder that holds the record of a worktree
+    /// that moves. `line` is the removal log's for when the item is in the Trash, none for a flow that logs nothing. A
+    /// record that cannot be written is logged, and the move goes ahead without it.
     static TrashMove begin(const QString &folder, const Trash &trash, const QString &path,
-                           std::optional<RemovalLog::Line> line);
+                           std::optional<QString> worktreeRecord, std::optional<RemovalLog::Line> line);
 
     /// The item is in the Trash: writes its line and drops the record. When the line cannot be written, the record
     /// stays, so that the next start tries again.
@@ -39,8 +41,9 @@ public:
                             const std::optional<RemovalLog::Line> &line, const std::function<MassActionStatus()> &step);
 
     /// Finishes every move whose record a kill or a crash left in `folder`: removes the notes of our own that stand
-    /// for no item, and writes the line of an item that reached the Trash when the log lacks it. It logs what it did.
-    static void finishInterrupted(const QString &folder, const Trash &trash);
+    /// for no item, puts back a worktree whose record Git still has, and writes the line of an item that reached the
+    /// Trash when the log lacks it. It logs what it did, and gives the sentences that the user must read of it.
+    static QStringList finishInterrupted(const QString &folder, Trash &trash);
 
 private:
     TrashMove(QString file, QString folder, std::optional<RemovalLog::Line> line)

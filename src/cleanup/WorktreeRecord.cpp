@@ -128,13 +128,20 @@ std::optional<WorktreeRecord> WorktreeRecord::find(const ProjectSnapshot &projec
     const QString commonFolder = project.repositoryIdentifier.value_or(project.rootPath + u"/.git"_s);
     std::optional<WorktreeRecord> found;
     for (const QString &folder : subfolders(commonFolder + u"/worktrees"_s)) {
-        if (pathNamedIn(folder, u"gitdir") != path + u"/.git"_s)
-            continue;
-        if (found)
+        auto record = at(folder, path);
+        if (record && found)
             return std::nullopt;
-        found = WorktreeRecord(normalizedPath(folder), path);
+        if (record)
+            found = std::move(record);
     }
     return found;
+}
+
+std::optional<WorktreeRecord> WorktreeRecord::at(const QString &folder, const QString &path)
+{
+    if (pathNamedIn(folder, u"gitdir") != path + u"/.git"_s)
+        return std::nullopt;
+    return WorktreeRecord(normalizedPath(folder), path);
 }
 
 bool WorktreeRecord::describes(const QString &checkout) const

@@ -10,6 +10,8 @@ class WorktreeRecord
 public:
     /// The one record that names this worktree now, or nothing.
     static std::optional<WorktreeRecord> find(const ProjectSnapshot &project, const QString &path);
+    /// The record that the Git folder holds, while it names the worktree at the path.
+    static std::optional<WorktreeRecord> at(const QString &folder, const QString &path);
 
     /// Whether the folder's ".git" leads to this record.
     bool describes(const QString &checkout) const;

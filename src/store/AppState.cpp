@@ -17,8 +17,9 @@ AppState::AppState(Host host, StoreOptions options) : m_host(std::move(host)), m
     QDir().mkpath(m_host.places.support);
     for (const QString &name : removeInterruptedWrites(m_host.places.support, {u"*.json"_s}))
         Log::info(u"removed %1, which a save that was cut short left behind"_s.arg(name));
-    if (m_host.trash)
-        TrashMove::finishInterrupted(m_host.places.support, *m_host.trash);
+    // Before any scan, whose fix of a broken record could drop the record of a worktree put back here.
+    const QStringList cutShort =
+        m_host.trash ? TrashMove::finishInterrupted(m_host.places.support, *m_host.trash) : QStringList();
     m_updater =
         std::make_unique<Updater>(m_options.updateSource, m_host.places, [this] { return !isMutationInProgress(); });
     connect(m_updater.get(), &Updater::changed, this, &AppState::markChanged);
@@ -33,6 +34,9 @@ AppState::AppState(Host host, StoreOptions options) : m_host(std::move(host)), m
             checkTrash(report->worktrees, nullptr);
     });
     loadSettings();
+    // Settings that could not be read are told of first; the session log has the moves all the same.
+    if (!cutShort.isEmpty() && !actionMessage())
+        actionMessage.set(ActionMessage::info(u"A clean was cut short"_s, cutShort.join(u' ')));
 
     pauseRegistry.set(PauseRegistry::decode(readFile(pauseRegistryURL()).value_or("")).value_or(PauseRegistry()));
     hygieneLog.set(HygieneLog::decode(readFile(supportFile(HygieneLog::fileName)).value_or("")).value_or(HygieneLog()));

@@ -1,81 +1,30 @@
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Lists.h"
+#include "base/Paths.h"
+#include "cleanup/CleanupExecutor.h"
 #include "cleanup/TrashMove.h"
+#include "kit/Child.h"
+#include "kit/KillAt.h"
+#include "kit/SessionLog.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
+#include "kit/Volume.h"
+#include "kit/Workspace.h"
 #include "kit/store/StoreFixture.h"
 #include "platform/Trash.h"
+#include "scan/SnapshotScanner.h"
 
 #include <QDir>
 
-#include <csignal>
-#include <functional>
+#include <list>
 
-#include <sys/ptrace.h>
+#include <sys/mount.h>
 #include <sys/syscall.h>
-#include <sys/user.h>
-#include <sys/wait.h>
 
 #if defined(__x86_64__)
 
 namespace {
-
-/// A moment in a process's life: the entry to a system call, or its return, on a path that begins with `prefix`.
-struct Moment {
-    long call = 0;
-    /// The register of the call's path argument.
-    unsigned long long user_regs_struct::*pathArgument;
-    bool isReturn = false;
-    QString prefix;
-};
-
-QByteArray textAt(pid_t process, unsigned long long address)
-{
-    QByteArray text;
-    for (;; address += sizeof(long)) {
-        errno = 0;
-        const long word = ptrace(PTRACE_PEEKDATA, process, address, nullptr);
-        if (errno != 0)
-            return text;
-        const QByteArray bytes(reinterpret_cast<const char *>(&word), sizeof word);
-        if (const qsizetype end = bytes.indexOf('\0'); end >= 0)
-            return text + bytes.first(end);
-        text += bytes;
-    }
-}
-
-/// Runs `work` in a child that it follows from call to call, as a debugger does, and kills by its pid at the moment
-/// given. False when the moment never came.
-bool killAt(const Moment &moment, const std::function<void()> &work)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        raise(SIGSTOP);
-        work();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-    bool isReached = false;
-    for (int signal = 0; !isReached;) {
-        ptrace(PTRACE_SYSCALL, child, nullptr, signal);
-        if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
-            break;
-        signal = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
-        user_regs_struct registers{};
-        if (signal != 0 || ptrace(PTRACE_GETREGS, child, nullptr, &registers) != 0)
-            continue;
-        const bool isReturn = long(registers.rax) != -ENOSYS;
-        isReached = isReturn == moment.isReturn && long(registers.orig_rax) == moment.call
-            && QFile::decodeName(textAt(child, registers.*moment.pathArgument)).startsWith(moment.prefix);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return isReached;
-}
 
 class InterruptedMoves : public StoreFixture
 {
@@ -112,7 +61,104 @@ protected:
     const QString trash = host.places.data + u"/Trash"_s;
 };
 
+class InterruptedWorktreeMoves : public InterruptedMoves
+{
+protected:
+    /// Moves the worktree to the Trash as a clean does, with its record and its line, by the real executor.
+    void clean(const MassActionKind &kind, const SnapshotScanResult &reviewed) const
+    {
+        const auto line = RemovalLog::Line::of(kind, u"Remove worktree"_s, 0, u"Smart Scan"_s);
+        std::ignore = TrashMove::carryOut(support, *host.trash, phaseKey(kind), kind, line, [&] {
+            return execute(host, MassActionItem::single(kind, u"Remove worktree"_s), reviewed, {});
+        });
+    }
+
+    const Workspace workspace;
+    const Repository shop = workspace.repository(u"shop"_s);
+};
+
 } // namespace
+
+TEST_F(InterruptedWorktreeMoves, AreNeverTakenAsCheckedAndGoBackAtTheNextStart)
+{
+    REQUIRE_OWN_PROCESSES();
+    const SessionLog log;
+    std::list<Volume> volumes;
+    std::list<Child> servers;
+    struct Change {
+        const char *name;
+        std::function<void(const QString &moved, const QString &path)> make;
+        /// What the change left where the folder was, or in the folder.
+        std::function<void(const QString &folder)> expect;
+        bool isPutBack = true;
+    };
+    const Change changes[]{
+        {"a new file", [](const QString &moved, const QString &) { writeFile(moved + u"/notes.txt"_s, "mine"); },
+         [](const QString &folder) { EXPECT_EQ(readFile(folder + u"/notes.txt"_s), "mine"); }},
+        {"a volume mounted inside",
+         [&](const QString &moved, const QString &) {
+             writeFile(volumes.emplace_back(moved + u"/data"_s).path() + u"/only"_s, "copy");
+         },
+         [](const QString &folder) {
+             EXPECT_EQ(readFile(folder + u"/data/only"_s), "copy");
+             umount2(qPrintable(folder + u"/data"_s), MNT_DETACH);
+         }},
+        {"a server started there",
+         [&](const QString &moved, const QString &) {
+             servers.emplace_back(u"node"_s, moved, QStringList{u"listen"_s});
+         },
+         [&](const QString &folder) {
+             EXPECT_TRUE(servers.back().isAlive());
+             EXPECT_EQ(QFile::symLinkTarget(u"/proc/%1/cwd"_s.arg(servers.back().pid())), folder);
+         }},
+        {"another folder at its path",
+         [](const QString &moved, const QString &path) {
+             writeFile(moved + u"/notes.txt"_s, "mine");
+             writeFile(path + u"/draft.txt"_s, "somebody else's");
+         },
+         [](const QString &folder) { EXPECT_EQ(readFile(folder + u"/notes.txt"_s), "mine"); }, false},
+    };
+    QDir().mkpath(host.places.data);
+    for (int number = 0; const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        quit();
+        const bool isRemoval = ++number % 2 == 1;
+        const auto tree = shop.mergedWorktree(u"work-%1"_s.arg(number));
+        const auto reviewed = SnapshotScanner(host).scanResult(workspace.settings());
+        const MassActionKind kind = isRemoval
+            ? MassActionKind(MassAction::RemoveWorktree{shop.path + u"/.git"_s, tree.path, tree.head()})
+            : MassAction::TrashWorktree{shop.path + u"/.git"_s, tree.path, tree.head(), false};
+        const QString moved =
+            QDir(host.places.data).canonicalPath() + u"/Trash/files/"_s + lastPathComponent(tree.path);
+
+        // The second look starts with the moved folder's identity, and the change comes before it sees any of it.
+        ASSERT_TRUE(killAt(
+            {SYS_statx, &user_regs_struct::rsi, false, moved}, [&] { clean(kind, reviewed); },
+            [&] { change.make(moved, tree.path); }));
+        ASSERT_TRUE(folderExists(moved));
+        const ActionMessage told = state().actionMessage().value_or(ActionMessage());
+
+        EXPECT_THAT(shop.git({u"worktree"_s, u"list"_s}), Says(tree.path + u" "_s));
+        EXPECT_THAT(loggedPaths(), testing::IsEmpty());
+        EXPECT_THAT(QDir(support).entryList({u"trash-move-*"_s}), testing::IsEmpty());
+        EXPECT_EQ(told.title, u"A clean was cut short"_s);
+        const QString cutShort =
+            u"The move of %1 to the Trash was cut short before it was checked again"_s.arg(tree.path);
+        if (change.isPutBack) {
+            EXPECT_EQ(told.detail, cutShort + u", so it was put back where it was, and Git's record of it was kept."_s);
+            EXPECT_THAT(trashedPaths(), testing::IsEmpty());
+            change.expect(tree.path);
+        } else {
+            EXPECT_EQ(told.detail,
+                      cutShort
+                          + u", and it could not be put back where it was (File exists), so it is in "
+                            "the Trash at %1. Git's record of it was kept."_s.arg(moved));
+            EXPECT_THAT(trashedPaths(), testing::ElementsAre(tree.path));
+            change.expect(moved);
+        }
+        EXPECT_THAT(log.text(), testing::HasSubstr(cutShort.toStdString()));
+    }
+}
 
 TEST_F(InterruptedMoves, AreFinishedAtTheNextStartAndLeaveAnotherProgramsNoteAlone)
 {
@@ -154,6 +200,11 @@ TEST_F(InterruptedMoves, AreFinishedAtTheNextStartAndLeaveAnotherProgramsNoteAlo
 #else
 
 TEST(InterruptedMoves, AreFinishedAtTheNextStartAndLeaveAnotherProgramsNoteAlone)
+{
+    GTEST_SKIP() << "The test reads the system calls of x86-64.";
+}
+
+TEST(InterruptedWorktreeMoves, AreNeverTakenAsCheckedAndGoBackAtTheNextStart)
 {
     GTEST_SKIP() << "The test reads the system calls of x86-64.";
 }
