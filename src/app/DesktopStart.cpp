@@ -104,10 +104,11 @@ void become(const QString &executable)
 
 int runDesktop(char *program, const std::function<void(Host &, StoreOptions &)> &adjust)
 {
-    // Its settings, its log and the Trash would all go to the root of the file system, and so would what the toolkit
-    // keeps.
+    // Its settings, its log and the Trash would all go to the root of the file system, or into a folder made where
+    // HOME names one that is not there, and so would what the toolkit keeps.
     if (homeFolder().isEmpty()) {
-        qCritical("Velk Zeduv did not start: HOME names no home folder, where it keeps its settings and its log.");
+        qCritical("Velk Zeduv did not start: %s for its settings and its log.",
+                  qPrintable(withoutHomeFolder.toString()));
         return EXIT_FAILURE;
     }
     // Qt would take arguments such as "-style" for its own.

@@ -1,5 +1,6 @@
 #include "platform/Places.h"
 
+#include "base/Files.h"
 #include "base/Literals.h"
 #include "base/Paths.h"
 
@@ -12,7 +13,11 @@ QString supportFolderIn(const QString &parent)
 QString homeFolder()
 {
     const QString home = qEnvironmentVariable("HOME");
-    return home.startsWith(u'/') ? standardizedPath(home) : QString();
+    // Services and the nobody user run with a HOME such as "/nonexistent" or "/": a folder made there would be no
+    // home folder's, and one at the root everybody's.
+    if (!home.startsWith(u'/') || !folderExists(home) || normalizedPath(home) == u"/")
+        return {};
+    return standardizedPath(home);
 }
 
 QString placeIn(const QString &folder, QStringView name)

@@ -8,6 +8,7 @@
 #include "disk/insight/DiskInsightScanner.h"
 #include "disk/insight/PresentFacts.h"
 #include "disk/insight/ReportFile.h"
+#include "platform/Places.h"
 #include "runtime/LeftoverScanner.h"
 #include "scan/ProcessFootprint.h"
 #include "scan/SnapshotScanner.h"
@@ -28,8 +29,7 @@ SavedSettings savedSettings(const Places &places)
 {
     if (places.support.isEmpty()) {
         return {AppSettings::fallback(places.home),
-                u"HOME names no home folder, so Velk Zeduv has no folder of its own: no saved settings were read, and "
-                "nothing is saved."_s};
+                withoutHomeFolder.toString() + u": no saved settings were read, and nothing is saved."_s};
     }
     const QString path = places.support + u'/' + AppSettings::fileName.toString();
     if (!entryExists(path))

@@ -200,30 +200,39 @@ TEST(Executable, WithoutAHomeFolderWritesNothingAndSaysSo)
                                     R"({"id":1,"method":"tools/call","params":{"name":"tessarune_running"}}
 {"id":2,"method":"tools/call","params":{"name":"tessarune_disk","arguments":{"refresh":true}}}
 {"id":3,"method":"tools/call","params":{"name":"tessarune_disk"}})");
-    // The root of the file system is read-only for it, so that no fault can write there, and its working folder is
-    // one that must stay empty.
-    const auto withoutHome = [](const QString &command) {
-        return uR"sh(unshare --mount sh -c 'mount --bind "$2" "$2" && mount -o remount,bind,ro / && cd "$2/working" )sh"
-               uR"sh(&& exec env -u HOME -u XDG_DATA_HOME -u XDG_STATE_HOME -u TESSARUNE_SUPPORT_DIR sh -c "$3" "$0" )sh"
-               uR"sh("$1"' "$0" "$1" "$(dirname "$1")" ')sh"_s
-            + command + u'\'';
-    };
+    // A folder that is not there, where it could be made, as "/nonexistent" could by root.
+    const QString missing = Sandbox::root() + u"/nonexistent"_s;
     const QString sentence = u"HOME names no home folder, so Velk Zeduv has no folder of its own: no saved settings "
                              "were read, and nothing is saved."_s;
+    const QString refusal = u"Velk Zeduv did not start: HOME names no home folder, so Velk Zeduv has no folder of its "
+                            "own for its settings and its log.\n1\n"_s;
+    for (const QString &home : {QString(), missing, u"/"_s}) {
+        SCOPED_TRACE(home.isNull() ? u"no HOME"_s : home);
+        // The root of the file system is read-only for it, so that no fault can write there, and its working folder
+        // is one that must stay empty.
+        const QString setHome = home.isNull() ? u"-u HOME"_s : u"HOME=%1"_s.arg(home);
+        const auto withoutHome = [&](const QString &command) {
+            return uR"sh(unshare --mount sh -c 'mount --bind "$2" "$2" && mount -o remount,bind,ro / && cd "$2/working" )sh"
+                   uR"sh(&& exec env -u XDG_DATA_HOME -u XDG_STATE_HOME -u TESSARUNE_SUPPORT_DIR %1 sh -c "$3" "$0" )sh"
+                   uR"sh("$1"' "$0" "$1" "$(dirname "$1")" ')sh"_s.arg(setHome)
+                + command + u'\'';
+        };
 
-    const QByteArrayList replies = outputOf(withoutHome(uR"("$0" mcp <"$1")"_s), input).split('\n');
+        const QByteArrayList replies = outputOf(withoutHome(uR"("$0" mcp <"$1")"_s), input).split('\n');
 
-    ASSERT_EQ(replies.size(), 4);
-    for (const QByteArray &reply : replies.first(3)) {
-        const QJsonObject told =
-            parseJsonObject(parseJsonObject(reply).value()[u"result"][u"content"][0][u"text"].toString().toUtf8())
-                .value_or(QJsonObject());
-        EXPECT_EQ(told.contains(u"notes") ? told[u"notes"][0] : told[u"issues"][0], sentence);
+        ASSERT_EQ(replies.size(), 4);
+        for (const QByteArray &reply : replies.first(3)) {
+            const QJsonObject told =
+                parseJsonObject(parseJsonObject(reply).value()[u"result"][u"content"][0][u"text"].toString().toUtf8())
+                    .value_or(QJsonObject());
+            EXPECT_EQ(told.contains(u"notes") ? told[u"notes"][0] : told[u"issues"][0], sentence);
+        }
+        EXPECT_EQ(QString::fromUtf8(outputOf(withoutHome(uR"("$0" 2>&1; echo $?)"_s), input)), refusal);
+        EXPECT_THAT(QDir(working).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                    testing::IsEmpty());
+        EXPECT_FALSE(entryExists(missing));
+        EXPECT_FALSE(entryExists(linuxHost().places.support) || entryExists(linuxHost().places.logs));
     }
-    EXPECT_THAT(outputOf(withoutHome(uR"("$0" 2>&1; echo $?)"_s), input).toStdString(),
-                testing::ContainsRegex("did not start: HOME names no home folder.*\n1\n$"));
-    EXPECT_THAT(QDir(working).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), testing::IsEmpty());
-    EXPECT_FALSE(entryExists(linuxHost().places.support) || entryExists(linuxHost().places.logs));
 }
 
 TEST(Executable, TakesNoProcessListOfAnotherPidNamespaceForItsOwn)

@@ -26,7 +26,7 @@ Places linuxPlaces()
     const QString ownData = folderFrom("XDG_DATA_HOME", placeIn(homeFolder(), u"/.local/share"));
     const QString ownState = folderFrom("XDG_STATE_HOME", placeIn(homeFolder(), u"/.local/state"));
     return {
-        .home = home,
+        .home = homeFolder(),
         .temporary = folderFrom("TMPDIR", u"/tmp"_s),
         .caches = folderFrom("XDG_CACHE_HOME", home + u"/.cache"_s),
         .applicationSupport = folderFrom("XDG_CONFIG_HOME", home + u"/.config"_s),

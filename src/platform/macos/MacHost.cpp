@@ -15,7 +15,7 @@ Places macPlaces()
     const QString library = QDir::homePath() + u"/Library"_s;
     const QString ownLibrary = placeIn(homeFolder(), u"/Library");
     return {
-        .home = QDir::homePath(),
+        .home = homeFolder(),
         .temporary = u"/private/tmp"_s,
         .caches = library + u"/Caches"_s,
         .applicationSupport = library + u"/Application Support"_s,
