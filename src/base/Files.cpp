@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -22,19 +23,35 @@ namespace {
 /// Between a file's name and the six characters that make its temporary name unique.
 const QString temporaryMark = u".saving-"_s;
 
-bool writeAll(int descriptor, QByteArrayView rest)
+/// Makes the folder and those above it that are missing. Gives the system's error number when it could not, where
+/// `QDir::mkpath` would leave the next call to say only that the folder is not there.
+int madeFolders(const QByteArray &path)
 {
-    while (!rest.isEmpty()) {
-        const ssize_t written = ::write(descriptor, rest.data(), size_t(rest.size()));
-        if (written < 0 && errno != EINTR)
-            return false;
-        if (written > 0)
-            rest = rest.sliced(written);
+    struct stat status;
+    if (::stat(path.constData(), &status) == 0)
+        return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+    if (const qsizetype slash = path.lastIndexOf('/'); slash > 0) {
+        if (const int error = madeFolders(path.left(slash)); error != 0)
+            return error;
     }
-    return true;
+    return ::mkdir(path.constData(), 0777) == 0 || errno == EEXIST ? 0 : errno;
 }
 
 } // namespace
+
+Result<> writeAll(int descriptor, QByteArrayView bytes)
+{
+    QByteArrayView rest = bytes;
+    while (!rest.isEmpty()) {
+        const ssize_t written = ::write(descriptor, rest.data(), size_t(rest.size()));
+        // A write that took only part is followed by one that says why it took no more.
+        if (written < 0 && errno != EINTR)
+            return Failure{errorText(errno)};
+        if (written > 0)
+            rest = rest.sliced(written);
+    }
+    return {};
+}
 
 std::optional<QByteArray> readFile(const QString &path, qint64 limit)
 {
@@ -64,7 +81,8 @@ Result<> writeFileAtomically(const QString &path, const QByteArray &contents)
     // A file that the user linked elsewhere, into a dotfiles repository say, stays a link.
     const QString resolved = QFileInfo(path).canonicalFilePath();
     const QFileInfo target(resolved.isEmpty() ? path : resolved);
-    QDir().mkpath(target.path());
+    if (const int error = madeFolders(QFile::encodeName(target.path())); error != 0)
+        return Failure{errorText(error)};
 
     QByteArray temporary = QFile::encodeName(target.path() + u"/."_s + target.fileName() + temporaryMark + u"XXXXXX"_s);
     const FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
@@ -72,13 +90,27 @@ Result<> writeFileAtomically(const QString &path, const QByteArray &contents)
         return Failure{errorText(errno)};
     // Held until the descriptor closes, after the rename: it tells a write under way from one that was cut short.
     ::flock(file.get(), LOCK_EX);
-    if (writeAll(file.get(), contents) && ::fsync(file.get()) == 0
-        && ::rename(temporary.constData(), QFile::encodeName(target.filePath()).constData()) == 0)
-        return {};
+    Result<> written = writeAll(file.get(), contents);
+    if (written && ::fsync(file.get()) != 0)
+        written = Failure{errorText(errno)};
+    if (written && ::rename(temporary.constData(), QFile::encodeName(target.filePath()).constData()) != 0)
+        written = Failure{errorText(errno)};
+    if (!written)
+        ::unlink(temporary.constData());
+    return written;
+}
 
-    const QString reason = errorText(errno);
-    ::unlink(temporary.constData());
-    return Failure{reason};
+Result<> appendToFile(const QString &path, const QByteArray &bytes)
+{
+    const FileDescriptor file(::open(encodedPath(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    struct stat status;
+    if (!file || ::fstat(file.get(), &status) != 0)
+        return Failure{errorText(errno)};
+    Result<> written = writeAll(file.get(), bytes);
+    // Half of it would also spoil what is appended next.
+    if (!written)
+        std::ignore = ::ftruncate(file.get(), status.st_size);
+    return written;
 }
 
 QStringList removeInterruptedWrites(const QString &folder, const QStringList &targets)

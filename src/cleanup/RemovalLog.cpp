@@ -45,20 +45,6 @@ std::optional<QDateTime> timeOf(const QByteArray &text)
     return object ? timeFromIsoText((*object)[u"at"].toString()) : std::nullopt;
 }
 
-Result<> append(const QString &path, const QByteArray &line)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::Append | QIODevice::Unbuffered))
-        return Failure{file.errorString()};
-    // On a full disk, half a line would also spoil the next one.
-    const qint64 end = file.size();
-    if (file.write(line) == line.size())
-        return {};
-    const QString reason = file.errorString();
-    file.resize(end);
-    return Failure{reason};
-}
-
 } // namespace
 
 std::optional<RemovalLog::Line> RemovalLog::Line::of(const MassActionKind &kind, const QString &title, quint64 bytes,
@@ -98,7 +84,7 @@ QByteArray RemovalLog::Line::encode(const QDateTime &at) const
 Result<> RemovalLog::write(const QString &folder, const Line &line)
 {
     Log::info(u"%1: %2 (%3, %4)"_s.arg(line.action, line.path, formattedMemory(line.bytes), line.via));
-    Result<> written = append(folder + u'/' + fileName.toString(), line.encode(QDateTime::currentDateTimeUtc()));
+    Result<> written = appendToFile(folder + u'/' + fileName.toString(), line.encode(QDateTime::currentDateTimeUtc()));
     if (!written)
         Log::error(u"the removal log has no line for %1: %2"_s.arg(line.path, written.error()));
     return written;

@@ -54,7 +54,7 @@ ActionMessage unsavedRegistry(const ActionMessage &summary, const QString &error
 {
     return ActionMessage::failure(
         u"Pause record not saved"_s,
-        u"%1 The record of what is paused could not be saved, so resume it before you quit Velk Zeduv. %2"_s.arg(
+        u"%1 The record of what is paused could not be saved (%2), so resume it before you quit Velk Zeduv."_s.arg(
             summary.detail, error));
 }
 

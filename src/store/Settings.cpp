@@ -78,8 +78,9 @@ bool AppState::saveSettings()
     if (written)
         return true;
     Log::error(u"settings could not be saved: "_s + written.error());
-    actionMessage.set(ActionMessage::failure(u"Settings could not be saved"_s,
-                                             u"Your changes last only until Velk Zeduv quits. "_s + written.error()));
+    actionMessage.set(
+        ActionMessage::failure(u"Settings could not be saved"_s,
+                               u"Your changes last only until Velk Zeduv quits, because %1."_s.arg(written.error())));
     return false;
 }
 
@@ -228,14 +229,14 @@ Result<> AppState::writeSettings()
         if (std::rename(QFile::encodeName(settingsURL()), QFile::encodeName(aside)) == 0)
             Log::warn(u"the unreadable settings were moved to "_s + aside);
         else if (const int error = errno; error != ENOENT)
-            return Failure{u"The unreadable settings file could not be set aside: "_s + errorText(error)};
+            return Failure{u"the unreadable settings file could not be set aside: "_s + errorText(error)};
         m_mustSetSettingsAside = false;
     }
     const QByteArray contents = settings().encode();
-    Result<> written = writeFileAtomically(settingsURL(), contents);
-    if (written) {
-        m_settingsOnDisk = contents;
-        m_settingsAsSaved = settings();
-    }
-    return written;
+    const Result<> written = writeFileAtomically(settingsURL(), contents);
+    if (!written)
+        return Failure{u"%1 could not be written: %2"_s.arg(AppSettings::fileName, written.error())};
+    m_settingsOnDisk = contents;
+    m_settingsAsSaved = settings();
+    return {};
 }

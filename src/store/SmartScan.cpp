@@ -129,5 +129,6 @@ void AppState::saveSmartScanHistory()
     Log::error(u"the Smart Scan history could not be saved: "_s + written.error());
     actionMessage.set(ActionMessage::failure(
         u"Smart Scan history not saved"_s,
-        u"When Smart Scan last ran and what it freed last only until Velk Zeduv quits. "_s + written.error()));
+        u"When Smart Scan last ran and what it freed are kept only until Velk Zeduv quits, because %1 could not be "
+        u"written: %2."_s.arg(SmartScanHistory::fileName, written.error())));
 }

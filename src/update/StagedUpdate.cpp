@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <tuple>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -42,28 +44,44 @@ StagedUpdate::StagedUpdate(Release release, const QString &executable)
       m_executable(executable),
       m_folder(parentPath(executable) + u'/' + stagingPrefix + u"XXXXXX"_s)
 {
-    if (m_folder.isValid()) {
-        m_file.setFileName(m_folder.filePath(stagedName));
-        m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (!m_folder.isValid()) {
+        m_failure = m_folder.errorString();
+        return;
     }
+    m_path = m_folder.filePath(stagedName);
+    m_file = FileDescriptor(
+        ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (!m_file)
+        m_failure = errorText(errno);
 }
 
 Result<> StagedUpdate::append(const QByteArray &bytes)
 {
-    if (!m_file.isOpen() || m_file.write(bytes) != bytes.size())
+    if (!m_failure) {
+        if (const Result<> written = writeAll(m_file.get(), bytes); !written)
+            m_failure = written.error();
+    }
+    if (m_failure)
         return notSaved();
     m_digest.addData(bytes);
+    m_length += bytes.size();
     return {};
 }
 
 Result<> StagedUpdate::verify()
 {
-    if (!m_file.isOpen() || !m_file.flush() || ::fsync(m_file.handle()) != 0)
+    if (!m_failure && ::fsync(m_file.get()) != 0)
+        m_failure = errorText(errno);
+    if (m_failure)
         return notSaved();
-    if (m_file.size() != m_release.length || m_digest.result() != m_release.sha256)
+    if (m_length != m_release.length || m_digest.result() != m_release.sha256)
         return Failure{u"The download is not the update that was signed, so it was not installed."_s};
-    if (!m_file.setPermissions(QFile::permissions(m_executable)))
+    struct stat running;
+    if (::stat(QFile::encodeName(m_executable).constData(), &running) != 0
+        || ::fchmod(m_file.get(), running.st_mode & ALLPERMS) != 0) {
+        m_failure = errorText(errno);
         return notSaved();
+    }
     m_file.close();
     return {};
 }
@@ -79,7 +97,7 @@ Result<> StagedUpdate::install()
     if (::link(QFile::encodeName(m_executable).constData(), previous.constData()) != 0)
         return Failure{u"The update could not be installed, because the running copy could not be kept: %1."_s.arg(
             errorText(errno))};
-    if (renamed(m_file.fileName(), m_executable) != 0) {
+    if (renamed(m_path, m_executable) != 0) {
         const int error = errno;
         ::unlink(previous.constData());
         return Failure{u"The update could not be installed: %1."_s.arg(errorText(error))};
@@ -89,8 +107,7 @@ Result<> StagedUpdate::install()
 
 Failure<QString> StagedUpdate::notSaved() const
 {
-    return {u"The update could not be saved: %1."_s.arg(m_folder.isValid() ? m_file.errorString()
-                                                                           : m_folder.errorString())};
+    return {u"The update could not be saved: %1."_s.arg(m_failure.value_or(QString()))};
 }
 
 QString previousCopyOf(const QString &executable)

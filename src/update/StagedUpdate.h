@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/FileDescriptor.h"
 #include "update/Release.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QTemporaryDir>
 
 /// A download on its way to becoming the executable. It lies in a private folder beside the executable, on the same
@@ -19,7 +19,7 @@ public:
     /// Replaces the executable in one step. The one it replaced stays beside it, as `previousCopyOf` names it.
     Result<> install();
     const QString &version() const { return m_release.version; }
-    QString path() const { return m_file.fileName(); }
+    const QString &path() const { return m_path; }
 
 private:
     Failure<QString> notSaved() const;
@@ -27,7 +27,11 @@ private:
     Release m_release;
     QString m_executable;
     QTemporaryDir m_folder;
-    QFile m_file;
+    QString m_path;
+    FileDescriptor m_file;
+    qint64 m_length = 0;
+    /// The system's reason why the download could not be saved, once it could not.
+    std::optional<QString> m_failure;
     QCryptographicHash m_digest{QCryptographicHash::Sha256};
 };
 

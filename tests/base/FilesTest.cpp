@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "kit/Sandbox.h"
 #include "kit/TestFiles.h"
+#include "kit/Volume.h"
 
 #include <QDir>
 
@@ -26,6 +27,27 @@ TEST(Files, ReadersNeverSeeHalfOfAWriteAndNoTemporaryStays)
 
     EXPECT_THAT(QDir(parentPath(path)).entryList(QDir::Files | QDir::Hidden), ElementsAre(u"state.json"_s));
     EXPECT_FALSE(writeFileAtomically(path + u"/below-a-file"_s, "x"));
+}
+
+TEST(Files, AWriteThatFailsSaysTheSystemsReason)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Volume full(Sandbox::root() + u"/full"_s);
+    full.fill();
+    const Volume readOnly(Sandbox::root() + u"/read-only"_s);
+    readOnly.makeReadOnly();
+    const QString file = writeFile(Sandbox::root() + u"/file"_s);
+    const std::pair<QString, QString> cases[] = {
+        {full.path() + u"/state.json"_s, u"No space left on device"_s},
+        {readOnly.path() + u"/support/state.json"_s, u"Read-only file system"_s},
+        {file + u"/state.json"_s, u"Not a directory"_s},
+    };
+    for (const auto &[path, reason] : cases) {
+        const Result<> written = writeFileAtomically(path, QByteArray(8192, 'x'));
+        ASSERT_FALSE(written) << path;
+        EXPECT_EQ(written.error(), reason) << path;
+        EXPECT_FALSE(entryExists(path));
+    }
 }
 
 TEST(Files, ReadsOnlyRegularFilesWithinTheLimit)

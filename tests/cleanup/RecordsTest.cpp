@@ -4,6 +4,7 @@
 #include "cleanup/SmartScanReport.h"
 #include "kit/Sandbox.h"
 #include "kit/TestFiles.h"
+#include "kit/Volume.h"
 #include "kit/WithoutPrivileges.h"
 
 #include <QFile>
@@ -47,6 +48,35 @@ TEST(RemovalLog, NeverReplacesALogThatItCannotOpen)
         EXPECT_FALSE(RemovalLog::record(folder, TrashDiskItem{u"/w/dist"_s}, u"dist"_s, 1, u"Disk"_s));
     }
     EXPECT_EQ(readFile(log), earlier);
+}
+
+TEST(RemovalLog, ALineThatCannotBeWrittenSaysTheSystemsReasonAndLeavesNoPartOfIt)
+{
+    REQUIRE_OWN_PROCESSES();
+    const QString folder = Sandbox::home() + u"/support"_s;
+    const Volume support(folder);
+    const QString log = folder + u"/removals.jsonl"_s;
+    // A line begun near the end of the log's last block fits there in part, and the file system says nothing of
+    // the rest until it is asked to write it.
+    const QByteArray earlier = QByteArray(4000, ' ') + '\n';
+    const std::pair<QString, QByteArray> cases[] = {
+        {u"a new log"_s, {}},
+        {u"a line that fits in part"_s, earlier},
+    };
+    for (const auto &[story, contents] : cases) {
+        SCOPED_TRACE(story);
+        QFile::remove(folder + u"/.filler"_s);
+        QFile::remove(log);
+        if (!contents.isNull())
+            writeFile(log, contents);
+        support.fill();
+
+        const Result<> written = RemovalLog::record(folder, TrashDiskItem{u"/w/dist"_s}, u"dist"_s, 1, u"Disk"_s);
+
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), u"No space left on device"_s);
+        EXPECT_EQ(readFile(log).value_or("?"), contents);
+    }
 }
 
 TEST(SmartScanReport, CountsWhatWasDoneAndListsWhatWasLeftAloneOrDoneInPartInRunOrder)

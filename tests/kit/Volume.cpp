@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 #include <sys/mount.h>
 
 Volume::Volume(QString path, const QString &boundFolder) : m_path(std::move(path))
@@ -26,7 +28,7 @@ void Volume::makeReadOnly() const
     EXPECT_EQ(mount(nullptr, qPrintable(m_path), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
 }
 
-void Volume::fill() const
+void Volume::fill(qint64 room) const
 {
     ASSERT_EQ(mount(nullptr, qPrintable(m_path), nullptr, MS_REMOUNT, "size=64k"), 0);
     QFile filler(m_path + u"/.filler"_s);
@@ -35,4 +37,5 @@ void Volume::fill() const
         while (filler.write(QByteArray(size, 'x')) == size) {
         }
     }
+    ASSERT_TRUE(filler.resize(std::max<qint64>(0, filler.size() - room)));
 }

@@ -14,8 +14,8 @@ public:
 
     const QString &path() const { return m_path; }
     void makeReadOnly() const;
-    /// Leaves no room on it for a single byte more.
-    void fill() const;
+    /// Leaves no room on it for a single byte more, or only about `room` bytes.
+    void fill(qint64 room = 0) const;
 
 private:
     QString m_path;

@@ -83,7 +83,11 @@ TEST_F(Settings, ThatCannotBeSavedAreReportedAsAFailure)
 {
     options.supportDirectory = writeFile(Sandbox::root() + u"/not-a-folder"_s);
     EXPECT_FALSE(state().saveSettings());
-    EXPECT_EQ(takeMessage().title, "Settings could not be saved");
+    const ActionMessage message = takeMessage();
+    EXPECT_EQ(message.title, "Settings could not be saved");
+    EXPECT_EQ(message.detail,
+              "Your changes last only until Velk Zeduv quits, because settings.json could not be "
+              "written: Not a directory.");
 }
 
 TEST_F(Settings, ChangedByAnotherProgramWhileTheWindowRunsAreKeptUnderTheWindowsChange)

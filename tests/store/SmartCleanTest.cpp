@@ -181,7 +181,9 @@ TEST_F(SmartClean, AMoveWhoseLineCouldNotBeWrittenCountsAsMovedWithItsNoteAndAHi
     EXPECT_FALSE(state().diskScan()->itemSizes().contains(output));
     const ActionMessage message = takeMessage();
     EXPECT_EQ(message.title, u"Smart Scan history not saved"_s);
-    EXPECT_THAT(message.detail, Says("No space left on device"));
+    EXPECT_EQ(message.detail,
+              u"When Smart Scan last ran and what it freed are kept only until Velk Zeduv quits, "
+              "because smart-scan.json could not be written: No space left on device."_s);
 }
 
 TEST_F(SmartClean, AStackThatTheClientCannotTakeDownIsLeftToTheUserAndNeverPlannedAgain)

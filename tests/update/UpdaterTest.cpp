@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "kit/Sandbox.h"
 #include "kit/TestFiles.h"
+#include "kit/Volume.h"
 #include "kit/Wait.h"
 #include "kit/update/ReleaseSite.h"
 #include "platform/Host.h"
@@ -113,6 +114,29 @@ TEST_F(SelfUpdate, KeepsTheOldCopyWhenTheNewOneCannotStart)
         EXPECT_THAT(updater->outcome().message, Optional(Says(u"The new version "_s + sentence))) << copy;
         expectTheOldCopyAlone();
     }
+}
+
+TEST_F(SelfUpdate, ADownloadThatDoesNotFitOnTheDriveSaysWhyAndLeavesTheOldCopy)
+{
+    REQUIRE_OWN_PROCESSES();
+    const QString folder = Sandbox::root() + u"/full"_s;
+    const Volume drive(folder);
+    const QString running = writeFile(folder + u"/tessarune"_s, readFile(executable).value());
+    QFile::setPermissions(running, QFile::permissions(executable));
+    // Larger than the room that is left, so that the drive takes part of a piece of it.
+    site.publish(writeFile(Sandbox::root() + u"/large"_s, readFile(newCopy).value() + '#' + QByteArray(256 << 10, 'x')),
+                 u"1.10"_s);
+    drive.fill(16 << 10);
+    launch(site.source(running, u"1.9"_s));
+    check();
+
+    updater->respond(UpdateChoice::update);
+
+    ASSERT_TRUE(waitUntil([&] { return !updater->prompt(); }));
+    EXPECT_EQ(updater->outcome().message, u"The update could not be saved: No space left on device."_s);
+    EXPECT_EQ(readFile(running), readFile(executable));
+    EXPECT_THAT(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                ElementsAre(u".filler"_s, u"tessarune"_s));
 }
 
 TEST_F(SelfUpdate, StartingClearsWhatAnEarlierUpdateLeft)
