@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
 
 #include <array>
 #include <cerrno>
@@ -45,21 +46,39 @@ void leaveEventLoop()
     QCoreApplication::exit();
 }
 
+/// Long enough to read that the window goes, and why, before it does.
+constexpr auto restartNoticeTime = 3s;
+
+/// Tells in the window what the last update did, and Settings says it too for as long as this copy runs.
+void tellOfLastUpdate(AppState &state, const QString &executable)
+{
+    Updater &updater = state.updater();
+    if (const auto failed = takeFailedTrial(executable)) {
+        updater.trialHasFailed(*failed);
+        state.actionMessage.set(ActionMessage::failure(u"The update was put back"_s, *updater.note()).untilDismissed());
+    } else if (updater.takeCompletedUpdate()) {
+        state.actionMessage.set(ActionMessage::success(u"Velk Zeduv was updated"_s, *updater.note()));
+    }
+}
+
 Ending runStoreAndWindows(const Host &host, const StoreOptions &options, const SingleInstance &instance)
 {
     Ending ending;
     AppState state(host, options);
     TessaruneApp app(state, leaveEventLoop);
-    QObject::connect(&state.updater(), &Updater::installed, &app, [&ending](const QString &executable) {
-        ending.successor = executable;
-        leaveEventLoop();
-    });
-    // Settings says it too, until the next check, but only to whoever looks there.
-    if (const auto failed = takeFailedTrial(options.updateSource.executable)) {
-        state.updater().trialHasFailed(*failed);
-        state.actionMessage.set(
-            ActionMessage::failure(u"The update was put back"_s, *state.updater().outcome().message));
-    }
+    // Nothing starts while the window says that it goes.
+    std::optional<MutationGuard> restarting;
+    QObject::connect(&state.updater(), &Updater::installed, &app,
+                     [&](const QString &executable, const QString &version) {
+                         ending.successor = executable;
+                         restarting.emplace(state.holdMutation(u"Restarting"_s));
+                         state.actionMessage.set(
+                             ActionMessage::info(u"Velk Zeduv restarts to finish the update to %1"_s.arg(version),
+                                                 u"Its window opens again in a moment."_s)
+                                 .untilDismissed());
+                         QTimer::singleShot(restartNoticeTime, &app, leaveEventLoop);
+                     });
+    tellOfLastUpdate(state, options.updateSource.executable);
     const auto launches = instance.listen([&app] { app.showMainWindow(); });
     app.launch();
     ending.status = QApplication::exec();

@@ -12,6 +12,7 @@
 #include "model/WorktreeKindFilter.h"
 #include "store/Cached.h"
 #include "store/HygieneLog.h"
+#include "store/MessageBoard.h"
 #include "store/MutationGuard.h"
 #include "store/Nudges.h"
 #include "store/StoreOptions.h"
@@ -42,7 +43,7 @@ public:
     QString pauseRegistryURL() const;
     /// Its changes are the store's.
     Updater &updater() const { return *m_updater; }
-    Writable<std::optional<ActionMessage>> actionMessage{this};
+    MessageBoard actionMessage{this};
     Published<PauseRegistry> pauseRegistry{this};
 
     // What one view leaves for another, which takes it and sets it back.

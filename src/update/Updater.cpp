@@ -18,6 +18,9 @@ constexpr auto longestCheck = 45s;
 constexpr auto automaticCheckKey = "checksForUpdatesAutomatically";
 /// The version that ended before its window showed here, and that is offered no more.
 constexpr auto failedVersionKey = "versionThatCouldNotStart";
+/// The versions before and after the update that was installed last, until the new copy has told of it.
+constexpr auto updatedFromKey = "updatedFromVersion";
+constexpr auto updatedToKey = "updatedToVersion";
 
 bool canReplace(const QString &executable)
 {
@@ -78,9 +81,25 @@ void Updater::mainWindowHasShown()
 void Updater::trialHasFailed(const QString &version)
 {
     userDefaults(m_places).setValue(failedVersionKey, version);
-    setOutcome(Kind::failed,
-               u"Velk Zeduv %1 could not start: it ended before its window showed, so the version before "
-               u"it, %2, runs again."_s.arg(version, currentVersion()));
+    m_hasBeenPutBack = true;
+    m_note = u"Velk Zeduv %1 could not start: it ended before its window showed, so the version before it, %2, runs "
+             u"again."_s.arg(version, currentVersion());
+    emit changed();
+}
+
+std::optional<QString> Updater::takeCompletedUpdate()
+{
+    QSettings defaults = userDefaults(m_places);
+    const QString from = defaults.value(updatedFromKey).toString();
+    const QString to = defaults.value(updatedToKey).toString();
+    defaults.remove(updatedFromKey);
+    defaults.remove(updatedToKey);
+    // The copy that was put back, after an update that could not start, is not the update.
+    if (from.isEmpty() || to != currentVersion())
+        return std::nullopt;
+    m_note = u"Velk Zeduv was updated from %1 to %2."_s.arg(from, to);
+    emit changed();
+    return from;
 }
 
 void Updater::checkNow()
@@ -166,9 +185,13 @@ void Updater::follow(const FeedClient &client)
     connect(&client, &FeedClient::found, this, [this](const Release &release) {
         if (couldNotStart(release)) {
             m_pending.reset();
+            Log::info(u"updater: %1 is not offered, since it could not start here"_s.arg(release.version));
+            // The note says already why, right before this sentence.
+            const QString why = m_hasBeenPutBack ? u"Velk Zeduv %1 is not offered again."_s
+                                                 : u"Velk Zeduv %1 could not start here before, so it is not offered "
+                                                   u"again."_s;
             return setOutcome(Kind::failed,
-                              u"Velk Zeduv %1 could not start here before, so it is not offered again. Download the "
-                              u"latest from %2."_s.arg(release.version, downloadSiteAddress()));
+                              why.arg(release.version) + u" Download the latest from %1."_s.arg(downloadSiteAddress()));
         }
         m_pending = release.version;
         setOutcome(Kind::found, u"Version %1 is ready to install."_s.arg(release.version));
@@ -181,8 +204,13 @@ void Updater::follow(const FeedClient &client)
                    u"Couldn't reach %1. Velk Zeduv will try again on its own."_s.arg(downloadSiteAddress()));
     });
     connect(&client, &FeedClient::installed, this, [this] {
-        Log::info(u"updater: installed "_s + m_pending.value_or(QString()));
-        emit installed(m_source.executable);
+        const QString version = m_pending.value_or(QString());
+        Log::info(u"updater: installed "_s + version);
+        QSettings defaults = userDefaults(m_places);
+        defaults.setValue(updatedFromKey, currentVersion());
+        defaults.setValue(updatedToKey, version);
+        defaults.sync();
+        emit installed(m_source.executable, version);
     });
 }
 

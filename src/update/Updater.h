@@ -40,6 +40,9 @@ public:
     const std::optional<UpdatePrompt> &prompt() const { return m_prompt; }
     /// The newest version that a check found. It outlasts an offer that was put away.
     const std::optional<QString> &pending() const { return m_pending; }
+    /// What this start has to tell of the last update, for as long as this copy runs: that it could not start and
+    /// this copy runs again in its place, or that this copy is the update.
+    const std::optional<QString> &note() const { return m_note; }
 
     bool checksAutomatically() const { return m_checksAutomatically; }
     void setChecksAutomatically(bool isOn);
@@ -50,13 +53,15 @@ public:
     /// This copy runs again because the update to `version` ended before its main window showed. That version is not
     /// offered again.
     void trialHasFailed(const QString &version);
+    /// The version that ran before, when this copy is the update that it installed. It is told once.
+    std::optional<QString> takeCompletedUpdate();
     void checkNow();
     void respond(UpdateChoice choice);
 
 signals:
     void changed();
-    /// The executable is the new version now. Quit, close the log, and start it.
-    void installed(const QString &executable);
+    /// The executable is `version` now. Quit, close the log, and start it.
+    void installed(const QString &executable, const QString &version);
 
 private:
     friend class CardUpdateDriver;
@@ -77,10 +82,12 @@ private:
     bool m_canUpdate = false;
     bool m_checksAutomatically = true;
     bool m_hasShownMainWindow = false;
+    bool m_hasBeenPutBack = false;
 
     Outcome m_outcome;
     std::optional<UpdatePrompt> m_prompt;
     std::optional<QString> m_pending;
+    std::optional<QString> m_note;
     /// What "Update" does for the offer on screen. It is used at most once.
     std::function<void()> m_answer;
 

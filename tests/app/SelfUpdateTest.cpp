@@ -120,7 +120,10 @@ TEST(SelfUpdate, AClickOnUpdateBringsTheApplicationBackAsTheNewVersion)
 
     ASSERT_TRUE(application.clickAway(u"Update"_s));
 
+    EXPECT_TRUE(application.comesToShow(u"Velk Zeduv restarts to finish the update to 2.0"_s));
     ASSERT_TRUE(application.comesToShow(u"Velk Zeduv 2.0"_s));
+    EXPECT_TRUE(application.comesToShow(u"Velk Zeduv was updated"_s)
+                && application.comesToShow(u"Velk Zeduv was updated from 1.0 to 2.0."_s));
     EXPECT_THAT(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                 ElementsAre(u"tessarune"_s));
     const QByteArray log = readFile(Log::fileURL(linuxHost().places.logs)).value_or("");
@@ -162,6 +165,11 @@ TEST(SelfUpdate, ANewVersionThatEndsWhileItsWindowIsBuiltLeavesTheOldOneToComeBa
     EXPECT_TRUE(again.comesToShow(u"Velk Zeduv 2.0 could not start: it ended before its window showed, so the version "
                                   u"before it, 1.0, runs again."_s));
     ASSERT_TRUE(again.comesToShow(u"Velk Zeduv 1.0"_s));
+    // The check at start finds the version that could not start, and the message outlasts a brief one's time.
+    const QString log = Log::fileURL(linuxHost().places.logs);
+    ASSERT_TRUE(waitUntil([&] { return readFile(log).value_or("").contains("2.0 is not offered"); }, 180s));
+    const auto briefTime = 7s;
+    EXPECT_FALSE(waitUntil([&] { return again.placeOf(u"The update was put back"_s).isEmpty(); }, briefTime + 3s));
     EXPECT_EQ(contents(source.executable), oldCopy);
     EXPECT_THAT(names(), ElementsAre(u"tessarune"_s));
     EXPECT_THAT(readFile(Log::fileURL(linuxHost().places.logs)).value_or("").toStdString(),

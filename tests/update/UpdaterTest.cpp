@@ -182,19 +182,47 @@ TEST_F(SelfUpdate, PutsThePreviousCopyBackAtTheNextStartWhenTheNewOneEndedBefore
                 ElementsAre(u"tessarune"_s));
 }
 
+TEST_F(SelfUpdate, TheNewCopySaysOnceThatItIsTheUpdateAndTheOnePutBackDoesNot)
+{
+    const auto install = [&] {
+        launch();
+        check();
+        updater->respond(UpdateChoice::update);
+        ASSERT_TRUE(waitUntil([&] { return isInstalled; }));
+        isInstalled = false;
+    };
+    install();
+    launch(site.source(executable, u"1.10"_s));
+    EXPECT_EQ(updater->takeCompletedUpdate(), u"1.9"_s);
+    EXPECT_EQ(updater->note(), u"Velk Zeduv was updated from 1.9 to 1.10."_s);
+    EXPECT_EQ(launch(site.source(executable, u"1.10"_s)).takeCompletedUpdate(), std::nullopt);
+
+    install();
+    EXPECT_EQ(launch().takeCompletedUpdate(), std::nullopt);
+    EXPECT_EQ(updater->note(), std::nullopt);
+    EXPECT_EQ(launch(site.source(executable, u"1.10"_s)).takeCompletedUpdate(), std::nullopt);
+}
+
 TEST_F(SelfUpdate, OffersNoMoreTheVersionThatEndedBeforeItsWindowShowed)
 {
     launch().trialHasFailed(u"1.10"_s);
     check();
     EXPECT_FALSE(updater->prompt());
     EXPECT_EQ(updater->outcome().kind, Kind::failed);
-    EXPECT_THAT(updater->outcome().message.value_or(QString()).toStdString(),
-                testing::StartsWith("Velk Zeduv 1.10 could not start here before, so it is not offered again."));
+    // The note, which comes first, says why.
+    EXPECT_EQ(updater->note(),
+              u"Velk Zeduv 1.10 could not start: it ended before its window showed, so the version "
+              "before it, 1.9, runs again."_s);
+    EXPECT_EQ(updater->outcome().message,
+              u"Velk Zeduv 1.10 is not offered again. Download the latest from example.com/download."_s);
 
     // Nor at the next start, while a newer one is offered.
     launch().startAtLaunch();
     check();
     EXPECT_FALSE(updater->prompt());
+    EXPECT_EQ(updater->note(), std::nullopt);
+    EXPECT_THAT(updater->outcome().message.value_or(QString()).toStdString(),
+                testing::StartsWith("Velk Zeduv 1.10 could not start here before, so it is not offered again."));
     site.publish(newCopy, u"1.11"_s, u"<p>Mended</p>"_s);
     check();
     ASSERT_TRUE(waitUntil([&] { return updater->prompt().has_value(); }));

@@ -5,7 +5,7 @@
 #include "ui/common/ToastCard.h"
 
 PageWindow::PageWindow(AppState &state)
-    : StoreView(state), m_toast(new ToastCard(this, [&state] { state.actionMessage.set({}); }))
+    : StoreView(state), m_toast(new ToastCard(this, [&state](const QUuid &id) { state.actionMessage.dismiss(id); }))
 {
 }
 

@@ -30,7 +30,7 @@ std::pair<QString, QColor> glyphOf(ActionMessage::Kind kind)
 
 } // namespace
 
-ToastCard::ToastCard(QWidget *window, const Action &dismiss, std::chrono::milliseconds displayTime)
+ToastCard::ToastCard(QWidget *window, std::function<void(const QUuid &)> dismiss, std::chrono::milliseconds displayTime)
     : Surface({.fill = DS::floating, .radius = cornerRadius, .stroke = DS::white(0.14)}),
       m_glyph(new Icon({}, Font::semibold(15))),
       m_title(new Label(Font::semibold(12.5), Label::wrapping)),
@@ -38,7 +38,8 @@ ToastCard::ToastCard(QWidget *window, const Action &dismiss, std::chrono::millis
       m_shadow(addShadow(this, cornerRadius, 0.45, 22, 10)),
       m_presence(this, 300ms)
 {
-    Button *close = symbolButton(u"xmark"_s, Font::bold(9, DS::grayFaint), u"Dismiss"_s, dismiss);
+    const Action dismissShown = [this, dismiss = std::move(dismiss)] { dismiss(m_messageID); };
+    Button *close = symbolButton(u"xmark"_s, Font::bold(9, DS::grayFaint), u"Dismiss"_s, dismissShown);
     close->setFixedSize(18, 18);
     hStack(10, {m_glyph, stretched(vStack(3, {m_title, m_detail}).padded(0, 1, 0, 0)), close})
         .aligned(Qt::AlignTop)
@@ -52,7 +53,7 @@ ToastCard::ToastCard(QWidget *window, const Action &dismiss, std::chrono::millis
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(displayTime);
-    m_timer.callOnTimeout(this, dismiss);
+    m_timer.callOnTimeout(this, dismissShown);
     m_presence.onChange = [this](qreal presence) {
         setOpacity(this, presence);
         setOpacity(m_shadow, presence);
@@ -76,7 +77,10 @@ void ToastCard::setMessage(const std::optional<ActionMessage> &message)
     m_glyph->setColor(color);
     m_title->setText(message->title);
     m_detail->setText(message->detail);
-    m_timer.start();
+    if (message->stay == ActionMessage::Stay::briefly)
+        m_timer.start();
+    else
+        m_timer.stop();
     show();
     m_presence.animateTo(1);
     m_presence.onChange(m_presence.value());

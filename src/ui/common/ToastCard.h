@@ -5,6 +5,8 @@
 #include "ui/common/Control.h"
 #include "ui/common/Surface.h"
 
+#include <functional>
+
 class Icon;
 class Underlay;
 
@@ -14,10 +16,10 @@ class ToastCard : public Surface
     Q_OBJECT
 
 public:
-    /// `dismiss` is called from the close button, and when a message has had its time.
-    ToastCard(QWidget *window, const Action &dismiss, std::chrono::milliseconds displayTime = 7s);
+    /// `dismiss` is called with the message's id from the close button, and when a brief message has had its time.
+    ToastCard(QWidget *window, std::function<void(const QUuid &)> dismiss, std::chrono::milliseconds displayTime = 7s);
 
-    /// Slides in, shows another message, or slides out. Each new message gets the full time.
+    /// Slides in, shows another message, or slides out. Each new brief message gets the full time.
     void setMessage(const std::optional<ActionMessage> &message);
 
 protected:

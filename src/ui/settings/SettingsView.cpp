@@ -42,7 +42,7 @@ SettingsView::SettingsView(AppState &state) : StoreView(state)
                                     .padded(22, 18));
     vStack(0, {stretched(page)}).into(this);
     page->setFocus();
-    m_toast = new ToastCard(this, [&state] { state.actionMessage.set({}); });
+    m_toast = new ToastCard(this, [&state](const QUuid &id) { state.actionMessage.dismiss(id); });
     // Set while hidden, the switches do not slide as the window opens.
     followSettings();
 }

@@ -1,6 +1,7 @@
 #include "ui/settings/UpdateSettings.h"
 
 #include "base/Literals.h"
+#include "base/Text.h"
 #include "store/AppState.h"
 #include "ui/common/Button.h"
 #include "ui/common/Label.h"
@@ -26,8 +27,12 @@ UpdateSettings::UpdateSettings(AppState &state)
 void UpdateSettings::rebuild()
 {
     const Updater &updater = state().updater();
-    m_status->setText(updater.outcome().message.value_or(
-        u"Updates come from %1, signed, and only install when you say so."_s.arg(updater.downloadSiteAddress())));
+    // What the last update did comes first, and stays there whatever a check finds after it.
+    const QString idle = updater.note()
+        ? QString()
+        : u"Updates come from %1, signed, and only install when you say so."_s.arg(updater.downloadSiteAddress());
+    m_status->setText(
+        joinedNonEmpty({updater.note().value_or(QString()), updater.outcome().message.value_or(idle)}, u" "));
     m_checkNow->setEnabled(updater.outcome().kind != Updater::Outcome::Kind::checking && !updater.prompt());
     m_daily->setChecked(updater.checksAutomatically());
 }

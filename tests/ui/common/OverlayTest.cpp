@@ -117,7 +117,7 @@ TEST_F(Overlays, ASheetAboveAnotherHandsTheFocusBackToIt)
 TEST_F(Overlays, EachToastMessageGetsItsOwnTime)
 {
     int dismissals = 0;
-    auto *toast = new ToastCard(&window, [&] { ++dismissals; }, 1ms);
+    auto *toast = new ToastCard(&window, [&](const QUuid &) { ++dismissals; }, 1ms);
     const auto first = ActionMessage::success(u"Stopped"_s, {});
     toast->setMessage(first);
     ASSERT_TRUE(waitUntil([&] { return dismissals == 1; }));
@@ -129,4 +129,26 @@ TEST_F(Overlays, EachToastMessageGetsItsOwnTime)
 
     toast->setMessage({});
     EXPECT_TRUE(waitUntil([&] { return toast->isHidden(); }));
+}
+
+TEST_F(Overlays, AMessageThatStaysUntilDismissedOutlastsItsTimeAndComesBackAfterABriefOne)
+{
+    auto *toast = new ToastCard(&window, [&](const QUuid &id) { state().actionMessage.dismiss(id); }, 1ms);
+    QObject::connect(&state(), &AppState::changed, toast, [&] { toast->setMessage(state().actionMessage()); });
+    const auto shows = [&](const QStringList &texts) {
+        return waitUntil([&] { return toast->isVisible() && visibleTexts(toast) == texts; });
+    };
+    const QStringList putBack = {u"The update was put back"_s, u"Velk Zeduv 2.0 could not start."_s};
+    state().actionMessage.set(ActionMessage::failure(putBack[0], putBack[1]).untilDismissed());
+    ASSERT_TRUE(shows(putBack));
+
+    state().actionMessage.set(ActionMessage::success(u"Stopped"_s, u"node (pid 12)"_s));
+    ASSERT_TRUE(shows({u"Stopped"_s, u"node (pid 12)"_s}));
+    ASSERT_TRUE(shows(putBack));
+    QTest::qWait(50);
+    EXPECT_EQ(visibleTexts(toast), putBack) << "It had its brief time many times over, and stays.";
+
+    click(toast, u"Dismiss"_s);
+    EXPECT_TRUE(waitUntil([&] { return toast->isHidden(); }));
+    EXPECT_EQ(state().actionMessage(), std::nullopt);
 }
