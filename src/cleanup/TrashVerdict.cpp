@@ -26,7 +26,10 @@ std::optional<QString> refusalWith(const Host &host, const WorkspaceRow &row, co
         return failed == cleanup.checks.end() ? u"It did not pass the cleanup checks."_s : failed->text + u'.';
     }
     const std::optional<ProcessFootprint> &processes = footprint();
-    if (const auto cleared = clearedForTrash(host, row.project, row.path(), row.settings.diskProtectedPaths); !cleared)
+    // The walk of the folder meets what the processes watch in it.
+    const Watchers watchers = processes ? Watchers(processes->entries) : Watchers();
+    if (const auto cleared = clearedForTrash(host, row.project, row.path(), row.settings.diskProtectedPaths, watchers);
+        !cleared)
         return cleared.error();
     // As the move asks right before it acts.
     if (!processes)

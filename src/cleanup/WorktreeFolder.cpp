@@ -42,8 +42,9 @@ bool marksForeignRepository(const TreeReader &entry, const WorktreeRecord *recor
 }
 
 /// Git's status says nothing of what it ignores, and that may be somebody's only copy of a repository. Without a
-/// record the folder has just moved, and a keep marker that appeared since the first walk counts too.
-std::optional<QString> contentsBlocker(const QString &path, const WorktreeRecord *record)
+/// record the folder has just moved, and a keep marker that appeared since the first walk counts too. What the
+/// watchers watch is met on the way, for a watch names no path.
+std::optional<QString> contentsBlocker(const QString &path, const WorktreeRecord *record, const Watchers &watchers)
 {
     const QString unreadable = u"Part of its folder could not be read, so it was left alone."_s;
     const auto top = fileStatus(path);
@@ -67,6 +68,8 @@ std::optional<QString> contentsBlocker(const QString &path, const WorktreeRecord
         // mounted too, and what it shows lies elsewhere.
         if (!status->isOnSameVolumeAs(*top))
             return u"Another volume is mounted inside it (%1), so it was left alone."_s.arg(tree.path());
+        if (const auto watcher = watchers.of({status->identity.device, status->identity.inode}))
+            return describedUser(*watcher) + u", so it was left alone."_s;
         if (status->identity.isFolder())
             tree.enter();
     }
@@ -87,13 +90,14 @@ std::optional<QString> mountPointBlocker(const QString &folder)
 
 } // namespace
 
-std::optional<QString> folderBlocker(const Host &host, const QString &folder, const WorktreeRecord &record)
+std::optional<QString> folderBlocker(const Host &host, const QString &folder, const WorktreeRecord &record,
+                                     const Watchers &watchers)
 {
     if (auto blocker = mountPointBlocker(folder))
         return blocker;
     if (auto blocker = unfinishedOperation(record.gitFolder()))
         return blocker;
-    if (auto blocker = contentsBlocker(folder, &record))
+    if (auto blocker = contentsBlocker(folder, &record, watchers))
         return blocker;
     return overlookedChange(host.programs, folder);
 }
@@ -112,7 +116,7 @@ bool worktreeIsProtected(const QString &path, const Protection &protection)
 }
 
 Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &project, const QString &path,
-                                       const QStringList &protectedPaths)
+                                       const QStringList &protectedPaths, const Watchers &watchers)
 {
     if (const auto blocker = linkBlocker(path))
         return Failure{*blocker};
@@ -122,14 +126,32 @@ Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &
         return Failure{u"The worktree changed since the scan, so it was left alone."_s};
     if (const auto reason = Protection(protectedPaths, host.places.home).deepProtectionReason(path, markerSearchTop()))
         return Failure{*reason};
-    if (const auto blocker = folderBlocker(host, path, *record))
+    if (const auto blocker = folderBlocker(host, path, *record, watchers))
         return Failure{*blocker};
     if (const auto blocker = record->dropBlocker(host.programs))
         return Failure{*blocker};
     return *record;
 }
 
-std::optional<QString> movedContentsBlocker(const QString &path)
+std::optional<QString> movedContentsBlocker(const QString &path, const Watchers &watchers)
 {
-    return contentsBlocker(path, nullptr);
+    return contentsBlocker(path, nullptr, watchers);
+}
+
+std::optional<QString> watchBlocker(const QString &path, const Watchers &watchers)
+{
+    const auto top = fileStatus(path);
+    if (!top || !watchers.watchOn(top->identity.device))
+        return std::nullopt;
+    TreeReader tree(path);
+    while (tree.next()) {
+        const auto status = tree.status();
+        if (!status)
+            continue;
+        if (const auto watcher = watchers.of({status->identity.device, status->identity.inode}))
+            return describedUser(*watcher) + u", so it was left alone."_s;
+        if (status->identity.isFolder() && status->isOnSameVolumeAs(*top))
+            tree.enter();
+    }
+    return std::nullopt;
 }

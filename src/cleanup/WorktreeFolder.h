@@ -2,6 +2,7 @@
 
 #include "cleanup/WorktreeRecord.h"
 #include "platform/Host.h"
+#include "scan/ProcessFootprint.h"
 
 class Protection;
 
@@ -13,15 +14,21 @@ std::optional<QString> linkBlocker(const QString &path);
 
 /// Why the worktree folder, wherever it is now, holds what its move would lose or what would not move with it: a mount
 /// point, an operation half done, another repository inside, a volume mounted inside, a change that Git overlooks. It
-/// walks the tree and runs Git.
-std::optional<QString> folderBlocker(const Host &host, const QString &folder, const WorktreeRecord &record);
+/// walks the tree, in which it meets what the watchers watch, and runs Git.
+std::optional<QString> folderBlocker(const Host &host, const QString &folder, const WorktreeRecord &record,
+                                     const Watchers &watchers = {});
 
 /// Looks at a linked worktree as it is on disk now, for all that a scan does not show and a move would lose. Gives
-/// its record when the folder may go to the Trash, else the sentence that says why it must stay. It walks the tree.
+/// its record when the folder may go to the Trash, else the sentence that says why it must stay. It walks the tree,
+/// and refuses for what the watchers watch in it.
 Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &project, const QString &path,
-                                       const QStringList &protectedPaths);
+                                       const QStringList &protectedPaths, const Watchers &watchers = {});
 
 /// Walks a folder that has just moved for what the walk of `clearedForTrash` refuses and may have appeared since: a
 /// volume mounted inside, another repository, a keep marker. A submodule's ".git" file is let be, since its link
-/// leads nowhere from the new place.
-std::optional<QString> movedContentsBlocker(const QString &path);
+/// leads nowhere from the new place. It refuses for what the watchers watch in it too.
+std::optional<QString> movedContentsBlocker(const QString &path, const Watchers &watchers);
+
+/// Why a watch on a file or folder inside keeps the folder, for a check that makes no walk of its own. It walks the
+/// folder only when some watch lies on its volume.
+std::optional<QString> watchBlocker(const QString &path, const Watchers &watchers);

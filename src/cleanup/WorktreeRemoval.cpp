@@ -77,15 +77,23 @@ Result<Checked> check(const Host &host, const ProjectSnapshot &project, const QS
     return Checked{path, *record, *folder, *mark};
 }
 
-/// Why what runs there keeps the folder, or nothing.
-std::optional<QString> processBlocker(const Host &host, const QString &folder)
+/// Why what the processes do there keeps the folder, or nothing. A watch on something inside it is met only by a walk.
+std::optional<QString> usersBlocker(const std::optional<ProcessFootprint> &footprint, const QString &folder)
 {
-    const auto footprint = ProcessFootprint::current(host);
     if (!footprint)
         return u"Velk Zeduv could not tell what runs in it, so it was left alone."_s;
     if (const auto user = footprint->user(folder))
         return describedUser(*user) + u", so it was left alone."_s;
     return std::nullopt;
+}
+
+/// Why what runs there keeps the folder, or nothing, as it is asked right before the move.
+std::optional<QString> processBlocker(const Host &host, const QString &folder)
+{
+    const auto footprint = ProcessFootprint::current(host);
+    if (auto blocker = usersBlocker(footprint, folder))
+        return blocker;
+    return watchBlocker(folder, Watchers(footprint->entries));
 }
 
 /// Why the work that a status shows keeps the folder. `reviewed` is what may go with it.
@@ -155,9 +163,10 @@ std::optional<QString> secondLook(const Host &host, const Checked &checked, cons
         return u"It has commits that no remote holds now, so it was left alone."_s;
     if (currentHead(host, checked.record.gitFolder()) != promise.head)
         return u"Its HEAD moved during the clean, so it was left alone."_s;
-    if (auto blocker = processBlocker(host, moved))
+    const auto footprint = ProcessFootprint::current(host);
+    if (auto blocker = usersBlocker(footprint, moved))
         return blocker;
-    if (auto blocker = movedContentsBlocker(moved))
+    if (auto blocker = movedContentsBlocker(moved, Watchers(footprint->entries)))
         return blocker->replace(moved, checked.path);
     // Git was last asked before the process check and the walk, which take the longest. A commit on a detached HEAD
     // since then changes HEAD and its reflog, and a new ref or reflog entry changes the refs: read straight from the

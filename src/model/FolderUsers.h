@@ -7,7 +7,7 @@
 /// What the user's processes use of the files, as one pass read them.
 struct FolderUsers {
     /// How a process uses a path.
-    enum class Use { workingFolder, executable, argument, openFile };
+    enum class Use { workingFolder, executable, argument, openFile, mappedFile, socket, watch };
 
     /// What the file system knows a folder by, whatever path leads there: a bind mount or another name shows the same.
     struct Folder {
@@ -24,11 +24,12 @@ struct FolderUsers {
     struct User {
         int pid = 0;
         QString name;
-        /// Canonical, as the process names it, which in a mount namespace of its own may be another folder here.
+        /// Canonical, as the process names it, which in a mount namespace of its own may be another folder here. Empty
+        /// for a watch, which names no path.
         QString folder;
         Use use = Use::workingFolder;
         /// The folder that it is or lies in, then each folder above that one, as the process reaches them. Empty when
-        /// none could be looked at.
+        /// none could be looked at. For a watch, only the file or folder watched.
         QList<Folder> within;
 
         bool operator==(const User &) const = default;

@@ -87,6 +87,40 @@ struct ProcessView {
     bool operator==(const ProcessView &) const = default;
 };
 
+/// How a process holds a file by a handle of its own.
+enum class Hold {
+    open,
+    /// Mapped into its memory, as a library is, also after its descriptor was closed.
+    mapped,
+    /// A unix socket bound at that path.
+    socket,
+};
+
+struct HeldFile {
+    /// As the process sees it.
+    QString path;
+    Hold hold = Hold::open;
+
+    bool operator==(const HeldFile &) const = default;
+};
+
+/// What the system knows a file or folder by, as a watch for changes names it: no path is kept.
+struct WatchedFile {
+    /// As `stat` gives it.
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool operator==(const WatchedFile &) const = default;
+};
+
+/// What a process holds in the files besides its working folder and its program.
+struct HeldFiles {
+    QList<HeldFile> files;
+    QList<WatchedFile> watched;
+
+    bool operator==(const HeldFiles &) const = default;
+};
+
 /// There is no signal here that cannot be caught or undone.
 enum class Signal { terminate, stop, resume };
 
@@ -114,9 +148,9 @@ public:
     /// A pid whose answer cannot be read is left out.
     virtual QHash<int, QString> workingDirectories(const QList<int> &pids) = 0;
     virtual QHash<int, QStringList> processArguments(const QList<int> &pids) = 0;
-    /// The files that each process holds open, each by its path as the process sees it. A pid whose answer cannot be
-    /// read is left out.
-    virtual QHash<int, QStringList> openFiles(const QList<int> &pids) = 0;
+    /// The files that each process holds open, maps or has bound a socket at, each by its path as the process sees it,
+    /// and those that it watches. A pid whose answer cannot be read is left out.
+    virtual QHash<int, HeldFiles> heldFiles(const QList<int> &pids) = 0;
     virtual ProcessView viewOf(int pid) = 0;
     /// The application or desktop service that the process is a part of, or empty.
     virtual QString owningApp(const ProcessRecord &process) = 0;

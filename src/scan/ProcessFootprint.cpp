@@ -88,6 +88,19 @@ private:
     QHash<QString, QString> m_paths;
 };
 
+FolderUsers::Use useOf(Hold hold)
+{
+    switch (hold) {
+    case Hold::open:
+        return FolderUsers::Use::openFile;
+    case Hold::mapped:
+        return FolderUsers::Use::mappedFile;
+    case Hold::socket:
+        return FolderUsers::Use::socket;
+    }
+    return FolderUsers::Use::openFile;
+}
+
 } // namespace
 
 std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host, Reading reading)
@@ -98,20 +111,21 @@ std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host, Read
     const int ownPID = ::getpid();
     const QList<ProcessRecord> others = filtered(
         *table, [&](const ProcessRecord &record) { return record.pid != ownPID && record.parentPID != ownPID; });
-    const QList<ProcessRecord> processes =
-        filtered(others, [userID = int(::getuid())](const ProcessRecord &record) { return record.userID == userID; });
-
-    // We ask about ourselves too, so that an empty answer can only be a failure. Another user's processes are asked
-    // only so that those we cannot see into are known.
-    const bool readsEverything = reading == Reading::everything;
-    const QList<int> pids = mapped(processes, &ProcessRecord::pid) << ownPID;
     const QHash<int, QString> folders =
         host.processes->workingDirectories(mapped(others, &ProcessRecord::pid) << ownPID);
+    // Another user's process whose folders we may read works in them as the user's own do: we may run as root, and a
+    // rootless container's processes run as users mapped from the user's own.
+    const QList<ProcessRecord> processes = filtered(others, [&, userID = int(::getuid())](const ProcessRecord &record) {
+        return record.userID == userID || folders.contains(record.pid);
+    });
+
+    // We ask about ourselves too, so that an empty answer can only be a failure.
+    const bool readsEverything = reading == Reading::everything;
+    const QList<int> pids = mapped(processes, &ProcessRecord::pid) << ownPID;
     const QHash<int, QStringList> arguments =
         readsEverything ? host.processes->processArguments(pids) : QHash<int, QStringList>();
-    const QHash<int, QStringList> openFiles =
-        readsEverything ? host.processes->openFiles(pids) : QHash<int, QStringList>();
-    if (folders.isEmpty() || (readsEverything && (arguments.isEmpty() || openFiles.isEmpty())))
+    const QHash<int, HeldFiles> heldFiles = readsEverything ? host.processes->heldFiles(pids) : QHash<int, HeldFiles>();
+    if (folders.isEmpty() || (readsEverything && (arguments.isEmpty() || heldFiles.isEmpty())))
         return std::nullopt;
 
     ProcessFootprint footprint;
@@ -142,8 +156,11 @@ std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host, Read
         for (const QString &argument : arguments.value(process.pid).mid(0, mostArguments))
             add(spelled(pathNamedBy(argument, folder)), Use::argument);
         // The system names an open file by the path that it took there, without links.
-        for (const QString &file : openFiles.value(process.pid))
-            add(file, Use::openFile);
+        const HeldFiles held = heldFiles.value(process.pid);
+        for (const HeldFile &file : held.files)
+            add(file.path, useOf(file.hold));
+        for (const WatchedFile &file : held.watched)
+            footprint.entries.append({process.pid, process.command, {}, Use::watch, {{file.device, file.inode}}});
     }
     return footprint;
 }
@@ -198,10 +215,35 @@ QString describedUser(const FolderUsers::User &user, const QString &folder)
             return u"names %1 in its arguments"_s;
         case FolderUsers::Use::openFile:
             return u"holds a file open in %1"_s;
+        case FolderUsers::Use::mappedFile:
+            return u"maps a file in %1"_s;
+        case FolderUsers::Use::socket:
+            return u"listens on a socket in %1"_s;
+        case FolderUsers::Use::watch:
+            return u"watches %1"_s;
         }
         return u"uses %1"_s;
     }();
     return u"%1 %2 (pid %3)"_s.arg(user.name, how.arg(folder), QString::number(user.pid));
+}
+
+Watchers::Watchers(const QList<FolderUsers::User> &users)
+{
+    for (const FolderUsers::User &user : users) {
+        if (user.use != FolderUsers::Use::watch)
+            continue;
+        for (const FolderUsers::Folder &file : user.within) {
+            m_devices << file.device;
+            if (!m_byFile.contains(file))
+                m_byFile.insert(file, user);
+        }
+    }
+}
+
+std::optional<FolderUsers::User> Watchers::of(const FolderUsers::Folder &file) const
+{
+    const auto found = m_byFile.constFind(file);
+    return found == m_byFile.cend() ? std::nullopt : std::optional(*found);
 }
 
 FolderUsers folderUsersOf(const std::optional<ProcessFootprint> &footprint)

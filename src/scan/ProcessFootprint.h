@@ -4,22 +4,26 @@
 #include "platform/Host.h"
 
 #include <QList>
+#include <QSet>
 
 #include <optional>
 
-/// Which of the user's processes use which folders: the one answer to "does anything work in this folder?" that the
-/// move asks right before it acts, and that every answer that offers the move asks too.
+/// Which processes use which folders, the user's own and any other whose folders can be read: the one answer to "does
+/// anything work in this folder?" that the move asks right before it acts, and that every answer that offers the move
+/// asks too.
 struct ProcessFootprint {
     using Entry = FolderUsers::User;
     using Use = FolderUsers::Use;
 
-    /// What a pass reads. The open files take longest, and only the checks that go with a move need them.
+    /// What a pass reads. The files that processes hold take longest, and only the checks that go with a move need
+    /// them.
     enum class Reading { workingFolders, everything };
 
-    /// By process: its working folder first, then its executable, the paths among its arguments and its open files.
+    /// By process: its working folder first, then its executable, the paths among its arguments, the files that it
+    /// holds open, maps or has bound a socket at, and what it watches.
     QList<Entry> entries;
-    /// Living processes of any user whose working folder could not be read: another user's, or one that keeps its
-    /// folders to itself, as an agent for keys does.
+    /// Living processes of any user whose working folder could not be read: another user's that we may not look into,
+    /// or one that keeps its folders to itself, as an agent for keys does.
     int unreadableCount = 0;
 
     /// All but ourselves and our direct children. Nothing when the processes cannot be read.
@@ -50,6 +54,24 @@ private:
     /// Each folder that holds a user's path, and each that a user is within, with the first such user.
     QHash<QString, qsizetype> m_byName;
     QHash<FolderUsers::Folder, qsizetype> m_byIdentity;
+};
+
+/// The files and folders that the users watch. A watch names no path, only what it watches, so only a walk of a folder
+/// finds one on something inside it; `usersOf` finds one on the folder itself.
+class Watchers
+{
+public:
+    Watchers() = default;
+    explicit Watchers(const QList<FolderUsers::User> &users);
+
+    /// Whether any watch lies on that device, where a walk may meet it.
+    bool watchOn(quint64 device) const { return m_devices.contains(device); }
+    /// The first user that watches the file or folder.
+    std::optional<FolderUsers::User> of(const FolderUsers::Folder &file) const;
+
+private:
+    QHash<FolderUsers::Folder, FolderUsers::User> m_byFile;
+    QSet<quint64> m_devices;
 };
 
 /// Who uses the folder and how, "node works in it (pid 12)", with `folder` in place of "it".

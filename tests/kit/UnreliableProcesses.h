@@ -45,7 +45,7 @@ public:
     std::optional<QList<ListeningPort>> listeningPorts() override { return m_real->listeningPorts(); }
     QHash<int, QString> workingDirectories(const QList<int> &pids) override { return m_real->workingDirectories(pids); }
     QHash<int, QStringList> processArguments(const QList<int> &pids) override { return m_real->processArguments(pids); }
-    QHash<int, QStringList> openFiles(const QList<int> &pids) override { return m_real->openFiles(pids); }
+    QHash<int, HeldFiles> heldFiles(const QList<int> &pids) override { return m_real->heldFiles(pids); }
     ProcessView viewOf(int pid) override { return m_real->viewOf(pid); }
     QString owningApp(const ProcessRecord &process) override { return m_real->owningApp(process); }
 

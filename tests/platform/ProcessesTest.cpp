@@ -5,6 +5,7 @@
 #include "kit/Sandbox.h"
 #include "kit/TestFiles.h"
 #include "kit/Wait.h"
+#include "platform/FileStatus.h"
 #include "platform/Host.h"
 
 #include <QDir>
@@ -70,14 +71,31 @@ TEST_P(EitherHost, DescribesARunningServer)
     EXPECT_EQ(processes.workingDirectories({server.pid(), 4'000'000}), (QHash<int, QString>{{server.pid(), shop}}));
 }
 
-TEST_P(EitherHost, NamesTheFilesThatAProcessHoldsOpen)
+TEST_P(EitherHost, NamesTheFilesThatAProcessHoldsOpenMapsOrListensAt)
 {
-    const QString held = writeFile(folder(u"my shöp"_s) + u"/held open.txt"_s, "");
-    const Child holder(u"holder"_s, Sandbox::home(), {u"open"_s, held});
+    const QString shop = folder(u"my shöp"_s);
+    const QString held = writeFile(shop + u"/held open.txt"_s, "");
+    const QString mapped = writeFile(shop + u"/mapped.bin"_s, "mapped");
+    // This machine's lsof, unlike the Mac's, cuts a socket's path at a blank.
+    const QString socket = folder(u"run"_s) + u"/app.sock"_s;
+    const Child holder(u"holder"_s, Sandbox::home(), {u"open"_s, held, u"map"_s, mapped, u"bind-socket"_s, socket});
 
-    const QHash<int, QStringList> files = processes.openFiles({holder.pid(), 4'000'000});
+    const QHash<int, HeldFiles> files = processes.heldFiles({holder.pid(), 4'000'000});
     EXPECT_EQ(files.keys(), QList<int>{holder.pid()});
-    EXPECT_THAT(files.value(holder.pid()), Contains(held));
+    const QList<HeldFile> named = files.value(holder.pid()).files;
+    EXPECT_THAT(named, Contains(HeldFile{held, Hold::open}));
+    EXPECT_THAT(named, Contains(HeldFile{mapped, Hold::mapped}));
+    EXPECT_THAT(named, Contains(HeldFile{socket, Hold::socket}));
+}
+
+TEST(Processes, NameWhatAProcessWatchesByItsIdentity)
+{
+    const QString watched = folder(u"watched"_s);
+    const Child watcher(u"watcher"_s, Sandbox::home(), {u"watch"_s, watched});
+
+    const auto identity = fileIdentity(watched).value();
+    const QList<WatchedFile> expected{{identity.device, identity.inode}};
+    EXPECT_EQ(linuxHost().processes->heldFiles({watcher.pid()}).value(watcher.pid()).watched, expected);
 }
 
 TEST_P(EitherHost, KeepsAPathWithBlanksAsOneArgument)

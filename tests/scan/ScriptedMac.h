@@ -38,7 +38,8 @@ struct ScriptedMac {
             add(u"load"_s, {process.parent, process.cpu, process.megabytes * 1024, process.path});
             add(u"arguments"_s, {process.path, process.arguments});
             texts[u"folders"_s] += u"p%1\nfcwd\nn%2\n"_s.arg(QString::number(process.pid), process.folder);
-            texts[u"files"_s] += u"p%1\nn%2\nn%3\n"_s.arg(QString::number(process.pid), process.folder, process.path);
+            texts[u"files"_s] += u"p%1\nfcwd\ntDIR\nn%2\nftxt\ntREG\nn%3\n"_s.arg(QString::number(process.pid),
+                                                                                  process.folder, process.path);
             if (process.port > 0)
                 texts[u"ports"_s] += u"p%1\nf3\nn*:%2\n"_s.arg(process.pid).arg(process.port);
         }
@@ -52,7 +53,7 @@ struct ScriptedMac {
             "-ww -o pid=,args= -p "*) exec ./arguments;;
             *" -iTCP -sTCP:LISTEN -Fpn") exec ./ports;;
             "-a -p "*" -d cwd -Fpcn") exec ./folders;;
-            "-p "*" -Fpn") exec ./files;;
+            "-p "*" -Fpftn") exec ./files;;
             *) exit 2;;
         esac)");
         return macHost({{{Tool::ps, {program}}, {Tool::lsof, {program}}}});

@@ -20,6 +20,9 @@
 
 #include <memory>
 
+#include <dlfcn.h>
+#include <link.h>
+
 namespace {
 
 /// One way in which a merged worktree that Git calls clean still holds something that its removal would lose.
@@ -59,6 +62,15 @@ void commitIn(const QString &folder, const QString &program)
     writeFile(folder + u"/only-copy.txt"_s, "mine\n");
     runIn(folder, program, {u"add"_s, u"only-copy.txt"_s});
     runIn(folder, program, {u"commit"_s, u"-m"_s, u"Kept nowhere else"_s});
+}
+
+/// Where the system keeps a small library that the test child does not load of itself.
+QString systemLibrary()
+{
+    void *const library = dlopen("libz.so.1", RTLD_NOW);
+    link_map *map = nullptr;
+    EXPECT_TRUE(library && dlinfo(library, RTLD_DI_LINKMAP, &map) == 0);
+    return map ? QString::fromLocal8Bit(map->l_name) : QString();
 }
 
 /// A server that works in a folder seen through a bind mount. It ends before the mount goes.
@@ -739,9 +751,10 @@ TEST_F(SafeToRemove, NotWhileAProcessInAMountNamespaceOfItsOwnWorksInIt)
     expectBothKeep(entries, hazards);
 }
 
-TEST_F(SafeToRemove, NotWhileAProcessNamesItOrHoldsAFileOpenThere)
+TEST_F(SafeToRemove, NotWhileAProcessNamesItHoldsItsFilesOrWatchesIt)
 {
     REQUIRE_OWN_PROCESSES();
+    constexpr int nobody = 65534;
     const QString elsewhere = Sandbox::home() + u"/elsewhere"_s;
     QDir().mkpath(elsewhere);
     const auto worker = [elsewhere](const QString &name, const QStringList &steps, bool startsInside) {
@@ -752,7 +765,23 @@ TEST_F(SafeToRemove, NotWhileAProcessNamesItOrHoldsAFileOpenThere)
             return std::shared_ptr<void>(std::make_shared<Child>(name, startsInside ? tree.path : elsewhere, all));
         };
     };
-    const QList<Hazard> hazards{
+    // What it reaches lies in an ignored folder of the worktree. It starts beside it and names it by a path that leads
+    // nowhere from the folder to which it then goes.
+    const auto reaching = [elsewhere](const QString &name, const QString &step, const QString &path) {
+        return [=](const Checkout &tree, AppSettings &) {
+            const QString inside = tree.path + u"/ignored/"_s + path;
+            QDir().mkpath(parentPath(inside));
+            if (step == u"map")
+                writeFile(inside, "mapped");
+            if (step == u"load")
+                EXPECT_TRUE(QFile::copy(systemLibrary(), inside));
+            if (step == u"watch")
+                QDir().mkpath(inside);
+            const QStringList steps{u"orphan"_s, step, u"./"_s + lastPathComponent(inside), u"cd"_s, elsewhere};
+            return std::shared_ptr<void>(std::make_shared<Child>(name, parentPath(inside), steps));
+        };
+    };
+    QList<Hazard> hazards{
         {u"named"_s, worker(u"indexer"_s, {u"--root=TREE"_s}, false), u"indexer names it in its arguments"_s},
         // It opens the file by a name that no argument spells, then leaves.
         {u"held-open"_s, worker(u"holder"_s, {u"open"_s, u"README.md"_s, u"cd"_s, elsewhere}, true),
@@ -768,7 +797,19 @@ TEST_F(SafeToRemove, NotWhileAProcessNamesItOrHoldsAFileOpenThere)
                  std::make_shared<Child>(u"shell"_s, elsewhere, QStringList{u"spawn"_s, program}));
          },
          u"tool runs a program from it"_s},
+        {u"loads-from-it"_s, reaching(u"plugin-host"_s, u"load"_s, u"lib/libz.so.1"_s),
+         u"plugin-host maps a file in it"_s},
+        // Mapped, and its descriptor closed: only the process's memory holds it.
+        {u"maps-from-it"_s, reaching(u"indexer"_s, u"map"_s, u"index/pack.idx"_s), u"indexer maps a file in it"_s},
+        {u"listens-in-it"_s, reaching(u"language-server"_s, u"bind-socket"_s, u"run/server.sock"_s),
+         u"language-server listens on a socket in it"_s},
+        {u"watches-in-it"_s, reaching(u"bundler"_s, u"watch"_s, u"assets"_s), u"bundler watches it"_s},
     };
+    // Another user's process whose folders we may read counts as the user's own.
+    if (Sandbox::canBecome(nobody)) {
+        hazards.append({u"another-users"_s, worker(u"builder"_s, {u"user"_s, QString::number(nobody)}, true),
+                        u"builder works in it"_s});
+    }
     ignoreInEveryWorktree("/ignored/");
 
     const auto entries = toolSays(hazards);

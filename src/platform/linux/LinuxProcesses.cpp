@@ -147,9 +147,10 @@ public:
         return readEach<QStringList>(pids, Proc::arguments);
     }
 
-    QHash<int, QStringList> openFiles(const QList<int> &pids) override
+    QHash<int, HeldFiles> heldFiles(const QList<int> &pids) override
     {
-        return readEach<QStringList>(pids, Proc::openFiles);
+        Proc::BoundSockets sockets;
+        return readEach<HeldFiles>(pids, [&](int pid) { return Proc::heldFiles(pid, sockets); });
     }
 
     ProcessView viewOf(int pid) override { return Proc::view(pid); }

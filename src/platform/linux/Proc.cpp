@@ -94,6 +94,13 @@ std::optional<QList<quint64>> socketsOf(int pid)
     return inodes;
 }
 
+/// The kernel marks the name of a file that is gone, unless a file of the marked name is there.
+QString withoutDeletedMark(const QString &path)
+{
+    constexpr QStringView deleted = u" (deleted)";
+    return path.endsWith(deleted) && !entryExists(path) ? path.chopped(deleted.size()) : path;
+}
+
 } // namespace
 
 QString Proc::path(int pid, QStringView entry)
@@ -149,27 +156,55 @@ std::optional<QList<ProcStat>> Proc::allStats()
 
 std::optional<QString> Proc::link(int pid, QStringView entry)
 {
-    constexpr QStringView deleted = u" (deleted)";
     char text[PATH_MAX];
     const ssize_t size = ::readlink(QFile::encodeName(path(pid, entry)).constData(), text, sizeof text);
     if (size <= 0)
         return std::nullopt;
     // A folder whose name is not valid UTF-8 must not be taken for the one whose name is the repaired text.
-    const QString target = decodedPath(QByteArrayView(text, size));
-    return target.endsWith(deleted) && !entryExists(target) ? target.chopped(deleted.size()) : target;
+    return withoutDeletedMark(decodedPath(QByteArrayView(text, size)));
 }
 
-std::optional<QStringList> Proc::openFiles(int pid)
+std::optional<QString> Proc::BoundSockets::pathOf(int pid, quint64 inode)
 {
-    const auto files = numberedEntries(path(pid, u"fd"));
-    if (!files)
+    // A socket is bound in the network namespace of the process that made it, and only that one's table shows it.
+    const QString space = link(pid, u"ns/net").value_or(QString::number(pid));
+    auto table = m_tables.constFind(space);
+    if (table == m_tables.cend())
+        table = m_tables.insert(space, parseBoundUnixSockets(readFile(path(pid, u"net/unix")).value_or(QByteArray())));
+    if (!*table)
         return std::nullopt;
-    QStringList paths;
+    const auto found = (*table)->constFind(inode);
+    return found == (*table)->cend() ? QString() : decodedPath(*found);
+}
+
+std::optional<HeldFiles> Proc::heldFiles(int pid, BoundSockets &sockets)
+{
+    constexpr QStringView socketPrefix = u"socket:[";
+    const auto files = numberedEntries(path(pid, u"fd"));
+    const auto maps = files ? readFile(path(pid, u"maps")) : std::nullopt;
+    if (!files || !maps)
+        return std::nullopt;
+    HeldFiles held;
     for (const int file : *files) {
-        if (auto target = link(pid, u"fd/%1"_s.arg(file)); target && target->startsWith(u'/'))
-            paths << *target;
+        const auto target = link(pid, u"fd/%1"_s.arg(file));
+        if (!target)
+            continue;
+        if (target->startsWith(u'/')) {
+            held.files.append({*target, Hold::open});
+        } else if (*target == u"anon_inode:inotify") {
+            held.watched << parseInotifyWatches(readFile(path(pid, u"fdinfo/%1"_s.arg(file))).value_or(QByteArray()));
+        } else if (target->startsWith(socketPrefix) && target->endsWith(u']')) {
+            const auto bound = sockets.pathOf(pid, target->sliced(socketPrefix.size()).chopped(1).toULongLong());
+            if (!bound)
+                return std::nullopt;
+            if (!bound->isEmpty())
+                held.files.append({*bound, Hold::socket});
+        }
     }
-    return paths;
+    // What was mapped stays there after its descriptor is closed, as a library does.
+    for (const QByteArray &mapped : parseMappedPaths(*maps))
+        held.files.append({withoutDeletedMark(decodedPath(mapped)), Hold::mapped});
+    return held;
 }
 
 ProcessView Proc::view(int pid)

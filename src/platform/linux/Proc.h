@@ -20,8 +20,20 @@ std::optional<QList<ProcStat>> allStats();
 /// Where "exe" or "cwd" leads, without the kernel's " (deleted)".
 std::optional<QString> link(int pid, QStringView entry);
 std::optional<QStringList> arguments(int pid);
-/// The files and folders that it holds open, by path: no pipe, socket or other file without a name.
-std::optional<QStringList> openFiles(int pid);
+/// The paths at which unix sockets are bound, read once for each network namespace in a pass.
+class BoundSockets
+{
+public:
+    /// Where the process's socket is bound, empty when nowhere, or nothing when the table could not be read.
+    std::optional<QString> pathOf(int pid, quint64 inode);
+
+private:
+    QHash<QString, std::optional<QHash<quint64, QByteArray>>> m_tables;
+};
+
+/// The files and folders that it holds open or maps, by path, the sockets it has bound and what it watches: no pipe
+/// or other file without a name.
+std::optional<HeldFiles> heldFiles(int pid, BoundSockets &sockets);
 ProcessView view(int pid);
 QString controlGroup(int pid);
 

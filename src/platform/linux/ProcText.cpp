@@ -1,8 +1,12 @@
 #include "platform/linux/ProcText.h"
 
+#include <QSet>
+
 #include <array>
 #include <charconv>
 #include <string_view>
+
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -99,6 +103,73 @@ QStringList parseCommandLine(const QByteArray &text)
     while (!arguments.isEmpty() && arguments.last().isEmpty())
         arguments.removeLast();
     return arguments;
+}
+
+QByteArrayList parseMappedPaths(const QByteArray &text)
+{
+    QByteArrayList paths;
+    QSet<QByteArray> seen;
+    for (const QByteArray &line : text.split('\n')) {
+        // Address, permissions, offset, device and inode come first; the rest, after blanks, is the path.
+        std::string_view rest = viewOf(line);
+        for (int field = 0; field < 5; ++field) {
+            rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+            rest.remove_prefix(std::min(rest.find(' '), rest.size()));
+        }
+        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+        if (!rest.starts_with('/'))
+            continue;
+        // The kernel writes a line break in a name as an octal escape.
+        const QByteArray path = QByteArray(rest.data(), qsizetype(rest.size())).replace("\\012", "\n");
+        if (!seen.contains(path)) {
+            seen << path;
+            paths << path;
+        }
+    }
+    return paths;
+}
+
+std::optional<QHash<quint64, QByteArray>> parseBoundUnixSockets(const QByteArray &text)
+{
+    const QByteArrayList lines = text.split('\n');
+    if (!lines.first().contains("Inode"))
+        return std::nullopt;
+    QHash<quint64, QByteArray> paths;
+    for (const QByteArray &line : lines.sliced(1)) {
+        if (line.isEmpty())
+            continue;
+        // Slot, references, protocol, flags, type, state and inode, then the path where it has one.
+        const auto words = firstWords<7>(viewOf(line));
+        quint64 inode = 0;
+        if (!read(words[6], inode))
+            return std::nullopt;
+        const size_t end = size_t(words[6].data() - line.constData()) + words[6].size();
+        if (end + 1 < size_t(line.size()) && line[qsizetype(end) + 1] == '/')
+            paths.insert(inode, line.sliced(qsizetype(end) + 1));
+    }
+    return paths;
+}
+
+QList<WatchedFile> parseInotifyWatches(const QByteArray &text)
+{
+    QList<WatchedFile> watched;
+    for (const QByteArray &line : text.split('\n')) {
+        if (!line.startsWith("inotify "))
+            continue;
+        quint64 inode = 0;
+        quint32 device = 0;
+        for (const QByteArray &field : line.split(' ')) {
+            if (field.startsWith("ino:"))
+                read(viewOf(field).substr(4), inode, 16);
+            else if (field.startsWith("sdev:"))
+                read(viewOf(field).substr(5), device, 16);
+        }
+        // The kernel's own encoding of a device, twenty bits for the minor number, is not the one that stat gives.
+        constexpr int minorBits = 20;
+        if (inode != 0)
+            watched.append({quint64(makedev(device >> minorBits, device & ((1U << minorBits) - 1))), inode});
+    }
+    return watched;
 }
 
 QString parseControlGroup(const QByteArray &text)

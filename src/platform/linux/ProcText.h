@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Processes.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -39,6 +41,15 @@ std::optional<ProcStat> parseProcStat(QByteArrayView text);
 std::optional<QHash<quint64, int>> parseListeningSockets(const QByteArray &text);
 
 QStringList parseCommandLine(const QByteArray &text);
+
+/// The paths of the files mapped in /proc/PID/maps, once each, as bytes. Memory that no file backs has none.
+QByteArrayList parseMappedPaths(const QByteArray &text);
+
+/// The path of each unix socket in /proc/net/unix that is bound to one, by inode. Nothing when a line cannot be read.
+std::optional<QHash<quint64, QByteArray>> parseBoundUnixSockets(const QByteArray &text);
+
+/// What an inotify descriptor watches, from its /proc/PID/fdinfo entry.
+QList<WatchedFile> parseInotifyWatches(const QByteArray &text);
 
 /// The path of the group that systemd manages, from /proc/PID/cgroup. Empty when there is none.
 QString parseControlGroup(const QByteArray &text);

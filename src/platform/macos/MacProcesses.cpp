@@ -102,14 +102,14 @@ public:
         return arguments;
     }
 
-    QHash<int, QStringList> openFiles(const QList<int> &pids) override
+    QHash<int, HeldFiles> heldFiles(const QList<int> &pids) override
     {
         const QList<int> real = filtered(pids, [](int pid) { return pid > 0; });
         if (real.isEmpty())
             return {};
         const ShellOutcome outcome =
-            m_programs.run(Tool::lsof, {u"-p"_s, commaSeparated(real), u"-Fpn"_s}, inspectionTimeout);
-        return outcome && outcome->exitCode <= 1 ? parseOpenPaths(outcome->standardOutput) : QHash<int, QStringList>();
+            m_programs.run(Tool::lsof, {u"-p"_s, commaSeparated(real), u"-Fpftn"_s}, inspectionTimeout);
+        return outcome && outcome->exitCode <= 1 ? parseHeldFiles(outcome->standardOutput) : QHash<int, HeldFiles>();
     }
 
     /// Only the names are known here.

@@ -195,6 +195,36 @@ QHash<int, QStringList> parseOpenPaths(const QByteArray &output)
     return paths;
 }
 
+QHash<int, HeldFiles> parseHeldFiles(const QByteArray &output)
+{
+    QHash<int, HeldFiles> held;
+    int pid = 0;
+    QByteArray descriptor;
+    QByteArray type;
+    for (const QByteArray &line : output.split('\n')) {
+        const QByteArray value = line.sliced(std::min<qsizetype>(1, line.size()));
+        if (line.startsWith('p')) {
+            pid = value.toInt();
+            held[pid];
+        } else if (line.startsWith('f')) {
+            descriptor = value;
+            type.clear();
+        } else if (line.startsWith('t')) {
+            type = value;
+        } else if (line.startsWith("n/") && pid > 0 && descriptor != "cwd" && descriptor != "rtd") {
+            // Libraries are the program's text; a socket's name may carry its type, as "/run/app.sock type=STREAM".
+            const bool isSocket = type == "unix";
+            const Hold hold = isSocket                       ? Hold::socket
+                : descriptor == "txt" || descriptor == "mem" ? Hold::mapped
+                                                             : Hold::open;
+            const qsizetype typed = isSocket ? value.indexOf(" type=") : -1;
+            const QByteArray name = typed < 0 ? value : value.first(typed);
+            held[pid].files.append({QFile::decodeName(unescaped(name)), hold});
+        }
+    }
+    return held;
+}
+
 QHash<int, QString> parseFirstPaths(const QByteArray &output)
 {
     QHash<int, QString> first;

@@ -30,5 +30,9 @@ QHash<int, QString> parseFirstPaths(const QByteArray &output);
 /// Every path that lsof names for each process, in its order.
 QHash<int, QStringList> parseOpenPaths(const QByteArray &output);
 
+/// What lsof's fields "pftn" name for each process, besides its working folder, root and program: open files, mapped
+/// files and libraries, and unix sockets bound to a path. The system there has no watch that a process holds open.
+QHash<int, HeldFiles> parseHeldFiles(const QByteArray &output);
+
 /// The ports in lsof's fields. Nothing when any line cannot be read: a missed listener would make a folder look idle.
 std::optional<QList<ListeningPort>> parseListeningPorts(const QByteArray &output);

@@ -15,12 +15,17 @@
 //   orphan        fork and let the parent exit
 //   cd FOLDER     change the working folder
 //   open FILE     hold the file open
+//   map FILE      map the file into memory and close its descriptor
+//   load LIBRARY  load the shared library
+//   bind-socket PATH  listen on a unix socket bound at the path, from the working folder when relative
+//   watch PATH    watch the file or folder for changes
 //   user ID       become that user and group, and end when it may not
 //   undumpable    keep its memory and its folders in /proc from other processes of its user, as ssh-agent does
 //   spawn PROGRAM start PROGRAM as a child, with the remaining arguments
 //
 // When it is ready it prints its pid and port. With "spawn", the child prints the next line.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,10 +33,15 @@
 #include <string_view>
 #include <thread>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +60,30 @@ int listenOn(int port)
         || getsockname(listener, generic, &length) != 0)
         _exit(1);
     return ntohs(address.sin_port);
+}
+
+bool mapAndClose(const char *path)
+{
+    const int file = open(path, O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    if (file < 0 || fstat(file, &status) != 0)
+        return false;
+    const bool mapped =
+        mmap(nullptr, std::max<size_t>(size_t(status.st_size), 1), PROT_READ, MAP_SHARED, file, 0) != MAP_FAILED;
+    close(file);
+    return mapped;
+}
+
+bool listenAt(const char *path)
+{
+    sockaddr_un address{.sun_family = AF_UNIX};
+    char folder[4096];
+    const std::string name = path[0] == '/' ? path : std::string(getcwd(folder, sizeof folder)) + '/' + path;
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (name.size() >= sizeof address.sun_path || socket < 0)
+        return false;
+    name.copy(address.sun_path, name.size());
+    return bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && listen(socket, 4) == 0;
 }
 
 void leadTerminal()
@@ -119,6 +153,17 @@ int main(int, char **arguments)
             return 1;
         if (step == "open" && open(*++argument, O_RDONLY) < 0)
             return 1;
+        if (step == "map" && !mapAndClose(*++argument))
+            return 1;
+        if (step == "load" && !dlopen(*++argument, RTLD_NOW))
+            return 1;
+        if (step == "bind-socket" && !listenAt(*++argument))
+            return 1;
+        if (step == "watch") {
+            const int watcher = inotify_init1(IN_CLOEXEC);
+            if (watcher < 0 || inotify_add_watch(watcher, *++argument, IN_MODIFY | IN_CREATE | IN_DELETE) < 0)
+                return 1;
+        }
         if (step == "user") {
             const int id = std::atoi(*++argument);
             if (setgid(gid_t(id)) != 0 || setuid(uid_t(id)) != 0) {
