@@ -6,6 +6,8 @@
 #include "platform/linux/ProcText.h"
 #include "platform/linux/ProcessNames.h"
 
+#include <sys/sysmacros.h>
+
 using testing::ElementsAre;
 using testing::Optional;
 
@@ -42,6 +44,34 @@ TEST(ProcText, ReadsOnlyListeningSocketsAndRefusesADamagedList)
     EXPECT_EQ(parseListeningSockets(text), (QHash<quint64, int>{{77, 3000}}));
     EXPECT_FALSE(parseListeningSockets(text + "   2: 0100007F:0BBA\n"));
     EXPECT_FALSE(parseListeningSockets(""));
+}
+
+TEST(ProcText, ReadsTheFilesThatAProcessMapsBindsAndWatches)
+{
+    // A library mapped in three parts, a name with a blank and a line break, memory of no file, a file that is gone.
+    const QByteArray maps = "7f00-7f10 r--p 00000000 08:01 12 /usr/lib/libz.so.1\n"
+                            "7f10-7f20 r-xp 00001000 08:01 12 /usr/lib/libz.so.1\n"
+                            "7f20-7f30 rw-p 00000000 00:00 0 \n"
+                            "7f30-7f40 r--s 00000000 08:01 13                       /w/my pack\\012idx\n"
+                            "7f40-7f50 rw-p 00000000 00:00 0                          [heap]\n"
+                            "7f50-7f60 r--p 00000000 08:01 14 /w/gone.bin (deleted)\n"
+                            "7f60-7f70 r--p 00000000 08:01 12 /usr/lib/libz.so.1\n";
+    EXPECT_THAT(parseMappedPaths(maps), ElementsAre("/usr/lib/libz.so.1", "/w/my pack\nidx", "/w/gone.bin (deleted)"));
+
+    const QByteArray sockets = "Num       RefCount Protocol Flags    Type St Inode Path\n"
+                               "0000000000000000: 00000002 00000000 00010000 0001 01 41 /w/run/my app.sock\n"
+                               "0000000000000000: 00000002 00000000 00010000 0001 01 42 @/tmp/abstract\n"
+                               "0000000000000000: 00000003 00000000 00000000 0001 03 43\n";
+    EXPECT_EQ(parseBoundUnixSockets(sockets), (QHash<quint64, QByteArray>{{41, "/w/run/my app.sock"}}));
+    EXPECT_FALSE(parseBoundUnixSockets(sockets + "0000000000000000: 00000002\n"));
+    EXPECT_FALSE(parseBoundUnixSockets(""));
+
+    // The kernel writes the device as major << 20 | minor, and both numbers in hexadecimal.
+    const QByteArray inotify = "pos:\t0\nflags:\t02000000\nmnt_id:\t15\nino:\t1057\n"
+                               "inotify wd:2 ino:1f4 sdev:800011 mask:302 ignored_mask:0 fhandle-bytes:8\n"
+                               "inotify wd:1 ino:a sdev:fd00000 mask:302 ignored_mask:0 fhandle-bytes:8\n";
+    const QList<WatchedFile> watched{{makedev(8, 17), 500}, {makedev(253, 0), 10}};
+    EXPECT_EQ(parseInotifyWatches(inotify), watched);
 }
 
 TEST(ProcText, TellsAServiceFromWhatTheDesktopLaunched)
@@ -115,6 +145,18 @@ TEST(ProcessText, ReadsEachPortOnceAndRefusesADamagedList)
                 Optional(ElementsAre(ListeningPort{5, 80}, ListeningPort{7, 3000})));
     for (const char *damaged : {"n*:3000\n", "p7\nn*:http\n", "p7\nn*:70000\n", "please wait\n", "lsof: oops\n"})
         EXPECT_FALSE(parseListeningPorts(damaged)) << damaged;
+}
+
+TEST(ProcessText, TellsHowAProcessHoldsEachFile)
+{
+    const QByteArray output =
+        "p7\nfcwd\ntDIR\nn/w/shop\nftxt\ntREG\nn/w/shop/bin/node\nftxt\ntREG\nn/w/shop/lib/addon.dylib\n"
+        "fmem\ntREG\nn/w/shop/pack.idx\nf3\ntREG\nn/w/shop/log.txt\nf4\ntunix\nn/w/shop/app.sock\n"
+        "f5\ntunix\nn/run/other.sock type=STREAM\nf6\ntunix\nn->0x1234\nf7\ntIPv4\nn*:3000\np8\n";
+    const QList<HeldFile> files{{u"/w/shop/bin/node"_s, Hold::mapped}, {u"/w/shop/lib/addon.dylib"_s, Hold::mapped},
+                                {u"/w/shop/pack.idx"_s, Hold::mapped}, {u"/w/shop/log.txt"_s, Hold::open},
+                                {u"/w/shop/app.sock"_s, Hold::socket}, {u"/run/other.sock"_s, Hold::socket}};
+    EXPECT_EQ(parseHeldFiles(output), (QHash<int, HeldFiles>{{7, {files}}, {8, {}}}));
 }
 
 TEST(ProcessText, UndoesTheEscapesInAPath)

@@ -5,11 +5,14 @@
 #include "kit/Child.h"
 #include "kit/MadeUp.h"
 #include "kit/Sandbox.h"
+#include "kit/TestFiles.h"
+#include "kit/Workspace.h"
 #include "kit/server/MadeUpMachine.h"
 #include "platform/FileStatus.h"
 #include "server/ToolCatalogue.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -181,6 +184,31 @@ TEST_F(Tools, ExplainFilesAProcessByItsWorkingFolderAsItReachesIt)
                                                           .within = {identity(feature), identity(root)}}}};
 
     EXPECT_THAT(explain(902), Has(R"({"filedUnder":{"project":"shop","branch":"feat"}})"));
+}
+
+TEST(LiveTools, ExplainFilesAnotherUsersProcessWhoseFoldersCanBeRead)
+{
+    REQUIRE_OWN_PROCESSES();
+    constexpr int nobody = 65534;
+    if (!Sandbox::canBecome(nobody))
+        GTEST_SKIP() << "The tests may not start a process of another user.";
+    const Host host = linuxHost();
+    const Workspace workspace;
+    const Checkout tree = workspace.repository(u"shop"_s).mergedWorktree(u"feat"_s);
+    writeFile(host.places.support + u"/settings.json"_s, workspace.settings().encode());
+    // In a mount namespace of its own, where the worktree lies at a path that is an empty folder here.
+    const QString here = Sandbox::home() + u"/empty-here"_s;
+    QDir().mkpath(here);
+    const QString script =
+        u"mount --bind '%1' '%2' && cd '%2' && exec setpriv --reuid=%3 --regid=%3 --clear-groups '%4'"_s.arg(
+            tree.path, here, QString::number(nobody), Child::program(u"builder"_s));
+    const Child shell(
+        u"shell"_s, Sandbox::home(),
+        {u"spawn"_s, QStandardPaths::findExecutable(u"unshare"_s), u"--mount"_s, u"/bin/sh"_s, u"-c"_s, script});
+
+    EXPECT_THAT(
+        *MCPServer::explain(shell.spawned().pid, MCPServer::Probe::live(host)),
+        Has(R"({"workingDirectory":")" + here.toUtf8() + R"(","filedUnder":{"project":"shop","branch":"feat"}})"));
 }
 
 TEST_F(Tools, ExplainTakesNoRowOfAnEndedProcessForTheOneThatGotItsPid)
