@@ -183,6 +183,8 @@ protected:
             const MassActionStatus removed = windowRemoves(hazard.branch);
             EXPECT_TRUE(removed.isFailure());
             EXPECT_THAT(removed.text, Says(hazard.refusal));
+            // It refuses before the move: a folder put back from the Trash was moved under whoever uses it.
+            EXPECT_FALSE(removed.text.contains(u"put back"_s)) << removed.text;
             EXPECT_TRUE(trees[hazard.branch].exists());
         }
         EXPECT_THAT(entries[u"done"_s], Has(R"({"safeToRemove":true})"));
