@@ -8,6 +8,7 @@
 #include "disk/Markers.h"
 #include "disk/Protection.h"
 #include "disk/TreeReader.h"
+#include "platform/Trash.h"
 
 #include <QFile>
 
@@ -126,6 +127,11 @@ Result<WorktreeRecord> clearedForTrash(const Host &host, const ProjectSnapshot &
         return Failure{u"The worktree changed since the scan, so it was left alone."_s};
     if (const auto reason = Protection(protectedPaths, host.places.home).deepProtectionReason(path, markerSearchTop()))
         return Failure{*reason};
+    // The move fails where no Trash can take the folder, so nothing may promise it.
+    if (const auto trash = host.trash->canMoveToTrash(path); !trash) {
+        return Failure{
+            u"Its drive has no Trash that Velk Zeduv can move it to (%1), so it was left alone."_s.arg(trash.error())};
+    }
     if (const auto blocker = folderBlocker(host, path, *record, watchers))
         return Failure{*blocker};
     if (const auto blocker = record->dropBlocker(host.programs))

@@ -29,6 +29,10 @@ public:
     /// deleted: after a failure the item is where it was, and the error is the system's sentence for the reason.
     virtual Result<TrashedItem> moveToTrash(const QString &path) = 0;
 
+    /// Whether `moveToTrash` would find a Trash for the item that it can make or use, asked without moving or making
+    /// anything. The error is the sentence with which the move would fail.
+    virtual Result<> canMoveToTrash(const QString &path) const = 0;
+
     /// Moves an item that `moveToTrash` moved back to where it came from, in one step and replacing nothing, then
     /// removes our note. After a failure the item is still in the Trash, with its note.
     virtual Result<> putBack(const TrashedItem &item) = 0;

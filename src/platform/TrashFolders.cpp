@@ -34,6 +34,22 @@ QString mountPoint(const QString &folder)
     return QStorageInfo(existing).rootPath();
 }
 
+/// One that exists must be the user's own and no link, because on a shared volume anybody could have put it there.
+Result<> isPrivateFolder(const QString &path, const struct stat &status)
+{
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
+        return Failure{path + u" is not a folder of your own"_s};
+    return {};
+}
+
+/// Whether entries could be made in the folder or taken out of it, as the system would answer a try.
+Result<> isWritableFolder(const QString &folder)
+{
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return Failure{errorText(errno)};
+    return {};
+}
+
 } // namespace
 
 QString itemPathOf(const QString &path)
@@ -60,16 +76,39 @@ std::optional<QString> foreignVolume(const QString &item, const QString &homeTra
     return volume;
 }
 
+Result<> canMakePrivateFolder(const QString &path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0) {
+        if (auto own = isPrivateFolder(path, status); !own)
+            return own;
+        return isWritableFolder(path);
+    }
+    if (errno != ENOENT)
+        return Failure{errorText(errno)};
+    // What is missing would be made in the nearest folder that exists.
+    QString existing = parentPath(path);
+    while (!entryExists(existing) && existing != parentPath(existing))
+        existing = parentPath(existing);
+    return isWritableFolder(existing);
+}
+
 Result<> makePrivateFolder(const QString &path)
 {
+    // The same rules as the question asked before any move, and the same sentence when they refuse.
+    if (auto usable = canMakePrivateFolder(path); !usable)
+        return usable;
     QDir().mkpath(parentPath(path));
     const QByteArray name = QFile::encodeName(path);
     struct stat status;
     if ((::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST) || ::lstat(name.constData(), &status) != 0)
         return Failure{errorText(errno)};
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
-        return Failure{path + u" is not a folder of your own"_s};
-    return {};
+    return isPrivateFolder(path, status);
+}
+
+Result<> canLeaveItsFolder(const QString &item)
+{
+    return isWritableFolder(parentPath(item));
 }
 
 Result<QString> moveUnderFreeName(const QString &item, const std::function<std::error_code(const QString &name)> &move)

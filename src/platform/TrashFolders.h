@@ -20,6 +20,11 @@ std::optional<QString> foreignVolume(const QString &item, const QString &homeTra
 /// Creates the folder for the user alone. One that exists must be the user's own and no link, because on a shared
 /// volume anybody could have put it there.
 Result<> makePrivateFolder(const QString &path);
+/// Whether `makePrivateFolder` would make or accept the folder, and a new entry could be put in it, asked without
+/// making anything.
+Result<> canMakePrivateFolder(const QString &path);
+/// Whether the item could leave the folder that holds it.
+Result<> canLeaveItsFolder(const QString &item);
 
 /// Calls `move` with the item's name, then with numbered ones, for as long as it finds the name taken. Gives the name
 /// under which it moved.

@@ -600,7 +600,9 @@ TEST_F(WorktreeRemoval, SaysWhichHalfFailed)
 
     failOn("worktree remove");
     const QString obstacle = writeFile(host.places.data + u"/Trash"_s);
-    EXPECT_THAT(run(trashing(tree), fresh), FailsWith("Could not move the folder to the Trash: "));
+    EXPECT_THAT(run(trashing(tree), fresh),
+                FailsWith(u"Its drive has no Trash that Velk Zeduv can move it to (%1/Trash is not a folder of your "
+                          "own), so it was left alone."_s.arg(host.places.data)));
     ASSERT_TRUE(QFile::remove(obstacle));
     expectKept(tree);
     EXPECT_EQ(run(pruning(broken), fresh),

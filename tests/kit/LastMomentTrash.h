@@ -34,6 +34,7 @@ public:
             change();
         return moved;
     }
+    Result<> canMoveToTrash(const QString &path) const override { return m_trash->canMoveToTrash(path); }
     Result<> putBack(const TrashedItem &item) override { return m_trash->putBack(item); }
     QUrl location() const override { return m_trash->location(); }
     std::optional<QString> volumeTrashFor(const QString &path) const override { return m_trash->volumeTrashFor(path); }

@@ -153,6 +153,34 @@ TEST(Trash, AFailureLeavesTheItemWhereItIs)
     EXPECT_THAT(trashedPaths(), IsEmpty());
 }
 
+TEST(Trash, SaysWithoutMakingAnythingWhyAMoveWouldFail)
+{
+    REQUIRE_OWN_PROCESSES();
+    const Volume fresh(Sandbox::root() + u"/fresh"_s);
+    const Volume readOnly(Sandbox::root() + u"/read-only"_s);
+    const QString onReadOnly = writeFile(readOnly.path() + u"/file"_s);
+    readOnly.makeReadOnly();
+    const Volume shared(Sandbox::root() + u"/shared"_s);
+    QFile::link(Sandbox::home(), shared.path() + u"/.Trash-"_s + userID);
+    const QString besidePlanted = writeFile(shared.path() + u"/file"_s);
+
+    const auto expectSameRefusal = [](const Host &host, const QString &path) {
+        const Result<> said = host.trash->canMoveToTrash(path);
+        ASSERT_FALSE(said) << path;
+        EXPECT_EQ(said.error(), host.trash->moveToTrash(path).error()) << path;
+    };
+    for (const Host &host : {linuxHost(), macHost()}) {
+        const QString file = writeFile(fresh.path() + u"/file"_s);
+        EXPECT_TRUE(host.trash->canMoveToTrash(file));
+        EXPECT_THAT(QDir(fresh.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                    ElementsAre(u"file"_s));
+        expectSameRefusal(host, onReadOnly);
+        expectSameRefusal(host, Sandbox::home() + u"/missing"_s);
+    }
+    expectSameRefusal(linuxHost(), besidePlanted);
+    EXPECT_THAT(trashedPaths(), IsEmpty());
+}
+
 TEST(Trash, TheMacKeepsOneInTheHomeFolderAndOneOnEachVolume)
 {
     REQUIRE_OWN_PROCESSES();

@@ -53,6 +53,12 @@ std::error_code moveWithNote(const QString &item, const QByteArray &note, const 
     return error;
 }
 
+/// The folders that a move makes or uses, in the order it makes them.
+QStringList foldersOf(const QString &trash)
+{
+    return {trash, trash + u"/files"_s, trash + u"/info"_s};
+}
+
 } // namespace
 
 Result<TrashedItem> FreedesktopTrash::moveToTrash(const QString &path)
@@ -62,7 +68,7 @@ Result<TrashedItem> FreedesktopTrash::moveToTrash(const QString &path)
         return Failure{item.error()};
 
     const auto [trash, original] = trashFor(*item);
-    for (const QString &folder : {trash, trash + u"/files"_s, trash + u"/info"_s}) {
+    for (const QString &folder : foldersOf(trash)) {
         if (auto made = makePrivateFolder(folder); !made)
             return Failure{made.error()};
     }
@@ -73,6 +79,18 @@ Result<TrashedItem> FreedesktopTrash::moveToTrash(const QString &path)
     if (!name)
         return Failure{name.error()};
     return TrashedItem{*item, trash + u"/files/"_s + *name, trash + u"/info/"_s + *name + u".trashinfo"_s};
+}
+
+Result<> FreedesktopTrash::canMoveToTrash(const QString &path) const
+{
+    const auto item = trashableItem(path);
+    if (!item)
+        return Failure{item.error()};
+    for (const QString &folder : foldersOf(trashFor(*item).first)) {
+        if (auto usable = canMakePrivateFolder(folder); !usable)
+            return usable;
+    }
+    return canLeaveItsFolder(*item);
 }
 
 Result<> FreedesktopTrash::putBack(const TrashedItem &item)

@@ -11,6 +11,7 @@ public:
     explicit FreedesktopTrash(QString homeTrash) : m_homeTrash(std::move(homeTrash)) {}
 
     Result<TrashedItem> moveToTrash(const QString &path) override;
+    Result<> canMoveToTrash(const QString &path) const override;
     Result<> putBack(const TrashedItem &item) override;
     QUrl location() const override;
     std::optional<QString> volumeTrashFor(const QString &path) const override;

@@ -25,6 +25,16 @@ Result<TrashedItem> MacTrash::moveToTrash(const QString &path)
     return TrashedItem{*item, trash + u'/' + *name, {}};
 }
 
+Result<> MacTrash::canMoveToTrash(const QString &path) const
+{
+    const auto item = trashableItem(path);
+    if (!item)
+        return Failure{item.error()};
+    if (auto usable = canMakePrivateFolder(volumeTrashFor(*item).value_or(m_homeTrash)); !usable)
+        return usable;
+    return canLeaveItsFolder(*item);
+}
+
 std::optional<QString> MacTrash::volumeTrashFor(const QString &path) const
 {
     const auto volume = foreignVolume(itemPathOf(path), m_homeTrash);
