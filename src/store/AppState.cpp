@@ -31,7 +31,7 @@ AppState::AppState(Host host, StoreOptions options) : m_host(std::move(host)), m
     diskInsight.set(loadReport(m_host.places.support));
     diskInsight.edit([](std::optional<DiskInsightReport> &report) {
         if (report)
-            checkTrash(report->worktrees, nullptr);
+            setTrashVerdicts(report->worktrees, {});
     });
     loadSettings();
     // Settings that could not be read are told of first; the session log has the moves all the same.

@@ -173,6 +173,14 @@ public:
     Published<std::optional<DiskInsightReport>> diskInsight{this};
     Published<bool> isDiskInsightScanning{this};
 
+    // TrashChecks.cpp
+    /// While the checks of the move are asked of the worktrees that a scan found or that changed since.
+    Published<bool> isCheckingTrash{this};
+    /// Whether the checks of the move have said what they keep of every worktree of the latest full scan, with the
+    /// settings and the worktrees that the window would clean as they are now. Until they have, a worktree that they
+    /// have not cleared is offered nowhere and called safe nowhere.
+    bool hasTrashVerdicts() const;
+
     // DiskTrash.cpp
     Published<bool> isTrashingDisk{this};
     QCoro::Task<> trashDiskItems(QSet<QString> paths);
@@ -235,7 +243,7 @@ public:
         quint64 verdictVersion = 0;
         QDateTime diskScannedAt;
         qsizetype diskItemCount = 0;
-        QSet<QString> keptByChecks;
+        QSet<QString> notClearedByChecks;
 
         bool operator==(const PlanKey &) const = default;
     };
@@ -409,30 +417,36 @@ private:
     void renewInsightUse();
     /// Without a size, what went counts as large as the report measured it.
     void forgetMovedFromInsight(const QHash<QString, std::optional<quint64>> &moved);
-    /// What the report's trash checks rest on that scans and settings change: the worktrees that the window itself
-    /// would offer to clean (its verdict and ignore list), the never-clean folders, and the folders themselves.
-    struct InsightChecksSaw {
+    bool m_owesDiskInsightScan = false;
+
+    // TrashChecks.cpp
+    /// What the verdicts rest on that scans and settings change: the worktrees that the window itself would offer to
+    /// clean (its verdict and ignore list), the never-clean folders, and the folders themselves.
+    struct TrashChecksSaw {
         QSet<QString> cleanable;
         QStringList protectedPaths;
         /// The last full scan before them. A folder may have changed since in ways that change no verdict of the
         /// window, such as a file that Git ignores, and the checks walk the folder.
         int fullScans = 0;
 
-        bool operator==(const InsightChecksSaw &) const = default;
+        bool operator==(const TrashChecksSaw &) const = default;
     };
-    InsightChecksSaw insightChecksNow() const;
-    /// When the checks saw something else than there is now: what the window would no longer clean is not safe from
-    /// now on, and the checks are asked again.
-    void followInsightChecks();
-    /// Asks the report's trash checks again, since the worktrees are no longer what they saw.
-    QCoro::Task<> recheckInsightTrash();
-    bool m_owesDiskInsightScan = false;
-    /// What the report's trash checks saw when they were asked. Nothing for a saved report.
-    std::optional<InsightChecksSaw> m_insightChecksSaw;
-    bool m_isRecheckingInsight = false;
+    TrashChecksSaw trashChecksNow() const;
+    /// The verdicts that hold now: none while what they rest on has changed since they were asked.
+    const TrashVerdicts &currentTrashVerdicts() const;
+    /// The linked worktrees of the rows that have no verdict that holds now.
+    QStringList uncheckedWorktrees() const;
+    /// Drops the verdicts that no longer hold, and asks for those that are missing. After every scan and every change
+    /// of the settings.
+    void followTrashChecks();
+    QCoro::Task<> askTrashChecks();
+    /// The disk report calls safe only what the verdicts clear.
+    void showTrashVerdictsInInsight();
+    TrashChecksSaw m_trashChecksSaw;
+    TrashVerdicts m_trashVerdicts;
+    bool m_owesTrashChecks = false;
     /// How many full scans were published.
     int m_fullScans = 0;
-    bool m_owesInsightRecheck = false;
 
     // CleanupSteps.cpp
     /// A full scan with these settings, published whatever its generation.
@@ -507,8 +521,8 @@ private:
         bool operator==(const ProtectionKey &) const = default;
     };
     QSet<QString> protectedSafeWorktrees() const;
-    /// The worktrees that the disk report's checks, the same as the move's, found a reason to keep.
-    QSet<QString> worktreesKeptByChecks() const;
+    /// The safe worktrees of the triage that the checks of the move have not cleared for the scan of now.
+    QSet<QString> worktreesNotClearedByChecks() const;
     QCoro::Task<> renewMachineUse();
     CachedWithFigures<CleanupTriage> m_triage;
     CachedWithFigures<CleanupPlan, PlanKey> m_planCache;

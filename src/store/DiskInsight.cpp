@@ -1,18 +1,6 @@
-#include "cleanup/TrashVerdict.h"
 #include "disk/insight/PresentFacts.h"
 #include "disk/insight/ReportFile.h"
 #include "store/AppState.h"
-
-namespace {
-
-QList<WorktreeStorage> checkedWorktrees(QList<WorktreeStorage> worktrees,
-                                        std::function<std::optional<QString>(const QString &path)> refusal)
-{
-    checkTrash(worktrees, refusal);
-    return worktrees;
-}
-
-} // namespace
 
 QCoro::Task<> AppState::scanDiskInsight()
 {
@@ -29,14 +17,11 @@ QCoro::Task<> AppState::scanDiskInsight()
             .knownMounts = diskScan()->skippedMounts,
             .allowNetwork = settings().fetchesRemotesForMergeDetection,
             .now = now(),
-            .trashRefusal = trashRefusals(m_host, rows()),
         };
-        const InsightChecksSaw saw = insightChecksNow();
         const DiskInsightReport report = co_await background(m_operations.diskInsightOperation, request);
         diskInsight.set(report);
-        // Its checks saw the rows of when it began; a scan applied meanwhile may have changed them.
-        m_insightChecksSaw = saw;
-        followInsightChecks();
+        // What it calls safe is what the checks of the move clear, which the store asks after each scan.
+        showTrashVerdictsInInsight();
         raiseDataVersion();
         co_await uninterrupted(saveReport, report, m_host.places.support);
     }
@@ -52,56 +37,8 @@ void AppState::renewInsightUse()
         if (snapshot().folderUsers)
             setUsers(*report, *snapshot().folderUsers);
     });
-    followInsightChecks();
-}
-
-AppState::InsightChecksSaw AppState::insightChecksNow() const
-{
-    InsightChecksSaw saw{.protectedPaths = settings().diskProtectedPaths, .fullScans = m_fullScans};
-    for (const WorkspaceRow &row : triage().safe)
-        saw.cleanable << row.path();
-    return saw;
-}
-
-void AppState::followInsightChecks()
-{
-    if (!diskInsight() || m_insightChecksSaw == insightChecksNow())
-        return;
-    const QSet<QString> cleanable = insightChecksNow().cleanable;
-    diskInsight.edit([&](std::optional<DiskInsightReport> &report) {
-        for (WorktreeStorage &worktree : report->worktrees) {
-            if (!cleanable.contains(worktree.path))
-                worktree.passedTrashChecks = false;
-        }
-    });
-    recheckInsightTrash();
-}
-
-QCoro::Task<> AppState::recheckInsightTrash()
-{
-    m_owesInsightRecheck = true;
-    if (std::exchange(m_isRecheckingInsight, true))
-        co_return;
-    while (std::exchange(m_owesInsightRecheck, false) && diskInsight()) {
-        const InsightChecksSaw saw = insightChecksNow();
-        const QDateTime scannedAt = diskInsight()->scannedAt;
-        const QList<WorktreeStorage> checked =
-            co_await background(checkedWorktrees, diskInsight()->worktrees, trashRefusals(m_host, rows()));
-        // A report that came meanwhile was checked with its own scan.
-        if (!diskInsight() || diskInsight()->scannedAt != scannedAt)
-            continue;
-        diskInsight.edit([&](std::optional<DiskInsightReport> &report) {
-            for (WorktreeStorage &worktree : report->worktrees) {
-                if (const WorktreeStorage *const found = findBy(checked, &WorktreeStorage::path, worktree.path)) {
-                    worktree.keptBecause = found->keptBecause;
-                    worktree.passedTrashChecks = found->passedTrashChecks;
-                }
-            }
-        });
-        m_insightChecksSaw = saw;
-        raiseDataVersion();
-    }
-    m_isRecheckingInsight = false;
+    // What Git says now may leave a worktree no longer clean, or clean once more.
+    showTrashVerdictsInInsight();
 }
 
 void AppState::forgetMovedFromInsight(const QHash<QString, std::optional<quint64>> &moved)

@@ -88,7 +88,6 @@ void AppState::renewFromSettings()
 {
     Wording::setCurrent(settings().plainLanguage);
     raiseDataVersion();
-    followInsightChecks();
 }
 
 void AppState::loadSettings()

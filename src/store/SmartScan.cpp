@@ -43,6 +43,10 @@ QCoro::Task<> AppState::runSmartScan(quint64 number)
     co_await until(isAtRest, std::nullopt, scanCheckInterval);
     if (!isWanted())
         co_return;
+    // The plan that it shows is the move's own from the start.
+    co_await until([this] { return hasTrashVerdicts(); }, std::nullopt, scanCheckInterval);
+    if (!isWanted())
+        co_return;
 
     if (!diskScan() || isOlderThan(diskScan()->scannedAt, diskScanMaxAge, now()))
         runDiskScan();

@@ -60,6 +60,8 @@ void AppState::raiseDataVersion()
     dataVersion.set(dataVersion() + 1);
     verdictVersion.set(verdictVersion() + 1);
     m_verdictsRenewedAt = now();
+    // What the window would clean may have changed with it.
+    followTrashChecks();
 }
 
 void AppState::recordCPUSample()

@@ -1,6 +1,7 @@
 #include "store/StoreOptions.h"
 
 #include "cleanup/CleanupExecutor.h"
+#include "cleanup/TrashVerdict.h"
 #include "runtime/LeftoverScanner.h"
 #include "runtime/QuitProcess.h"
 #include "scan/RemoteFetcher.h"
@@ -40,6 +41,9 @@ StoreOperations StoreOperations::completed(const Host &host) const
 
     fill(all.diskScanOperation, std::bind_front(DiskReclaimScanner::scan, host));
     fill(all.diskInsightOperation, std::bind_front(DiskInsightScanner::scan, host));
+    fill(all.trashCheckOperation, [host](const QList<WorkspaceRow> &rows, const QStringList &paths) {
+        return trashVerdicts(paths, trashRefusals(host, rows));
+    });
 
     fill(all.cleanupOperation, std::bind_front(execute, host));
     fill(all.machineUseOperation, std::bind_front(MachineUse::read, host));

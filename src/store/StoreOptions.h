@@ -5,9 +5,11 @@
 #include "cleanup/MassAction.h"
 #include "disk/DiskReclaimScanner.h"
 #include "disk/insight/DiskInsightScanner.h"
+#include "disk/insight/PresentFacts.h"
 #include "model/AppSettings.h"
 #include "model/MassActionStatus.h"
 #include "model/SnapshotScanResult.h"
+#include "model/WorkspaceRow.h"
 #include "platform/Host.h"
 #include "runtime/Leftovers.h"
 #include "runtime/ProcessPriority.h"
@@ -33,6 +35,8 @@ struct StoreOperations {
 
     std::function<DiskScanResult(const DiskScanRequest &)> diskScanOperation;
     std::function<DiskInsightReport(const DiskInsightScanner::Request &)> diskInsightOperation;
+    /// What the move's own checks would say of the worktrees at `paths` now.
+    std::function<TrashVerdicts(const QList<WorkspaceRow> &rows, const QStringList &paths)> trashCheckOperation;
 
     std::function<MassActionStatus(const MassActionItem &, const SnapshotScanResult &,
                                    const QStringList &protectedPaths)>

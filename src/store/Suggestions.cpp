@@ -29,7 +29,7 @@ CleanupTriage AppState::triage() const
 
 QSet<QString> AppState::offeredWorktreePaths() const
 {
-    const QSet<QString> kept = protectedSafeWorktrees() | worktreesKeptByChecks();
+    const QSet<QString> kept = protectedSafeWorktrees() | worktreesNotClearedByChecks();
     QSet<QString> offered;
     for (const WorkspaceRow &row : triage().safe) {
         if (row.worktree && !kept.contains(row.path()))
@@ -46,7 +46,7 @@ DiskGrader AppState::diskGrader() const
 
 AppState::PlanKey AppState::cleanupPlanKey() const
 {
-    PlanKey key{.verdictVersion = verdictVersion(), .keptByChecks = worktreesKeptByChecks()};
+    PlanKey key{.verdictVersion = verdictVersion(), .notClearedByChecks = worktreesNotClearedByChecks()};
     if (const auto &scan = diskScan()) {
         key.diskScannedAt = scan->scannedAt;
         key.diskItemCount =
@@ -60,8 +60,8 @@ CleanupPlan AppState::cleanupPlan() const
     keepMachineUseRecent();
     // A worktree that the move would refuse is not offered, or every clean would try it again and say why not.
     const auto make = [this] {
-        return CleanupPlan::make(triage(), protectedSafeWorktrees() | worktreesKeptByChecks(), diskScan(), diskGrader(),
-                                 leftovers(), now());
+        return CleanupPlan::make(triage(), protectedSafeWorktrees() | worktreesNotClearedByChecks(), diskScan(),
+                                 diskGrader(), leftovers(), now());
     };
     return m_planCache.get(cleanupPlanKey(), dataVersion(), make,
                            [this](CleanupPlan &plan) { plan.renewFigures(triage()); });
@@ -81,14 +81,15 @@ QSet<QString> AppState::protectedSafeWorktrees() const
     });
 }
 
-QSet<QString> AppState::worktreesKeptByChecks() const
+QSet<QString> AppState::worktreesNotClearedByChecks() const
 {
+    // Unknown is never safe: one that the checks have not yet cleared for this scan is kept as well.
+    const TrashVerdicts &verdicts = currentTrashVerdicts();
     QSet<QString> kept;
-    if (diskInsight()) {
-        for (const WorktreeStorage &worktree : diskInsight()->worktrees) {
-            if (worktree.keptBecause)
-                kept << worktree.path;
-        }
+    for (const WorkspaceRow &row : triage().safe) {
+        const auto verdict = verdicts.constFind(row.path());
+        if (row.worktree && (verdict == verdicts.cend() || verdict->has_value()))
+            kept << row.path();
     }
     return kept;
 }

@@ -378,8 +378,8 @@ TEST_F(SmartClean, LeavesDetachedLockedNestedAndProtectedWorktreesAndEveryCommit
     leftBehind.commit(u"aside.txt"_s);
     leftBehind.git({u"checkout"_s, u"--quiet"_s, u"left"_s});
     scanForResults();
-    EXPECT_THAT(plannedPaths(),
-                UnorderedElementsAre(plain.path, protectedLater.path, detachedAndGone.path, leftBehind.path));
+    // The checks of the move find the commit that only its reflog holds, so the plan does not offer it.
+    EXPECT_THAT(plannedPaths(), UnorderedElementsAre(plain.path, protectedLater.path, detachedAndGone.path));
 
     state().startSmartClean();
     state().settings.edit([&](AppSettings &edited) { edited.diskProtectedPaths << protectedLater.path; });
@@ -387,7 +387,8 @@ TEST_F(SmartClean, LeavesDetachedLockedNestedAndProtectedWorktreesAndEveryCommit
 
     EXPECT_THAT(trashedPaths(), ElementsAre(plain.path));
     EXPECT_THAT(mapped(report.skipped, &SmartScanReport::Skipped::reason),
-                UnorderedElementsAre(Says("on no branch"), Says("on no branch"), Says("never be cleaned")));
+                UnorderedElementsAre(Says("on no branch"), Says("never be cleaned")));
+    EXPECT_TRUE(leftBehind.exists());
     EXPECT_THAT(shop.git({u"fsck"_s, u"--unreachable"_s}), testing::Not(Says("commit")));
 }
 

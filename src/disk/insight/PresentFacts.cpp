@@ -62,6 +62,12 @@ void forgetOne(DiskInsightReport &report, const QString &path, std::optional<qui
     shrinkHolders(report.tooling, path, *bytes);
 }
 
+/// The report's own reasons leave it a worktree that could be safe.
+bool isTrashCandidate(const WorktreeStorage &worktree)
+{
+    return !worktree.isMainCheckout && worktree.isVerifiedClean();
+}
+
 } // namespace
 
 void setUsers(DiskInsightReport &report, const FolderUsers &users)
@@ -106,25 +112,31 @@ void forgetMoved(DiskInsightReport &report, const QHash<QString, std::optional<q
     std::ranges::stable_sort(report.tooling, std::greater(), &ToolingHolder::bytes);
 }
 
+TrashVerdicts trashVerdicts(const QStringList &paths,
+                            const std::function<std::optional<QString>(const QString &path)> &refusal)
+{
+    const auto refusals = Parallel::map(paths, parallelChecks, refusal);
+    TrashVerdicts verdicts;
+    for (qsizetype index = 0; index < paths.size(); ++index)
+        verdicts.insert(paths[index], refusals[index]);
+    return verdicts;
+}
+
+void setTrashVerdicts(QList<WorktreeStorage> &worktrees, const TrashVerdicts &verdicts)
+{
+    for (WorktreeStorage &worktree : worktrees) {
+        const auto verdict = verdicts.constFind(worktree.path);
+        const bool isAsked = isTrashCandidate(worktree) && verdict != verdicts.cend();
+        worktree.keptBecause = isAsked ? *verdict : std::nullopt;
+        worktree.passedTrashChecks = isAsked && !verdict->has_value();
+    }
+}
+
 void checkTrash(QList<WorktreeStorage> &worktrees,
                 const std::function<std::optional<QString>(const QString &path)> &refusal)
 {
-    for (WorktreeStorage &worktree : worktrees) {
-        worktree.keptBecause.reset();
-        worktree.passedTrashChecks = false;
-    }
-    if (!refusal)
-        return;
-    const auto isCandidate = [](const WorktreeStorage &worktree) {
-        return !worktree.isMainCheckout && worktree.isVerifiedClean();
-    };
-    const QStringList paths = mapped(filtered(worktrees, isCandidate), &WorktreeStorage::path);
-    const auto refusals = Parallel::map(paths, parallelChecks, refusal);
-    for (qsizetype index = 0; index < paths.size(); ++index) {
-        WorktreeStorage &worktree = *std::ranges::find(worktrees, paths[index], &WorktreeStorage::path);
-        worktree.keptBecause = refusals[index];
-        worktree.passedTrashChecks = !refusals[index];
-    }
+    const QStringList paths = mapped(filtered(worktrees, isTrashCandidate), &WorktreeStorage::path);
+    setTrashVerdicts(worktrees, refusal ? trashVerdicts(paths, refusal) : TrashVerdicts());
 }
 
 void renewGitFacts(DiskInsightReport &report, const QList<ProjectSnapshot> &projects)

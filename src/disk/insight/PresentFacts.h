@@ -16,8 +16,18 @@ void setUsers(DiskInsightReport &report, const FolderUsers &users);
 /// shrinks by the size given, or by the size of the entry that went.
 void forgetMoved(DiskInsightReport &report, const QHash<QString, std::optional<quint64>> &moved);
 
-/// Only what the program would itself move to the Trash counts as safe, so each worktree that could be safe for the
-/// report's own reasons is asked why the program would refuse it, several at once. Without `refusal` none is safe.
+/// By path: why the program would refuse to move the worktree there to the Trash, or nothing where it would move it.
+using TrashVerdicts = QHash<QString, std::optional<QString>>;
+
+/// The verdicts on `paths`, with `refusal` asked about several at once.
+TrashVerdicts trashVerdicts(const QStringList &paths,
+                            const std::function<std::optional<QString>(const QString &path)> &refusal);
+
+/// Only what the program would itself move to the Trash counts as safe: each worktree that could be safe for the
+/// report's own reasons takes its verdict from `verdicts`, and one without a verdict is not safe.
+void setTrashVerdicts(QList<WorktreeStorage> &worktrees, const TrashVerdicts &verdicts);
+
+/// The same, with the verdicts asked of `refusal`. Without it none is safe.
 void checkTrash(QList<WorktreeStorage> &worktrees,
                 const std::function<std::optional<QString>(const QString &path)> &refusal);
 

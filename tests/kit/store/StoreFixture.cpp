@@ -33,6 +33,13 @@ StoreFixture::StoreFixture()
     options.operations.webSchemeOperation = [](int) { return std::nullopt; };
     options.operations.leftoversOperation = [](const QDateTime &) { return std::nullopt; };
     options.operations.machineUseOperation = [] { return MachineUse(); };
+    // Made-up worktrees have no folder to walk: the checks of the move keep none of them.
+    options.operations.trashCheckOperation = [](const QList<WorkspaceRow> &, const QStringList &paths) {
+        TrashVerdicts verdicts;
+        for (const QString &path : paths)
+            verdicts.insert(path, std::nullopt);
+        return verdicts;
+    };
 }
 
 StoreFixture::~StoreFixture()
@@ -57,6 +64,7 @@ void StoreFixture::useRealScans()
     options.operations.webSchemeOperation = nullptr;
     options.operations.leftoversOperation = nullptr;
     options.operations.machineUseOperation = nullptr;
+    options.operations.trashCheckOperation = nullptr;
 }
 
 void StoreFixture::setMachine(const SnapshotScanResult &found) const
@@ -70,6 +78,9 @@ void StoreFixture::show(const SnapshotScanResult &found)
     state().machineUse.set(state().m_operations.machineUseOperation());
     state().apply(found);
     state().lastFullScanAt.set(state().now());
+    // At once as well, where the store would ask them in the background.
+    const QStringList unchecked = state().uncheckedWorktrees();
+    state().m_trashVerdicts.insert(state().m_operations.trashCheckOperation(state().rows(), unchecked));
 }
 
 void StoreFixture::scan()
@@ -86,7 +97,8 @@ void StoreFixture::tickUsage()
 
 bool StoreFixture::settle()
 {
-    return waitUntil([this] { return !state().isMutationInProgress() && !state().isRefreshing(); });
+    return waitUntil(
+        [this] { return !state().isMutationInProgress() && !state().isRefreshing() && !state().isCheckingTrash(); });
 }
 
 ActionMessage StoreFixture::takeMessage()

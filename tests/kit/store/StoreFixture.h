@@ -28,14 +28,14 @@ public:
     void useRealScans();
     /// What scans find from now on.
     void setMachine(const SnapshotScanResult &found) const;
-    /// The same, and the store has it at once.
+    /// The same, and the store has it at once, with the verdicts of the checks of the move.
     void show(const SnapshotScanResult &found);
     /// Runs a full scan to its end.
     void scan();
     /// Runs one usage tick to its end.
     void tickUsage();
 
-    /// Waits until no action and no scan runs.
+    /// Waits until no action, no scan and no check of the move runs.
     [[nodiscard]] bool settle();
     /// Waits for the toast, and takes it.
     ActionMessage takeMessage();
