@@ -59,12 +59,14 @@ ScanningModel ScanningModel::of(const AppState &state, const QDateTime &startedA
     const qsizetype found = worktreeCount(state);
     const StepState fullScan =
         state.fullScanInProgress() || state.guardedScanCount() > 0 ? StepState::working : StepState::done;
+    // Each is looked at as the move would look at it before the plan offers it.
+    const StepState worktrees = state.isCheckingTrash() ? StepState::working : fullScan;
     return {
         .subtitle = u"Reading Git in every %1 and looking for anything still running. %2 s so far."_s.arg(
             Wording::worktree(), QString::number(elapsed)),
         .steps =
             {
-                {CleanupCategory::worktrees, found > 0 ? u"%1 found so far"_s.arg(found) : u"Looking"_s, fullScan},
+                {CleanupCategory::worktrees, found > 0 ? u"%1 found so far"_s.arg(found) : u"Looking"_s, worktrees},
                 diskStep(state),
                 {CleanupCategory::servers, u"%1 running"_s.arg(state.runningRowCount()), fullScan},
                 {CleanupCategory::records,
