@@ -111,12 +111,6 @@ double millisecondsToFirstPaint(const std::function<std::unique_ptr<QWidget>()> 
     return milliseconds;
 }
 
-double median(QList<double> values)
-{
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 TEST(Light, ResidentMemoryAfterEveryPageIsAtMostThreeEmptyWindows)
