@@ -40,6 +40,7 @@ namespace {
 
 constexpr int removals = 30;
 constexpr int filesPerFolder = 25;
+constexpr uint32_t recordReads = IN_OPEN | IN_ACCESS | IN_CLOSE_NOWRITE;
 
 qint64 monotonicNanoseconds()
 {
@@ -232,6 +233,7 @@ public:
         }
         m_head = m_tree.head();
         m_record = m_tree.git({u"rev-parse"_s, u"--absolute-git-dir"_s});
+        // Git refreshes the index now, so that the copy of the record needs no refreshing when it is put back.
         m_tree.git({u"status"_s, u"--porcelain"_s});
         std::filesystem::copy(m_record.toStdString(), m_savedRecord.toStdString(),
                               std::filesystem::copy_options::recursive);
@@ -243,6 +245,8 @@ public:
         m_snapshot = SnapshotScanner(m_host).scanResult(m_workspace.settings());
 
         m_watch.watchTree(m_tree.path, FolderWatch::Role::worktree, IN_OPEN | IN_CLOSE_NOWRITE);
+        // The branch's reflog lies with the refs that all worktrees share, and counts as part of the record.
+        m_watch.watchTree(m_shop.path + u"/.git/logs/refs/heads"_s, FolderWatch::Role::record, recordReads);
         watchRecord();
     }
 
@@ -314,7 +318,7 @@ private:
     void watchRecord()
     {
         m_watch.watchTree(parentPath(m_record), FolderWatch::Role::records, IN_DELETE);
-        m_watch.watchTree(m_record, FolderWatch::Role::record, IN_OPEN | IN_ACCESS | IN_CLOSE_NOWRITE);
+        m_watch.watchTree(m_record, FolderWatch::Role::record, recordReads);
     }
 
     /// The machine's own containers are not ours to see.
