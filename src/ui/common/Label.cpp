@@ -15,6 +15,7 @@ namespace {
 
 constexpr int narrowestElided = 16;
 constexpr int unlimitedWidth = 100'000;
+constexpr QChar nonBreakingHyphen = u'\u2011';
 
 /// The plain text of the tooltip that the widget or the nearest of its parents has.
 QString toolTipAround(const QWidget *widget)
@@ -166,7 +167,9 @@ void Label::breakLines(QTextLayout &layout, int width) const
     option.setUseDesignMetrics(true);
     layout.setTextOption(option);
     layout.setFont(m_style.font());
-    layout.setText(QString(m_text).replace(u'\n', QChar::LineSeparator));
+    // A line that ends in a hyphen cuts a name or a command in two, as in "velk-served-" over "web-1". The hyphen
+    // that cannot break looks the same and keeps each index where it was.
+    layout.setText(QString(m_text).replace(u'\n', QChar::LineSeparator).replace(u'-', nonBreakingHyphen));
     if (m_leadLength > 0) {
         QTextCharFormat bold;
         bold.setFontWeight(QFont::Bold);

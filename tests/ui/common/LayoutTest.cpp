@@ -89,6 +89,21 @@ TEST(Layout, APageColumnIsCentredAndWrappedTextPushesWhatFollows)
     EXPECT_EQ(limited->height(), 2 * Font::regular(11.5).lineHeight());
 }
 
+TEST(Layout, WrappedTextKeepsANameWithHyphensOnOneLine)
+{
+    // Cut after a hyphen, "velk-served-" and "web-1" read as two names of a command.
+    const QString command = u"docker stop velk-served-web-1"_s;
+    const TextStyle style = Font::regular(12);
+    auto *wrapped = new Label(command, style, Label::wrapping);
+    auto *broken = new Label(u"docker stop\nvelk-served-web-1"_s, style, Label::wrapping);
+    QWidget window;
+    vStack(0, {wrapped, broken, spacer()}).into(&window);
+    const int width = textWidth(u"docker stop velk-served-"_s, style) + 4;
+    ASSERT_LT(width, textWidth(command, style));
+    showWindow(window, {width, 100});
+    EXPECT_EQ(wrapped->grab().toImage(), broken->grab().toImage());
+}
+
 TEST(Layout, AFlowWrapsAndAnOverwideChildStandsAlone)
 {
     QWidget window;
