@@ -3,13 +3,16 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "kit/Sandbox.h"
+#include "kit/TestFiles.h"
 
 #include <QDir>
 
 #include <csignal>
 #include <cstring>
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -34,6 +37,15 @@ QByteArray readLine(int descriptor)
     return line;
 }
 
+/// Where the system keeps a small library that the test child does not load of itself.
+QString systemLibrary()
+{
+    void *const library = dlopen("libz.so.1", RTLD_NOW);
+    link_map *map = nullptr;
+    EXPECT_TRUE(library && dlinfo(library, RTLD_DI_LINKMAP, &map) == 0);
+    return map ? QString::fromLocal8Bit(map->l_name) : QString();
+}
+
 } // namespace
 
 bool Child::Running::isAlive() const
@@ -54,6 +66,20 @@ QString Child::program(const QString &name)
     if (!QFile::exists(path))
         QFile::copy(QString::fromUtf8(TEST_CHILD), path);
     return path;
+}
+
+std::shared_ptr<Child> Child::reaching(const QString &name, const QString &step, const QString &path,
+                                       const QString &then)
+{
+    QDir().mkpath(parentPath(path));
+    if (step == u"map")
+        writeFile(path, "mapped");
+    if (step == u"load")
+        EXPECT_TRUE(QFile::copy(systemLibrary(), path));
+    if (step == u"watch")
+        QDir().mkpath(path);
+    const QStringList steps{u"orphan"_s, step, u"./"_s + lastPathComponent(path), u"cd"_s, then};
+    return std::make_shared<Child>(name, parentPath(path), steps);
 }
 
 Child::Child(const QString &name, const QString &folder, const QStringList &steps)

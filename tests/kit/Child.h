@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 /// A real process that a test started; see child/main.cpp for the steps. It is killed when the test is done with it.
 class Child
 {
@@ -23,6 +25,10 @@ public:
 
     /// The stand-in program under this name, for the step "spawn".
     static QString program(const QString &name);
+    /// Starts it beside `path`, which it reaches by `step` ("map", "load", "bind-socket" or "watch") under a name that
+    /// leads nowhere from `then`, the folder to which it goes next. Makes first what the step finds there.
+    static std::shared_ptr<Child> reaching(const QString &name, const QString &step, const QString &path,
+                                           const QString &then);
 
     int pid() const { return m_running.first().pid; }
     int port() const { return m_running.first().port; }

@@ -20,9 +20,6 @@
 
 #include <memory>
 
-#include <dlfcn.h>
-#include <link.h>
-
 namespace {
 
 /// One way in which a merged worktree that Git calls clean still holds something that its removal would lose.
@@ -62,15 +59,6 @@ void commitIn(const QString &folder, const QString &program)
     writeFile(folder + u"/only-copy.txt"_s, "mine\n");
     runIn(folder, program, {u"add"_s, u"only-copy.txt"_s});
     runIn(folder, program, {u"commit"_s, u"-m"_s, u"Kept nowhere else"_s});
-}
-
-/// Where the system keeps a small library that the test child does not load of itself.
-QString systemLibrary()
-{
-    void *const library = dlopen("libz.so.1", RTLD_NOW);
-    link_map *map = nullptr;
-    EXPECT_TRUE(library && dlinfo(library, RTLD_DI_LINKMAP, &map) == 0);
-    return map ? QString::fromLocal8Bit(map->l_name) : QString();
 }
 
 /// A server that works in a folder seen through a bind mount. It ends before the mount goes.
@@ -771,16 +759,7 @@ TEST_F(SafeToRemove, NotWhileAProcessNamesItHoldsItsFilesOrWatchesIt)
     // nowhere from the folder to which it then goes.
     const auto reaching = [elsewhere](const QString &name, const QString &step, const QString &path) {
         return [=](const Checkout &tree, AppSettings &) {
-            const QString inside = tree.path + u"/ignored/"_s + path;
-            QDir().mkpath(parentPath(inside));
-            if (step == u"map")
-                writeFile(inside, "mapped");
-            if (step == u"load")
-                EXPECT_TRUE(QFile::copy(systemLibrary(), inside));
-            if (step == u"watch")
-                QDir().mkpath(inside);
-            const QStringList steps{u"orphan"_s, step, u"./"_s + lastPathComponent(inside), u"cd"_s, elsewhere};
-            return std::shared_ptr<void>(std::make_shared<Child>(name, parentPath(inside), steps));
+            return std::shared_ptr<void>(Child::reaching(name, step, tree.path + u"/ignored/"_s + path, elsewhere));
         };
     };
     QList<Hazard> hazards{

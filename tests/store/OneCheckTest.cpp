@@ -76,6 +76,14 @@ protected:
             [=, this](const Checkout &tree) { return std::make_shared<Child>(name, elsewhere, inTree(steps, tree)); };
     }
 
+    /// A worker that reaches by `step` what lies at `path` in an ignored folder of the worktree, then goes elsewhere.
+    Start reaches(const QString &name, const QString &step, const QString &path) const
+    {
+        return [=, this](const Checkout &tree) {
+            return Child::reaching(name, step, tree.path + u"/ignored/"_s + path, elsewhere);
+        };
+    }
+
     /// A worker in the worktree seen through a bind mount at another path, of the folder that `bound` chooses.
     static Start worksThroughMount(const std::function<QString(const Checkout &tree)> &bound)
     {
@@ -193,13 +201,14 @@ protected:
 TEST_F(OneCheck, ThePlanTheAgentTheDiskReportAndTheMoveAgreeOnEveryWayOfUsingAFolder)
 {
     REQUIRE_OWN_PROCESSES();
+    constexpr int nobody = 65534;
     const DockerEngine engine;
     // Drives on which the move finds no Trash that it can make or use.
     const Volume readOnly(Sandbox::root() + u"/read-only"_s);
     const Volume shared(Sandbox::root() + u"/shared"_s);
     const auto above = [](const Checkout &tree) { return parentPath(tree.path); };
     const auto itself = [](const Checkout &tree) { return tree.path; };
-    const QList<Use> uses{
+    QList<Use> uses{
         {u"works-there"_s, runsIn(u"editor"_s), u"editor works in it"_s},
         {u"serves-there"_s, runsIn(u"node"_s, {u"listen"_s}), u"still running there"_s},
         {u"bound"_s, worksThroughMount(itself), u"editor works in it"_s},
@@ -209,6 +218,13 @@ TEST_F(OneCheck, ThePlanTheAgentTheDiskReportAndTheMoveAgreeOnEveryWayOfUsingAFo
         {u"held-open"_s, runsIn(u"holder"_s, {u"open"_s, u"README.md"_s, u"cd"_s, elsewhere}),
          u"holder holds a file open in it"_s},
         {u"runs-from-it"_s, programFromIt(), u"tool runs a program from it"_s},
+        {u"loads-from-it"_s, reaches(u"plugin-host"_s, u"load"_s, u"lib/libz.so.1"_s),
+         u"plugin-host maps a file in it"_s},
+        // Mapped, and its descriptor closed: only the process's memory holds it.
+        {u"maps-from-it"_s, reaches(u"indexer"_s, u"map"_s, u"index/pack.idx"_s), u"indexer maps a file in it"_s},
+        {u"listens-in-it"_s, reaches(u"language-server"_s, u"bind-socket"_s, u"run/server.sock"_s),
+         u"language-server listens on a socket in it"_s},
+        {u"watches-in-it"_s, reaches(u"bundler"_s, u"watch"_s, u"assets"_s), u"bundler watches it"_s},
         {u"in-a-container"_s, container(engine, false), u"still running there"_s, {}, true},
         {u"in-a-paused-container"_s, container(engine, true), u"paused there"_s, {}, true},
         {u"on-a-read-only-drive"_s,
@@ -225,6 +241,12 @@ TEST_F(OneCheck, ThePlanTheAgentTheDiskReportAndTheMoveAgreeOnEveryWayOfUsingAFo
          u"/.Trash-%1 is not a folder of your own"_s.arg(::getuid()), shared.path() + u"/tree"_s},
         {u"done"_s, nothing(), {}},
     };
+    // Another user's process whose folders can be read counts as the user's own.
+    if (Sandbox::canBecome(nobody))
+        uses.append(
+            {u"another-users"_s, runsIn(u"builder"_s, {u"user"_s, QString::number(nobody)}), u"builder works in it"_s});
+    else
+        std::cout << "Skipped another-users: no process here can become user " << nobody << '\n';
     start(uses, engine);
 
     const QSet<QString> planned = plannedRightAfterTheScan();
