@@ -132,12 +132,34 @@ Refusal kindRefusal(const Review &review)
     return u"The selection is not an actionable item from the reviewed scan."_s;
 }
 
-bool contentsAreAsReviewed(const QString &path, const DiskSafetyReceipt &receipt)
+/// What a watch that the walk met says of the item.
+QString watchedPart(MetWatch::On on)
 {
+    switch (on) {
+    case MetWatch::On::path:
+        return u"this item"_s;
+    case MetWatch::On::folderInside:
+        return u"a folder in this item"_s;
+    case MetWatch::On::fileInside:
+        return u"a file in this item"_s;
+    }
+    return u"this item"_s;
+}
+
+/// Why the item's tree keeps it: it is not what was reviewed, or a process watches what lies in it, as a dev server
+/// watches a package. Only this walk meets such a watch, for a watch names no path.
+Refusal contentsRefusal(const QString &path, const DiskSafetyReceipt &receipt, const Watchers &watchers)
+{
+    const QString changed = u"The selected contents changed since review. Scan again before moving them."_s;
     if (!liesInReviewedRoot(path, receipt))
-        return false;
-    const auto fingerprint = fingerprintedWalk(path).fingerprint;
-    return fingerprint && fingerprint->identity == receipt.identity && fingerprint->digest == receipt.treeDigest;
+        return changed;
+    const TreeWalk walk = fingerprintedWalk(path, watchers);
+    if (walk.watch)
+        return describedUser(walk.watch->watcher, watchedPart(walk.watch->on)) + u'.';
+    const auto &fingerprint = walk.fingerprint;
+    if (!fingerprint || fingerprint->identity != receipt.identity || fingerprint->digest != receipt.treeDigest)
+        return changed;
+    return std::nullopt;
 }
 
 } // namespace
@@ -160,9 +182,7 @@ std::optional<QString> rejectionReason(const Host &host, const QString &path, co
         return reason;
     if (auto refusal = kindRefusal({host, path, *receipt, priorScan, context, *footprint}))
         return refusal;
-    if (!contentsAreAsReviewed(path, *receipt))
-        return u"The selected contents changed since review. Scan again before moving them."_s;
-    return std::nullopt;
+    return contentsRefusal(path, *receipt, Watchers(footprint->entries));
 }
 
 } // namespace DiskReclaimScanner

@@ -81,18 +81,30 @@ TreeWalk walk(const QString &path, SharedFiles &sharedFiles, const SkipMap &skip
     return answer;
 }
 
-TreeWalk fingerprintedWalk(const QString &path)
+TreeWalk fingerprintedWalk(const QString &path, const Watchers &watchers)
 {
     const auto start = fileStatus(path);
     if (!start)
         return {};
+    // Where nothing is watched on the volume, the walk looks for no watch.
+    const bool mayMeetWatch = watchers.watchOn(start->identity.device);
+    const auto watcherOf = [&](const DiskFileIdentity &identity) {
+        return mayMeetWatch ? watchers.of({identity.device, identity.inode}) : std::nullopt;
+    };
+    if (const auto watcher = watcherOf(start->identity))
+        return {.watch = MetWatch{*watcher, MetWatch::On::path}};
 
     Fingerprint fingerprint{.identity = start->identity};
     TreeDigest digest;
     digest.add({}, start->identity);
     bool isProvable = start->identity.isFolder() || start->identity.isRegularFile();
     qsizetype entryCount = 0;
+    std::optional<MetWatch> watch;
     const auto prove = [&](const TreeReader &entry, const DiskFileIdentity &identity) {
+        if (const auto watcher = watcherOf(identity)) {
+            watch = {*watcher, identity.isFolder() ? MetWatch::On::folderInside : MetWatch::On::fileInside};
+            return false;
+        }
         // What no path can name, nobody can have reviewed.
         isProvable &= entry.relativePath().size() < PATH_MAX
             && (identity.isRegularFile() || identity.isFolder() || identity.isLink());
@@ -109,6 +121,8 @@ TreeWalk fingerprintedWalk(const QString &path)
     TreeWalk answer;
     SharedFiles counted;
     const bool isWhole = measure(path, *start, {}, answer, counted, prove);
+    if (watch)
+        return {.watch = watch};
     if (entryCount > mostFingerprintedEntries)
         return {};
     const auto text = digest.finish();

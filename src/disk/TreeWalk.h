@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileStatus.h"
+#include "scan/ProcessFootprint.h"
 
 #include <QHash>
 #include <QStringList>
@@ -32,6 +33,14 @@ struct Fingerprint {
     bool operator==(const Fingerprint &) const = default;
 };
 
+/// A watch that a walk met: a watch names no path, so only a walk finds one on what lies inside.
+struct MetWatch {
+    enum class On { path, folderInside, fileInside };
+
+    FolderUsers::User watcher;
+    On on = On::path;
+};
+
 struct TreeWalk {
     /// Bytes on disk, with a hard-linked file counted once. Nothing when the walk failed.
     std::optional<quint64> bytes;
@@ -44,6 +53,8 @@ struct TreeWalk {
     QStringList mounts;
     /// Whether every entry could be read. Without it the bytes are only what could be seen.
     bool readWhole = false;
+    /// The first watch met, on the path or on what lies in it, where the walk ended.
+    std::optional<MetWatch> watch;
 };
 
 /// Measures a tree. No link is followed, not even the path itself, and what cannot be read adds nothing.
@@ -52,7 +63,8 @@ TreeWalk walk(const QString &path, const SkipMap &skipping = {});
 TreeWalk walk(const QString &path, SharedFiles &sharedFiles, const SkipMap &skipping = {});
 
 /// Measures a tree and fingerprints it, provided that it is made of files, folders and links only, lies on one volume
-/// and could be read whole. At 200,000 entries it gives up with neither answer.
-TreeWalk fingerprintedWalk(const QString &path);
+/// and could be read whole. At 200,000 entries it gives up with neither answer. It ends at the first thing that one of
+/// the watchers watches, with that watch and no fingerprint.
+TreeWalk fingerprintedWalk(const QString &path, const Watchers &watchers = {});
 
 } // namespace DiskReclaimScanner

@@ -2,12 +2,14 @@
 
 #include "DiskFixture.h"
 #include "base/Files.h"
+#include "base/Paths.h"
 #include "disk/AgentSpaces.h"
 #include "kit/Child.h"
 #include "kit/LastMomentTrash.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
 #include "kit/Volume.h"
+#include "kit/Wait.h"
 #include "model/SnapshotScanResult.h"
 
 #include <QDir>
@@ -158,6 +160,36 @@ TEST_F(TrashDiskItem, RefusesAProjectInWhichAProcessWorksThroughABindMount)
     const Child server(u"node"_s, elsewhere.path(), {u"orphan"_s});
 
     EXPECT_EQ(refusal(modules), u"node is running from this project right now (pid %1)."_s.arg(server.pid()));
+}
+
+TEST_F(TrashDiskItem, RefusesAFolderWhileAProcessWatchesAnythingInItAndMovesItOnceNothingDoes)
+{
+    struct Case {
+        QString watched;
+        QString part;
+    };
+    const QList<Case> cases{
+        {modules, u"this item"_s},
+        {modules + u"/left-pad/lib"_s, u"a folder in this item"_s},
+        {modules + u"/left-pad/lib/index.js"_s, u"a file in this item"_s},
+    };
+    const QString elsewhere = Sandbox::home() + u"/elsewhere"_s;
+    QDir().mkpath(elsewhere);
+    for (const Case &row : cases) {
+        // It names what it watches by a path that leads nowhere from the folder that it then works in, as a dev
+        // server started elsewhere watches a package.
+        auto bundler = std::make_optional<Child>(
+            u"bundler"_s, parentPath(row.watched),
+            QStringList{u"orphan"_s, u"watch"_s, u"./"_s + lastPathComponent(row.watched), u"cd"_s, elsewhere});
+        const Child::Running watcher{bundler->pid()};
+
+        ASSERT_EQ(refusal(modules), u"bundler watches %1 (pid %2)."_s.arg(row.part, QString::number(watcher.pid)));
+        bundler.reset();
+        ASSERT_TRUE(waitUntil([&] { return !watcher.isAlive(); }));
+    }
+
+    EXPECT_EQ(trash(modules).text, u"moved to the Trash"_s);
+    EXPECT_THAT(trashedPaths(), UnorderedElementsAre(modules));
 }
 
 TEST_F(TrashDiskItem, RefusesAProjectThatAServerOrAContainerUses)
