@@ -135,7 +135,7 @@ struct Promise {
 /// The moved folder is still the one that was checked, with nothing new for Git, Git's record of it as it was checked,
 /// nothing running there and nothing mounted inside. The walk of the folder comes after the process check, nearest the
 /// record's drop: what appears inside after it goes to the Trash with the folder, and a volume mounted there would be
-/// emptied with it. Only the record's own files are read after the walk.
+/// emptied with it. Only the processes, quickly, and the record's own files are read after the walk.
 std::optional<QString> secondLook(const Host &host, const Checked &checked, const QString &moved,
                                   const Promise &promise)
 {
@@ -168,6 +168,12 @@ std::optional<QString> secondLook(const Host &host, const Checked &checked, cons
         return blocker;
     if (auto blocker = movedContentsBlocker(moved, Watchers(footprint->entries)))
         return blocker->replace(moved, checked.path);
+    // The full reading and the walk take the longest, and a process that started meanwhile, or one that went to work
+    // in the folder, is in a quick second reading: whole for a new one, the working folder for the rest. What one read
+    // before began to hold, map or watch there since goes unseen, and so does a watch that a new one set on something
+    // inside, which only a walk meets.
+    if (auto blocker = usersBlocker(ProcessFootprint::since(*footprint, host), moved))
+        return blocker;
     // Git was last asked before the process check and the walk, which take the longest. A commit on a detached HEAD
     // since then changes HEAD and its reflog, and a new ref or reflog entry changes the refs: read straight from the
     // files, the record shows either until Git starts to drop it.
@@ -215,9 +221,9 @@ MassActionStatus trashFolderAndDropRecord(const Host &host, const Checked &check
     if (const auto change = secondLook(host, checked, moved->path, promise))
         return putBack(host, checked, *moved, *change);
 
-    // What changes in the record after its files were read, and what appears in the folder after the walk, goes unseen
-    // until the record is gone: the time to start Git and for it to delete the record. A process that starts to work
-    // in the folder after the process check goes unseen for the walk besides, which grows with the folder.
+    // What changes in the record after its files were read, what appears in the folder after the walk, and a process
+    // that starts to work there after the quick reading go unseen until the record is gone: the time to start Git and
+    // for it to delete the record.
     const ShellOutcome dropped = checked.record.drop(host.programs);
     if (dropped && dropped->exitCode == 0)
         return MassActionStatus::success(done);

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <climits>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,10 +102,11 @@ FolderUsers::Use useOf(Hold hold)
     return FolderUsers::Use::openFile;
 }
 
-} // namespace
-
-std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host, Reading reading)
+/// Reads every process: whole where `readsWhole` says so, else its working folder alone.
+std::optional<ProcessFootprint> footprintOf(const Host &host,
+                                            const std::function<bool(const ProcessRecord &)> &readsWhole)
 {
+    using Use = ProcessFootprint::Use;
     const auto table = host.processes->processTable();
     if (!table)
         return std::nullopt;
@@ -119,13 +121,21 @@ std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host, Read
         return record.userID == userID || folders.contains(record.pid);
     });
 
+    QSet<int> whole;
+    QList<int> pids;
+    for (const ProcessRecord &process : processes) {
+        if (readsWhole(process)) {
+            whole << process.pid;
+            pids << process.pid;
+        }
+    }
     // We ask about ourselves too, so that an empty answer can only be a failure.
-    const bool readsEverything = reading == Reading::everything;
-    const QList<int> pids = mapped(processes, &ProcessRecord::pid) << ownPID;
+    if (!pids.isEmpty())
+        pids << ownPID;
     const QHash<int, QStringList> arguments =
-        readsEverything ? host.processes->processArguments(pids) : QHash<int, QStringList>();
-    const QHash<int, HeldFiles> heldFiles = readsEverything ? host.processes->heldFiles(pids) : QHash<int, HeldFiles>();
-    if (folders.isEmpty() || (readsEverything && (arguments.isEmpty() || heldFiles.isEmpty())))
+        pids.isEmpty() ? QHash<int, QStringList>() : host.processes->processArguments(pids);
+    const QHash<int, HeldFiles> heldFiles = pids.isEmpty() ? QHash<int, HeldFiles>() : host.processes->heldFiles(pids);
+    if (folders.isEmpty() || (!pids.isEmpty() && (arguments.isEmpty() || heldFiles.isEmpty())))
         return std::nullopt;
 
     ProcessFootprint footprint;
@@ -135,6 +145,8 @@ std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host, Read
     CanonicalPaths canonical;
     Folders seen;
     for (const ProcessRecord &process : processes) {
+        footprint.readProcesses.insert(process.pid, process.identity());
+        const bool readsEverything = whole.contains(process.pid);
         const auto named = folders.constFind(process.pid);
         if (named == folders.cend() && !readsEverything)
             continue;
@@ -163,6 +175,21 @@ std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host, Read
             footprint.entries.append({process.pid, process.command, {}, Use::watch, {{file.device, file.inode}}});
     }
     return footprint;
+}
+
+} // namespace
+
+std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host, Reading reading)
+{
+    return footprintOf(host, [reading](const ProcessRecord &) { return reading == Reading::everything; });
+}
+
+std::optional<ProcessFootprint> ProcessFootprint::since(const ProcessFootprint &earlier, const Host &host)
+{
+    return footprintOf(host, [&](const ProcessRecord &process) {
+        const auto read = earlier.readProcesses.constFind(process.pid);
+        return read == earlier.readProcesses.cend() || !process.is(*read);
+    });
 }
 
 std::optional<ProcessFootprint::Entry> ProcessFootprint::user(const QString &folder) const

@@ -25,20 +25,25 @@ using testing::Not;
 
 namespace {
 
-/// The real processes, which make a change once, right before their table is read next. Once the folder has moved,
-/// that read comes after the last question of the second look to Git.
+/// The real processes, which make a change once, right before their table is read next, or once right after. Once the
+/// folder has moved, that read comes after the last question of the second look to Git, and begins the full reading of
+/// what every process uses.
 class ProcessesThatChangeThings : public UnreliableProcesses
 {
 public:
     using UnreliableProcesses::UnreliableProcesses;
 
     std::function<void()> beforeTable;
+    std::function<void()> afterTable;
 
     std::optional<QList<ProcessRecord>> processTable() override
     {
         if (const auto change = std::exchange(beforeTable, {}))
             change();
-        return UnreliableProcesses::processTable();
+        auto table = UnreliableProcesses::processTable();
+        if (const auto change = std::exchange(afterTable, {}))
+            change();
+        return table;
     }
 };
 
@@ -388,6 +393,59 @@ TEST_F(WorktreeRemoval, PutsBackAFolderInWhichAVolumeWasMountedAfterGitWasLastAs
         umount2(qPrintable(tree.path + u"/data"_s), MNT_DETACH);
     }
     EXPECT_THAT(trashedPaths(), IsEmpty());
+}
+
+TEST_F(WorktreeRemoval, PutsBackAFolderInWhichAServerStartedAfterTheProcessesWereRead)
+{
+    const auto trash = LastMomentTrash::in(host);
+    const auto processes = std::make_shared<ProcessesThatChangeThings>(host.processes);
+    host.processes = processes;
+    std::list<Child> servers;
+    struct Moment {
+        const char *report;
+        std::function<void(const QString &moved)> make;
+    };
+    // Each comes right after the full reading took the table, so that only a later look can find it.
+    const Moment moments[]{
+        {"node works in it (pid ",
+         [&](const QString &moved) { servers.emplace_back(u"node"_s, moved, QStringList{u"orphan"_s, u"listen"_s}); }},
+        // A new process is read whole, not only where it works.
+        {"vite names it in its arguments (pid ",
+         [&](const QString &moved) {
+             servers.emplace_back(u"vite"_s, Sandbox::home(),
+                                  QStringList{u"orphan"_s, u"bind-socket"_s, moved + u"/.vite.sock"_s});
+         }},
+        {"Velk Zeduv could not tell what runs in it", [&](const QString &) { processes->readableTables = 0; }},
+    };
+    QList<Checkout> trees;
+    for (int number = 0; number < 2 * int(std::size(moments)); ++number)
+        trees << shop.mergedWorktree(u"work-%1"_s.arg(number));
+    const auto reviewed = scan();
+
+    for (int number = 0; const Moment &moment : moments) {
+        for (const bool isRemoval : {true, false}) {
+            const Checkout &tree = trees.at(number++);
+            SCOPED_TRACE(tree.path.toStdString());
+            trash->afterMove = [&] {
+                const QString moved =
+                    QDir(host.places.data + u"/Trash/files"_s).canonicalPath() + u'/' + lastPathComponent(tree.path);
+                ASSERT_TRUE(QFileInfo(moved).isDir());
+                processes->afterTable = [&, moved] { moment.make(moved); };
+            };
+            const MassActionKind step = isRemoval ? MassActionKind(removal(tree)) : trashing(tree);
+
+            const MassActionStatus status = run(step, reviewed);
+            processes->readableTables = INT_MAX;
+
+            EXPECT_THAT(status, FailsWith(moment.report));
+            EXPECT_THAT(status, FailsWith("It was put back from the Trash, and Git's record of it was kept."));
+            EXPECT_TRUE(tree.exists());
+            EXPECT_THAT(records(), Says(tree.path));
+        }
+    }
+    EXPECT_THAT(trashedPaths(), IsEmpty());
+    for (const Child &server : servers)
+        EXPECT_TRUE(server.isAlive());
 }
 
 TEST_F(WorktreeRemoval, PutsBackAFolderWhoseDetachedHeadGainedACommitAfterGitWasLastAsked)
