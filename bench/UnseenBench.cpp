@@ -13,10 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <list>
 #include <map>
 #include <mutex>
@@ -31,10 +33,11 @@
 #include <unistd.h>
 
 // Each look at a worktree that moved to the Trash leaves a time, until Git's record of it is gone, in which a change
-// goes unseen: after the walk of the folder, after the read of the process table, after the last read of the record.
-// The moments are observed from outside: inotify tells when the walk last looked into a folder of the worktree, when
-// the record's files were last read and when the record went; the host's processes tell when the table was read, and
-// a Git first among the host's candidates when the drop began.
+// goes unseen: after the walk of the folder, after the reads of the process table by the full process check and by
+// the quick one after the walk, after the last read of the record. The moments are observed from outside: inotify
+// tells when the walk last looked into a folder of the worktree, when the record's files were last read and when the
+// record went; the host's processes tell when the table was read, and a Git first among the host's candidates when
+// the drop began.
 
 namespace {
 
@@ -69,17 +72,14 @@ public:
         return UnreliableProcesses::processTable();
     }
 
-    /// The last read that began before the moment, and forgets them all.
-    std::optional<qint64> takeLastReadBefore(qint64 moment)
+    /// The reads that began before the moment, in order, and forgets them all.
+    std::vector<qint64> takeReadsBefore(qint64 moment)
     {
         const std::lock_guard lock(m_mutex);
-        std::optional<qint64> last;
-        for (const qint64 read : m_reads) {
-            if (read < moment)
-                last = read;
-        }
+        std::vector<qint64> before;
+        std::ranges::copy_if(m_reads, std::back_inserter(before), [&](qint64 read) { return read < moment; });
         m_reads.clear();
-        return last;
+        return before;
     }
 
 private:
@@ -254,7 +254,7 @@ public:
     Removals(const Removals &) = delete;
     Removals &operator=(const Removals &) = delete;
 
-    QList<double> afterWalk, afterProcessCheck, afterRecordRead, drop;
+    QList<double> afterWalk, afterFullProcessCheck, afterQuickProcessCheck, afterRecordRead, drop;
 
     /// Removes the worktree once through the executor, and Git drops the record of the moved folder once more.
     void measureOnce()
@@ -267,12 +267,15 @@ public:
         const auto gone = m_watch.deletionOf(recordName(), FolderWatch::Role::records);
         const auto dropStart = lastDropStart();
         ASSERT_TRUE(gone && dropStart);
-        const auto tableRead = m_processes->takeLastReadBefore(*dropStart);
+        // The check before the move reads the table first, then the second look's full check and its quick one.
+        const auto tableReads = m_processes->takeReadsBefore(*dropStart);
         const auto events = m_watch.take();
         const auto recordRead = lastBefore(events, FolderWatch::Role::record, *dropStart);
         const auto walked = lastBefore(events, FolderWatch::Role::worktree, *gone);
-        ASSERT_TRUE(tableRead && recordRead);
-        afterProcessCheck << millisecondsBetween(*tableRead, *gone);
+        ASSERT_GE(tableReads.size(), 3U);
+        ASSERT_TRUE(recordRead);
+        afterFullProcessCheck << millisecondsBetween(tableReads.end()[-2], *gone);
+        afterQuickProcessCheck << millisecondsBetween(tableReads.back(), *gone);
         afterRecordRead << millisecondsBetween(*recordRead, *gone);
         if (walked)
             afterWalk << millisecondsBetween(*walked, *gone);
@@ -348,7 +351,8 @@ void measure(const Size &size)
     const auto line = [&](const char *what) { return std::string(size.name) + ": " + what; };
     reportSpread(line("Git dropping the record alone").c_str(), removals.drop, yardstick);
     reportSpread(line("unseen after the walk").c_str(), removals.afterWalk, yardstick);
-    reportSpread(line("unseen after the process check").c_str(), removals.afterProcessCheck, yardstick);
+    reportSpread(line("unseen after the quick process check").c_str(), removals.afterQuickProcessCheck, yardstick);
+    reportSpread(line("unseen after the full process check").c_str(), removals.afterFullProcessCheck, yardstick);
     reportSpread(line("unseen after the record's last read").c_str(), removals.afterRecordRead, yardstick);
 }
 
