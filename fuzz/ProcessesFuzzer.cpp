@@ -20,4 +20,5 @@ void fuzz(const QByteArray &input)
     parseListeningSockets(input);
     parseCommandLine(input);
     parseControlGroup(input);
+    parseMountTable(input);
 }

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr quint64 blockBytes = 512;
+
+enum class Links { described, followed };
 constexpr qint64 nanosPerMillisecond = 1'000'000;
 
 template<typename SystemTime>
@@ -70,13 +72,14 @@ bool FileStatus::isOnSameVolumeAs(const FileStatus &other) const
     return identity.device == other.identity.device && mountID == other.mountID;
 }
 
+namespace {
+
 #ifdef Q_OS_LINUX
-std::optional<FileStatus> fileStatus(int folder, const char *name)
+std::optional<FileStatus> statusOf(int folder, const char *name, Links links)
 {
+    const int noFollow = links == Links::described ? AT_SYMLINK_NOFOLLOW : 0;
     struct statx status;
-    if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME | STATX_MNT_ID,
-                &status)
-        != 0)
+    if (::statx(folder, name, noFollow | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME | STATX_MNT_ID, &status) != 0)
         return std::nullopt;
     return FileStatus{
         .identity = {.device = makedev(status.stx_dev_major, status.stx_dev_minor),
@@ -93,10 +96,10 @@ std::optional<FileStatus> fileStatus(int folder, const char *name)
     };
 }
 #else
-std::optional<FileStatus> fileStatus(int folder, const char *name)
+std::optional<FileStatus> statusOf(int folder, const char *name, Links links)
 {
     struct stat status;
-    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(folder, name, &status, links == Links::described ? AT_SYMLINK_NOFOLLOW : 0) != 0)
         return std::nullopt;
     return FileStatus{
         .identity = {.device = quint64(qint64(status.st_dev)),
@@ -113,9 +116,21 @@ std::optional<FileStatus> fileStatus(int folder, const char *name)
 }
 #endif
 
+} // namespace
+
+std::optional<FileStatus> fileStatus(int folder, const char *name)
+{
+    return statusOf(folder, name, Links::described);
+}
+
 std::optional<FileStatus> fileStatus(const QString &path)
 {
     return fileStatus(AT_FDCWD, encodedPath(path).constData());
+}
+
+std::optional<FileStatus> targetStatus(const QString &path)
+{
+    return statusOf(AT_FDCWD, encodedPath(path).constData(), Links::followed);
 }
 
 std::optional<DiskFileIdentity> fileIdentity(const QString &path)

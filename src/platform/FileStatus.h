@@ -52,4 +52,7 @@ struct FileStatus {
 std::optional<FileStatus> fileStatus(int folder, const char *name);
 std::optional<FileStatus> fileStatus(const QString &path);
 
+/// The entry that the path leads to, through every link on the way and at its end.
+std::optional<FileStatus> targetStatus(const QString &path);
+
 std::optional<DiskFileIdentity> fileIdentity(const QString &path);

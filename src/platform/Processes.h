@@ -121,6 +121,21 @@ struct HeldFiles {
     bool operator==(const HeldFiles &) const = default;
 };
 
+/// One line of a mount table: where a file system, or a folder of it, is shown.
+struct Mount {
+    /// The system's number for it, which the status of each file under it names too.
+    quint64 id = 0;
+    quint64 device = 0;
+    /// The folder of its file system that it shows, "/" for all of it.
+    QString root;
+    /// Where it shows that folder, from the root of the process that reads the table.
+    QString point;
+    /// For an overlay, the folders that it shows as one, the upper first, each named as its maker named it.
+    QStringList layers;
+
+    bool operator==(const Mount &) const = default;
+};
+
 /// There is no signal here that cannot be caught or undone.
 enum class Signal { terminate, stop, resume };
 
@@ -152,6 +167,8 @@ public:
     /// and those that it watches. A pid whose answer cannot be read is left out.
     virtual QHash<int, HeldFiles> heldFiles(const QList<int> &pids) = 0;
     virtual ProcessView viewOf(int pid) = 0;
+    /// The mounts that the process sees. A host without mount namespaces may answer with none.
+    virtual std::optional<QList<Mount>> mountsOf(int pid) = 0;
     /// The application or desktop service that the process is a part of, or empty.
     virtual QString owningApp(const ProcessRecord &process) = 0;
 

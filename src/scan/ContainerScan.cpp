@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "scan/DockerOutput.h"
+#include "scan/MountedFolders.h"
 
 #include <cerrno>
 
@@ -156,6 +157,20 @@ ContainerScan scanContainers(const Programs &programs, std::chrono::milliseconds
     if (list && list->exitCode != 0 && localSocketIsMissing(programs, timeout))
         return {};
     return failedScan(list);
+}
+
+ContainerScan withFoldersShownElsewhere(ContainerScan scan, Processes &processes)
+{
+    MountedFolders mounted(processes);
+    for (ContainerSnapshot &container : scan.containers) {
+        for (const QString &source : QStringList(container.mountSources)) {
+            for (const QString &folder : mounted.elsewhere(source)) {
+                if (!container.mountSources.contains(folder))
+                    container.mountSources << folder;
+            }
+        }
+    }
+    return scan;
 }
 
 ContainerScan withMeasuredUsage(ContainerScan scan, const Programs &programs, std::chrono::milliseconds timeout)

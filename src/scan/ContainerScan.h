@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/SnapshotScanResult.h"
+#include "platform/Processes.h"
 #include "platform/Programs.h"
 
 struct ContainerScan {
@@ -14,6 +15,10 @@ struct ContainerScan {
 /// Docker client, or whose local engine has no socket, has no containers and no issue. While a container of a Compose
 /// stack runs, it also asks the client whether it can take a stack down.
 ContainerScan scanContainers(const Programs &programs, std::chrono::milliseconds timeout);
+
+/// The same scan with, among each container's host folders, those that its mounts show from elsewhere: the folder of
+/// which a source is an alias, spelled in its own file system, and the layers of an overlay.
+ContainerScan withFoldersShownElsewhere(ContainerScan scan, Processes &processes);
 
 /// The same scan with what its containers use now. Docker takes a second or two to measure that.
 ContainerScan withMeasuredUsage(ContainerScan scan, const Programs &programs, std::chrono::milliseconds timeout);

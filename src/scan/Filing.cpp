@@ -3,10 +3,13 @@
 #include "base/Literals.h"
 #include "base/Paths.h"
 #include "scan/FolderIdentities.h"
+#include "scan/MountedFolders.h"
 
 #include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
+
+#include <unistd.h>
 
 namespace {
 
@@ -145,14 +148,16 @@ void file(ContainerSnapshot container, const Owners &owners, SnapshotScanResult 
 }
 
 /// The process, filed under the checkout that its working folder is, whatever way its path takes there. `within` is
-/// how the process itself reaches its working folder, when that was read.
+/// how the process itself reaches its working folder, when that was read; else `mounted` reads it as we see it.
 ProcessListener filedByIdentity(ProcessListener listener, const Owners &owners, FolderIdentities &identities,
-                                const QList<FolderUsers::Folder> *within)
+                                const QList<FolderUsers::Folder> *within, MountedFolders *mounted)
 {
     listener.filedUnder.clear();
     const auto owner = owners.of(listener.workingDirectory);
     const auto found = within ? identities.holding(listener.workingDirectory, *within)
-                              : identities.holding(listener.workingDirectory, owner ? owner->folder : QString());
+        : mounted
+        ? identities.holding(listener.workingDirectory, mounted->within(int(::getpid()), {}, listener.workingDirectory))
+        : identities.holding(listener.workingDirectory, owner ? owner->folder : QString());
     if (found)
         listener.filedUnder = found->path == listener.workingDirectory ? QString() : found->path;
     return listener;
@@ -161,7 +166,8 @@ ProcessListener filedByIdentity(ProcessListener listener, const Owners &owners, 
 } // namespace
 
 SnapshotScanResult filed(QList<ProjectSnapshot> projects, const QList<ContainerSnapshot> &containers,
-                         const QList<ProcessListener> &listeners, const std::optional<FolderUsers> &users)
+                         const QList<ProcessListener> &listeners, const std::optional<FolderUsers> &users,
+                         Processes *processes)
 {
     for (ProjectSnapshot &project : projects) {
         project.containers.clear();
@@ -181,10 +187,14 @@ SnapshotScanResult filed(QList<ProjectSnapshot> projects, const QList<ContainerS
                 workingFolders.insert(user.pid, user.within);
         }
     }
+    std::optional<MountedFolders> mounted;
+    if (processes)
+        mounted.emplace(*processes);
     for (const ProcessListener &listener : listeners) {
         const auto within = workingFolders.constFind(listener.pid);
         const ProcessListener filedListener =
-            filedByIdentity(listener, owners, identities, within == workingFolders.cend() ? nullptr : &*within);
+            filedByIdentity(listener, owners, identities, within == workingFolders.cend() ? nullptr : &*within,
+                            mounted ? &*mounted : nullptr);
         const auto owner = owners.of(filedListener.filingPath());
         (owner ? result.projects[owner->project].listeners : result.unownedListeners) << filedListener;
     }

@@ -5,6 +5,7 @@
 #include "base/Literals.h"
 #include "base/Paths.h"
 #include "platform/Processes.h"
+#include "scan/MountedFolders.h"
 
 #include <QFile>
 #include <QSet>
@@ -45,33 +46,6 @@ std::optional<FolderUsers::Folder> folderAt(const QString &path)
         return std::nullopt;
     return FolderUsers::Folder{quint64(status.st_dev), quint64(status.st_ino)};
 }
-
-/// Looks at each folder once in a pass: many processes name the same few.
-class Folders
-{
-public:
-    std::optional<FolderUsers::Folder> at(const QString &path)
-    {
-        const auto seen = m_seen.constFind(path);
-        return seen != m_seen.cend() ? *seen : *m_seen.insert(path, folderAt(path));
-    }
-
-    /// The folder that the path is or lies in, then each one above it, as the process with this view reaches them.
-    /// `itself` leads to the path where the process has a better way than its name.
-    QList<FolderUsers::Folder> within(const ProcessView &view, const QString &path, const QString &itself = {})
-    {
-        QList<FolderUsers::Folder> folders;
-        for (QString above = path; above.size() > 1; above = parentPath(above)) {
-            const QString reach = above == path && !itself.isEmpty() ? itself : view.root + above;
-            if (const auto folder = at(reach))
-                folders << *folder;
-        }
-        return folders;
-    }
-
-private:
-    QHash<QString, std::optional<FolderUsers::Folder>> m_seen;
-};
 
 /// Many processes name the same few paths.
 class CanonicalPaths
@@ -143,7 +117,7 @@ std::optional<ProcessFootprint> footprintOf(const Host &host,
         return !folders.contains(record.pid) && !host.processes->processIsMissing(record.pid);
     }));
     CanonicalPaths canonical;
-    Folders seen;
+    MountedFolders mounted(*host.processes);
     for (const ProcessRecord &process : processes) {
         footprint.readProcesses.insert(process.pid, process.identity());
         const bool readsEverything = whole.contains(process.pid);
@@ -155,10 +129,12 @@ std::optional<ProcessFootprint> footprintOf(const Host &host,
         const auto spelled = [&](const QString &path) { return view.root.isEmpty() ? canonical(path) : path; };
         QSet<QString> paths;
         const auto add = [&](const QString &path, Use use, const QString &itself = {}) {
-            if (path.isEmpty() || path == u"/" || paths.contains(path) || isMadeUp(path))
+            // Our own root holds everything; the root of a sandbox may be a worktree.
+            if (path.isEmpty() || (path == u"/" && view.root.isEmpty()) || paths.contains(path) || isMadeUp(path))
                 return;
             paths << path;
-            footprint.entries.append({process.pid, process.command, path, use, seen.within(view, path, itself)});
+            footprint.entries.append(
+                {process.pid, process.command, path, use, mounted.within(process.pid, view, path, itself)});
         };
         const QString folder = named == folders.cend() ? QString() : spelled(*named);
         add(folder, Use::workingFolder, view.workingFolder);

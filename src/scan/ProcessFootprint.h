@@ -43,9 +43,9 @@ struct ProcessFootprint {
     std::optional<Entry> user(const QString &folder) const;
 };
 
-/// Those of the users who use the folder or what lies in it, whichever path reaches there: its own, a bind mount of it
-/// or of a folder above it, another name, or the path by which a process in a mount namespace of its own sees it. A
-/// folder that has been moved is asked about at its new path. Nobody uses "/".
+/// Those of the users who use the folder or what lies in it, whichever path reaches there: its own, a bind mount of it,
+/// of a folder above it or of one in it, another name, an overlay with a layer in it, or the path by which a process in
+/// a mount namespace of its own sees it. A folder that has been moved is asked about at its new path. Nobody uses "/".
 QList<FolderUsers::User> usersOf(const QList<FolderUsers::User> &users, const QString &folder);
 
 /// The first of the users that `usersOf` finds for a folder, for many folders at little cost each.

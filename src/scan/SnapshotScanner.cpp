@@ -45,9 +45,10 @@ ProcessScan processesOf(const SnapshotScanResult &snapshot)
 }
 
 SnapshotScanResult assembled(const QList<ProjectSnapshot> &projects, const ContainerScan &containers,
-                             const ProcessScan &processes, std::optional<FolderUsers> folderUsers)
+                             const ProcessScan &processes, std::optional<FolderUsers> folderUsers, const Host &host)
 {
-    SnapshotScanResult snapshot = filed(projects, containers.containers, processes.listeners, folderUsers);
+    SnapshotScanResult snapshot =
+        filed(projects, containers.containers, processes.listeners, folderUsers, host.processes.get());
     snapshot.issues = containers.issues + processes.issues;
     snapshot.folderUsers = std::move(folderUsers);
     snapshot.lacksCompose = containers.lacksCompose;
@@ -79,12 +80,14 @@ SnapshotScanResult SnapshotScanner::scanResult(const AppSettings &settings) cons
     FolderUsers folderUsers = readFolderUsers(m_host);
     const auto readProjects = [&] { projects = scanRepositories(programs, settings, m_timeouts.git, m_fetcher.get()); };
     const auto readContainers = [&] {
-        containers = withMeasuredUsage(scanContainers(programs, m_timeouts.docker), programs, m_timeouts.docker);
+        containers =
+            withMeasuredUsage(withFoldersShownElsewhere(scanContainers(programs, m_timeouts.docker), *m_host.processes),
+                              programs, m_timeouts.docker);
     };
     runStages(u"full scan"_s,
               {stage(u"repositories"_s, readProjects), stage(u"containers"_s, readContainers),
                stage(u"processes"_s, [&] { processes = scanProcesses(m_host); })});
-    return assembled(projects, containers, processes, std::move(folderUsers));
+    return assembled(projects, containers, processes, std::move(folderUsers), m_host);
 }
 
 SnapshotScanResult SnapshotScanner::runtimeRescan(const SnapshotScanResult &earlier) const
@@ -93,10 +96,14 @@ SnapshotScanResult SnapshotScanner::runtimeRescan(const SnapshotScanResult &earl
     ProcessScan processes;
     FolderUsers folderUsers = readFolderUsers(m_host);
     runStages(u"runtime rescan"_s,
-              {stage(u"containers"_s, [&] { containers = scanContainers(m_host.programs, m_timeouts.docker); }),
+              {stage(u"containers"_s,
+                     [&] {
+                         containers = withFoldersShownElsewhere(scanContainers(m_host.programs, m_timeouts.docker),
+                                                                *m_host.processes);
+                     }),
                stage(u"processes"_s, [&] { processes = scanProcesses(m_host); })});
     return assembled(earlier.projects, withEarlierUsage(containers, containersOf(earlier).containers), processes,
-                     std::move(folderUsers));
+                     std::move(folderUsers), m_host);
 }
 
 UsageRefresh SnapshotScanner::refreshUsage(const SnapshotScanResult &earlier, ContainerUsage containers) const
@@ -112,5 +119,5 @@ UsageRefresh SnapshotScanner::refreshUsage(const SnapshotScanResult &earlier, Co
     const UsageSample sample = sampleUsage(m_host);
     if (sample.usage)
         processes.listeners = withUsage(processes.listeners, *sample.usage);
-    return {assembled(earlier.projects, known, processes, earlier.folderUsers), sample.pressure};
+    return {assembled(earlier.projects, known, processes, earlier.folderUsers, m_host), sample.pressure};
 }

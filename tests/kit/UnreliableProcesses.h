@@ -47,6 +47,7 @@ public:
     QHash<int, QStringList> processArguments(const QList<int> &pids) override { return m_real->processArguments(pids); }
     QHash<int, HeldFiles> heldFiles(const QList<int> &pids) override { return m_real->heldFiles(pids); }
     ProcessView viewOf(int pid) override { return m_real->viewOf(pid); }
+    std::optional<QList<Mount>> mountsOf(int pid) override { return m_real->mountsOf(pid); }
     QString owningApp(const ProcessRecord &process) override { return m_real->owningApp(process); }
 
 private:

@@ -18,6 +18,14 @@ Volume::Volume(QString path, const QString &boundFolder) : m_path(std::move(path
         0);
 }
 
+Volume::Volume(QString path, const Layers &layers) : m_path(std::move(path))
+{
+    for (const QString &folder : {m_path, layers.lower, layers.upper, layers.work})
+        QDir().mkpath(folder);
+    const QString options = u"lowerdir=%1,upperdir=%2,workdir=%3"_s.arg(layers.lower, layers.upper, layers.work);
+    EXPECT_EQ(mount("overlay", qPrintable(m_path), "overlay", 0, qPrintable(options)), 0);
+}
+
 Volume::~Volume()
 {
     umount2(qPrintable(m_path), MNT_DETACH);

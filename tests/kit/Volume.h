@@ -9,6 +9,15 @@ class Volume
 public:
     /// An empty one, or `boundFolder` seen a second time.
     explicit Volume(QString path, const QString &boundFolder = {});
+
+    /// What an overlay shows, and where it keeps its changes and its own notes, which lie beside them.
+    struct Layers {
+        QString lower;
+        QString upper;
+        QString work;
+    };
+    /// An overlay that shows the upper layer over the lower one.
+    Volume(QString path, const Layers &layers);
     ~Volume();
     Q_DISABLE_COPY_MOVE(Volume)
 

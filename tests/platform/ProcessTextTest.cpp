@@ -85,6 +85,27 @@ TEST(ProcText, TellsAServiceFromWhatTheDesktopLaunched)
     EXPECT_FALSE(service("app.slice/vte-spawn-1f2e.scope"));
 }
 
+TEST(ProcText, ReadsTheMountsWithTheNamesThatTheKernelEscaped)
+{
+    const QByteArray table =
+        "22 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
+        "75 22 254:0 /home/ada/my\\040work/packages /srv/web\\040app rw,relatime - ext4 /dev/vda rw\n"
+        // A colon of a layer's name, the two colons before a layer of data only, a comma in the upper one.
+        "76 22 0:44 / /merged rw - overlay overlay rw,lowerdir=/lower\\072one:/lower/two::/data,upperdir=/up\\054per,"
+        "workdir=/work,uuid=on\n"
+        // As older kernels wrote it: the text that its maker gave.
+        "77 22 0:45 / /older rw - overlay overlay rw,lowerdir=/a\\134:b:/c,upperdir=/u,workdir=/w\n";
+
+    EXPECT_THAT(parseMountTable(table),
+                Optional(ElementsAre(Mount{22, makedev(254, 0), u"/"_s, u"/"_s, {}},
+                                     Mount{75, makedev(254, 0), u"/home/ada/my work/packages"_s, u"/srv/web app"_s, {}},
+                                     Mount{76, makedev(0, 44), u"/"_s, u"/merged"_s,
+                                           {u"/up,per"_s, u"/lower:one"_s, u"/lower/two"_s, u"/data"_s}},
+                                     Mount{77, makedev(0, 45), u"/"_s, u"/older"_s, {u"/u"_s, u"/a:b"_s, u"/c"_s}})));
+    for (const QByteArray &damaged : {QByteArray(), table + "78 22 0:46 / /x rw\n", "x 1 254:0 / / rw - ext4 a rw\n"_ba})
+        EXPECT_FALSE(parseMountTable(damaged)) << damaged.toStdString();
+}
+
 TEST(InstalledApplications, OwnTheirOwnFolderButNoSharedOne)
 {
     const QString home = Sandbox::home();

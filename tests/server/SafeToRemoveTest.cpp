@@ -78,10 +78,25 @@ struct WorksInAMount {
         : volume(at, boundFolder), worker(u"editor"_s, at + below, {u"orphan"_s})
     {
     }
+    /// The same in an overlay of the layers.
+    WorksInAMount(const QString &at, const Volume::Layers &layers, const QString &below)
+        : volume(at, layers), worker(u"editor"_s, at + below, {u"orphan"_s})
+    {
+    }
 
     Volume volume;
     Child worker;
 };
+
+/// A folder of every worktree of a monorepo, which a sandbox may be given alone.
+constexpr QLatin1String package("/packages/web");
+
+/// Gives the repository that package, merged, before its worktrees are made.
+void holdAPackage(const Repository &repository)
+{
+    repository.commit(QString(package).mid(1) + u"/index.js"_s);
+    repository.git({u"push"_s, u"origin"_s, u"main"_s});
+}
 
 /// Smart Scan's plan leaves out each worktree that the checks of the move keep, with the window's sentence.
 void expectPlanKeeps(const Host &host, const AppSettings &settings, const QHash<QString, Checkout> &trees,
@@ -416,7 +431,36 @@ TEST_F(SafeToRemove, NotWhileAProcessWorksInItThroughAnotherPath)
                                                     u'/' + lastPathComponent(tree.path));
          },
          u"editor works in it"_s},
+        // Only a folder inside it is bound, as for a tool given one package.
+        {u"bound-package"_s,
+         [](const Checkout &tree, AppSettings &) {
+             return std::make_shared<ListensInAMount>(Sandbox::home() + u"/web"_s, tree.path + package, QString());
+         },
+         u"running there"_s},
+        {u"bound-package-quietly"_s,
+         [](const Checkout &tree, AppSettings &) {
+             return std::make_shared<WorksInAMount>(Sandbox::home() + u"/quiet-web"_s, tree.path + package, QString());
+         },
+         u"editor works in it"_s},
+        // A copy-on-write view of it, whose changes go elsewhere.
+        {u"overlaid"_s,
+         [](const Checkout &tree, AppSettings &) {
+             const QString home = Sandbox::home();
+             return std::make_shared<WorksInAMount>(
+                 home + u"/view"_s, Volume::Layers{tree.path, home + u"/changes"_s, home + u"/notes"_s}, package);
+         },
+         u"editor works in it"_s},
+        // A view of something else, whose changes land in a folder of it.
+        {u"overlaid-changes"_s,
+         [](const Checkout &tree, AppSettings &) {
+             const QString home = Sandbox::home();
+             return std::make_shared<WorksInAMount>(
+                 home + u"/web-view"_s, Volume::Layers{home + u"/base"_s, tree.path + package, home + u"/web-notes"_s},
+                 QString());
+         },
+         u"editor works in it"_s},
     };
+    holdAPackage(shop);
 
     const auto entries = toolSays(hazards);
     expectBothKeep(entries, hazards);
@@ -715,27 +759,52 @@ TEST_F(SafeToRemove, ReadsTheOverlookedFilesOfAnIndexTooLargeToList)
 TEST_F(SafeToRemove, NotWhileAProcessInAMountNamespaceOfItsOwnWorksInIt)
 {
     REQUIRE_OWN_PROCESSES();
-    // As a sandboxed agent sees it: the worktree at a path that is an empty folder here.
-    const auto sandboxed = [](bool bindsAbove, const QString &steps = {}) {
-        return [bindsAbove, steps](const Checkout &tree, AppSettings &) {
-            const QString here = Sandbox::home() + u"/empty-here/"_s + lastPathComponent(tree.path);
+    enum class Shown { worktree, folderAbove, package, overlay };
+    // As a sandboxed agent sees it: the worktree, or a folder above or in it, at a path that is an empty folder here.
+    const auto sandboxed = [](Shown shown, const QString &steps = {}) {
+        return [shown, steps](const Checkout &tree, AppSettings &) {
+            const QString name = lastPathComponent(tree.path);
+            const QString here = Sandbox::home() + u"/empty-here/"_s + name;
             QDir().mkpath(here);
-            const QString bound = bindsAbove ? parentPath(tree.path) : tree.path;
-            const QString within = bindsAbove ? here + u'/' + lastPathComponent(tree.path) : here;
-            const QString script = u"mount --bind '%1' '%2' && cd '%3' && exec '%4' %5"_s.arg(
-                bound, here, within, Child::program(u"agent"_s), steps);
+            const QString changes = Sandbox::home() + u"/changes/"_s + name;
+            const QString notes = Sandbox::home() + u"/notes/"_s + name;
+            for (const QString &folder : {changes, notes})
+                QDir().mkpath(folder);
+            const QString mount = [&] {
+                switch (shown) {
+                case Shown::worktree:
+                    return u"mount --bind '%1' '%2'"_s.arg(tree.path, here);
+                case Shown::folderAbove:
+                    return u"mount --bind '%1' '%2'"_s.arg(parentPath(tree.path), here);
+                case Shown::package:
+                    return u"mount --bind '%1' '%2'"_s.arg(tree.path + package, here);
+                case Shown::overlay:
+                    return u"mount -t overlay overlay -o 'lowerdir=%1,upperdir=%2,workdir=%3' '%4'"_s.arg(
+                        tree.path, changes, notes, here);
+                }
+                return QString();
+            }();
+            const QString within = shown == Shown::folderAbove ? here + u'/' + name : here;
+            const QString script =
+                u"%1 && cd '%2' && exec '%3' %4"_s.arg(mount, within, Child::program(u"agent"_s), steps);
             const QStringList inItsOwnNamespace{
                 u"spawn"_s, QStandardPaths::findExecutable(u"unshare"_s), u"--mount"_s, u"/bin/sh"_s, u"-c"_s, script};
             return std::shared_ptr<void>(std::make_shared<Child>(u"shell"_s, Sandbox::home(), inItsOwnNamespace));
         };
     };
     const QList<Hazard> hazards{
-        {u"sandboxed"_s, sandboxed(false), u"agent works in it"_s},
+        {u"sandboxed"_s, sandboxed(Shown::worktree), u"agent works in it"_s},
         // It sees the folder above, and works in the worktree below it.
-        {u"sandboxed-below"_s, sandboxed(true), u"agent works in it"_s, Sandbox::home() + u"/held/tree"_s},
+        {u"sandboxed-below"_s, sandboxed(Shown::folderAbove), u"agent works in it"_s,
+         Sandbox::home() + u"/held/tree"_s},
         // The scan lists one that listens, and files it where it works.
-        {u"sandboxed-server"_s, sandboxed(false, u"listen"_s), u"running there"_s},
+        {u"sandboxed-server"_s, sandboxed(Shown::worktree, u"listen"_s), u"running there"_s},
+        // It is given one package of the monorepo.
+        {u"sandboxed-package"_s, sandboxed(Shown::package), u"agent works in it"_s},
+        // It is given a copy-on-write view of the worktree.
+        {u"sandboxed-overlay"_s, sandboxed(Shown::overlay), u"agent works in it"_s},
     };
+    holdAPackage(shop);
 
     const auto entries = toolSays(hazards);
     expectBothKeep(entries, hazards);
@@ -807,10 +876,14 @@ TEST_F(SafeToRemove, NotWhileAContainerReachesItByAnotherPathOrAVolumeBoundToIt)
         if (paused)
             engine.docker({u"pause"_s, id});
     };
-    const auto throughAnAlias = [&](bool above, bool paused) {
-        return [&, above, paused](const Checkout &tree, AppSettings &) {
+    enum class Aliased { worktree, folderAbove, package };
+    const auto throughAnAlias = [&](Aliased aliased, bool paused) {
+        return [&, aliased, paused](const Checkout &tree, AppSettings &) {
             const QString alias = Sandbox::home() + u"/alias-of-"_s + lastPathComponent(tree.path);
-            auto volume = std::make_shared<Volume>(alias, above ? parentPath(tree.path) : tree.path);
+            const QString folder = aliased == Aliased::folderAbove ? parentPath(tree.path)
+                : aliased == Aliased::package                      ? tree.path + package
+                                                                   : tree.path;
+            auto volume = std::make_shared<Volume>(alias, folder);
             mountedAs(alias, paused);
             return std::shared_ptr<void>(volume);
         };
@@ -826,13 +899,17 @@ TEST_F(SafeToRemove, NotWhileAContainerReachesItByAnotherPathOrAVolumeBoundToIt)
         };
     };
     const QList<Hazard> hazards{
-        {u"aliased"_s, throughAnAlias(false, false), u"running there"_s},
-        {u"aliased-above"_s, throughAnAlias(true, true),
+        {u"aliased"_s, throughAnAlias(Aliased::worktree, false), u"running there"_s},
+        {u"aliased-above"_s, throughAnAlias(Aliased::folderAbove, true),
          u"Container alias-of-aliased-above mounts a folder that holds this one"_s,
          workspace.root + u"/above/aliased-above"_s},
+        // It is given one package of the monorepo.
+        {u"aliased-package"_s, throughAnAlias(Aliased::package, false), u"running there"_s},
+        {u"aliased-package-paused"_s, throughAnAlias(Aliased::package, true), u"paused there"_s},
         {u"in-a-volume"_s, throughABoundVolume(false), u"running there"_s},
         {u"in-a-paused-volume"_s, throughABoundVolume(true), u"paused there"_s},
     };
+    holdAPackage(shop);
 
     const auto entries = toolSays(hazards);
     expectBothKeep(entries, hazards);

@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxProcesses.h"
 
+#include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Literals.h"
 #include "base/Locked.h"
@@ -154,6 +155,11 @@ public:
     }
 
     ProcessView viewOf(int pid) override { return Proc::view(pid); }
+
+    std::optional<QList<Mount>> mountsOf(int pid) override
+    {
+        return parseMountTable(readFile(Proc::path(pid, u"mountinfo")).value_or(QByteArray()));
+    }
 
     QString owningApp(const ProcessRecord &process) override
     {

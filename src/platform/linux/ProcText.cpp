@@ -1,5 +1,7 @@
 #include "platform/linux/ProcText.h"
 
+#include "base/Paths.h"
+
 #include <QSet>
 
 #include <array>
@@ -34,6 +36,58 @@ std::array<std::string_view, count> firstWords(std::string_view line)
 std::string_view viewOf(QByteArrayView bytes)
 {
     return {bytes.data(), size_t(bytes.size())};
+}
+
+/// A field of a mount table, in which the kernel writes a blank, a comma or a backslash of a name as "\040" and the
+/// like.
+QByteArray unescaped(QByteArrayView field)
+{
+    const auto isOctal = [&](qsizetype at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+    QByteArray bytes;
+    bytes.reserve(field.size());
+    for (qsizetype at = 0; at < field.size(); ++at) {
+        if (field[at] == '\\' && isOctal(at + 1) && isOctal(at + 2) && isOctal(at + 3)) {
+            bytes += char(((field[at + 1] - '0') << 6) | ((field[at + 2] - '0') << 3) | (field[at + 3] - '0'));
+            at += 3;
+        } else {
+            bytes += field[at];
+        }
+    }
+    return bytes;
+}
+
+/// The folders of "lowerdir=", parted by colons, two before the layers that hold only data. The kernel writes a colon
+/// of a name as "\072"; older ones gave the text as its maker wrote it, with "\:", and its backslash as "\134".
+QStringList lowerLayers(QByteArrayView value)
+{
+    constexpr QByteArrayView backslash = "\\134";
+    QStringList layers;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= value.size(); ++at) {
+        if (at < value.size() && (value[at] != ':' || value.first(at).endsWith(backslash)))
+            continue;
+        if (at > start)
+            layers << decodedPath(unescaped(value.sliced(start, at - start)).replace("\\:", ":"));
+        start = at + 1;
+    }
+    return layers;
+}
+
+/// An overlay's layers, the upper first, from the options of its file system.
+QStringList overlayLayers(QByteArrayView options)
+{
+    QStringList upper;
+    QStringList lower;
+    for (const QByteArray &option : options.toByteArray().split(',')) {
+        const qsizetype equals = option.indexOf('=');
+        const QByteArray key = option.first(std::max<qsizetype>(equals, 0));
+        const QByteArrayView value = QByteArrayView(option).sliced(equals + 1);
+        if (key == "upperdir")
+            upper << decodedPath(unescaped(value));
+        else if (key == "lowerdir")
+            lower << lowerLayers(value);
+    }
+    return upper + lower;
 }
 
 } // namespace
@@ -179,4 +233,31 @@ QString parseControlGroup(const QByteArray &text)
             return line.section(u':', 2);
     }
     return {};
+}
+
+std::optional<QList<Mount>> parseMountTable(const QByteArray &text)
+{
+    QList<Mount> mounts;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        // "36 35 98:0 /shown /at rw master:1 - ext4 /dev/sda1 rw": some optional fields, then a dash.
+        const QByteArrayList fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-", 6);
+        Mount mount;
+        unsigned major = 0;
+        unsigned minor = 0;
+        const std::string_view device = viewOf(fields.value(2));
+        const size_t colon = device.find(':');
+        if (fields.size() < 6 || dash < 6 || dash + 3 >= fields.size() || !read(viewOf(fields[0]), mount.id)
+            || colon == device.npos || !read(device.substr(0, colon), major) || !read(device.substr(colon + 1), minor))
+            return std::nullopt;
+        mount.device = quint64(makedev(major, minor));
+        mount.root = decodedPath(unescaped(fields[3]));
+        mount.point = decodedPath(unescaped(fields[4]));
+        if (fields[dash + 1] == "overlay")
+            mount.layers = overlayLayers(fields[dash + 3]);
+        mounts << mount;
+    }
+    return mounts.isEmpty() ? std::nullopt : std::optional(mounts);
 }

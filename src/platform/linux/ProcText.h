@@ -53,3 +53,6 @@ QList<WatchedFile> parseInotifyWatches(const QByteArray &text);
 
 /// The path of the group that systemd manages, from /proc/PID/cgroup. Empty when there is none.
 QString parseControlGroup(const QByteArray &text);
+
+/// The mounts in /proc/PID/mountinfo. Nothing when a line cannot be read.
+std::optional<QList<Mount>> parseMountTable(const QByteArray &text);

@@ -115,6 +115,9 @@ public:
     /// Only the names are known here.
     ProcessView viewOf(int) override { return {}; }
 
+    /// Every process sees the same mounts, and none shows a folder at a second place.
+    std::optional<QList<Mount>> mountsOf(int) override { return QList<Mount>(); }
+
     QString owningApp(const ProcessRecord &process) override { return process.application; }
 
     SignalOutcome signal(const ProcessIdentity &process, Signal signal) override
