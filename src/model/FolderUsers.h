@@ -28,8 +28,9 @@ struct FolderUsers {
         /// for a watch, which names no path.
         QString folder;
         Use use = Use::workingFolder;
-        /// The folder that it is or lies in, then each folder above that one, as the process reaches them. Empty when
-        /// none could be looked at. For a watch, only the file or folder watched.
+        /// The folder that it is or lies in, then each folder above that one, as the process reaches them; where a
+        /// mount shows one of them from elsewhere, the folder that it is there and each one above that follow. Empty
+        /// when none could be looked at. For a watch, only the file or folder watched.
         QList<Folder> within;
 
         bool operator==(const User &) const = default;

@@ -37,9 +37,9 @@ std::optional<FolderIdentities::Found> FolderIdentities::holding(const QString &
         const auto found = m_byIdentity.constFind(within[depth]);
         if (found == m_byIdentity.cend())
             continue;
-        const bool isEveryFolderSeen = within.size() == path.count(u'/');
-        const QString below = depth > 0 ? u'/' + path.section(u'/', -depth) : QString();
-        return Found{*found, isEveryFolderSeen ? *found + below : *found};
+        // The path's text below that folder names the folder itself only where each step is the one it names.
+        const QString spelled = depth > 0 ? *found + u'/' + path.section(u'/', -depth) : *found;
+        return Found{*found, depth == 0 || identityOf(spelled) == within.first() ? spelled : *found};
     }
     return std::nullopt;
 }

@@ -30,7 +30,7 @@ public:
     std::optional<Found> holding(const QString &path, const QString &textOwner = {});
     /// The same for a path that the file system knows by these folders, innermost first, as a process reaches them
     /// in its own view of the files, where the path's text may name another folder here. The path is spelled from
-    /// the folder found when every folder above it was looked at, and else is that folder.
+    /// the folder found where that spelling leads to the first of them, and else is that folder.
     std::optional<Found> holding(const QString &path, const QList<FolderUsers::Folder> &within);
 
 private:
