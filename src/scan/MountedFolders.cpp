@@ -107,7 +107,7 @@ void MountedFolders::walk(const View &view, const QString &path, const QString &
         const bool isRootOfItsMount = placed && placed->mount != 0 && (isTop || !up || up->mount != placed->mount);
         const Mount *const shown = isRootOfItsMount && hops < mostHops ? mount(view.pid, placed->mount) : nullptr;
         if (shown && shown->point == above) {
-            const QString below = isTop ? path : path.mid(above.size());
+            const QString below = isTop ? (path == u"/" ? QString() : path) : path.mid(above.size());
             for (const auto &[elsewhere, place] : shownElsewhere(view, *shown, *placed, below)) {
                 if (elsewhere.root.isEmpty() && !found.elsewhere.contains(place))
                     found.elsewhere << place;
