@@ -759,7 +759,7 @@ TEST_F(SafeToRemove, ReadsTheOverlookedFilesOfAnIndexTooLargeToList)
 TEST_F(SafeToRemove, NotWhileAProcessInAMountNamespaceOfItsOwnWorksInIt)
 {
     REQUIRE_OWN_PROCESSES();
-    enum class Shown { worktree, folderAbove, package, overlay };
+    enum class Shown { worktree, folderAbove, package, overlay, overlayAlone };
     // As a sandboxed agent sees it: the worktree, or a folder above or in it, at a path that is an empty folder here.
     const auto sandboxed = [](Shown shown, const QString &steps = {}) {
         return [shown, steps](const Checkout &tree, AppSettings &) {
@@ -779,10 +779,15 @@ TEST_F(SafeToRemove, NotWhileAProcessInAMountNamespaceOfItsOwnWorksInIt)
                 case Shown::package:
                     return u"mount --bind '%1' '%2'"_s.arg(tree.path + package, here);
                 case Shown::overlay:
-                    return u"mount -t overlay overlay -o 'lowerdir=%1,upperdir=%2,workdir=%3' '%4'"_s.arg(
-                        tree.path, changes, notes, here);
+                case Shown::overlayAlone:
+                    break;
                 }
-                return QString();
+                const QString overlay = u"mount -t overlay overlay -o 'lowerdir=%1,upperdir=%2,workdir=%3' '%4'"_s.arg(
+                    tree.path, changes, notes, here);
+                // Then it hides the folder of the worktrees, where the overlay's layer lies in its view.
+                if (shown == Shown::overlayAlone)
+                    return overlay + u" && mount -t tmpfs tmpfs '%1'"_s.arg(parentPath(tree.path));
+                return overlay;
             }();
             const QString within = shown == Shown::folderAbove ? here + u'/' + name : here;
             const QString script =
@@ -803,6 +808,7 @@ TEST_F(SafeToRemove, NotWhileAProcessInAMountNamespaceOfItsOwnWorksInIt)
         {u"sandboxed-package"_s, sandboxed(Shown::package), u"agent works in it"_s},
         // It is given a copy-on-write view of the worktree.
         {u"sandboxed-overlay"_s, sandboxed(Shown::overlay), u"agent works in it"_s},
+        {u"sandboxed-overlay-alone"_s, sandboxed(Shown::overlayAlone), u"agent works in it"_s},
     };
     holdAPackage(shop);
 
