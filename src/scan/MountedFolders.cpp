@@ -75,8 +75,6 @@ QList<std::pair<MountedFolders::View, QString>> MountedFolders::shownElsewhere(c
         }
         return places;
     }
-    if (mount.root == u"/")
-        return places;
     // The same file system where we see the most of it, which shows that folder at its own path.
     const Mount *whole = nullptr;
     for (const Mount &candidate : std::as_const(m_ourMounts)) {
@@ -95,18 +93,22 @@ QList<std::pair<MountedFolders::View, QString>> MountedFolders::shownElsewhere(c
 
 void MountedFolders::walk(const View &view, const QString &path, const QString &itself, int hops, Walk &found)
 {
+    // Our own paths need no copy.
+    const auto reach = [&](const QString &inView) { return view.root.isEmpty() ? inView : view.root + inView; };
     QString above = path;
-    std::optional<Placed> placed = at(itself.isEmpty() ? view.root + path : itself);
+    std::optional<Placed> placed = at(itself.isEmpty() ? reach(path) : itself);
     for (;;) {
         const bool isTop = above == u"/";
         // Our own root holds everything, and so tells nothing.
         if (placed && !(isTop && view.root.isEmpty()) && !found.folders.contains(placed->folder))
             found.folders << placed->folder;
-        const std::optional<Placed> up = isTop ? std::nullopt : at(view.root + parentPath(above));
+        const QString parent = isTop ? QString() : parentPath(above);
+        const std::optional<Placed> up = isTop ? std::nullopt : at(reach(parent));
         // Where the folder above lies on another mount, this one shows its root here.
         const bool isRootOfItsMount = placed && placed->mount != 0 && (isTop || !up || up->mount != placed->mount);
         const Mount *const shown = isRootOfItsMount && hops < mostHops ? mount(view.pid, placed->mount) : nullptr;
-        if (shown && shown->point == above) {
+        // Most mounts show a whole file system of their own, and nothing that lies elsewhere.
+        if (shown && shown->point == above && (shown->root != u"/" || !shown->layers.isEmpty())) {
             const QString below = isTop ? (path == u"/" ? QString() : path) : path.mid(above.size());
             for (const auto &[elsewhere, place] : shownElsewhere(view, *shown, *placed, below)) {
                 if (elsewhere.root.isEmpty() && !found.elsewhere.contains(place))
@@ -116,7 +118,7 @@ void MountedFolders::walk(const View &view, const QString &path, const QString &
         }
         if (isTop)
             return;
-        above = parentPath(above);
+        above = parent;
         placed = up;
     }
 }
@@ -125,6 +127,7 @@ QList<FolderUsers::Folder> MountedFolders::within(int pid, const ProcessView &vi
                                                   const QString &itself)
 {
     Walk found;
+    found.folders.reserve(path.count(u'/') + 1);
     walk(view.root.isEmpty() ? m_ours : View{pid, view.root}, path, itself, 0, found);
     return found.folders;
 }
