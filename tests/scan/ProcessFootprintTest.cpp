@@ -73,6 +73,35 @@ TEST(ProcessFootprint, FindsWhoWorksInAFolderWhicheverPathReachesIt)
     EXPECT_EQ(workerIn(Sandbox::home() + u"/nothing"_s), 0);
 }
 
+TEST(ProcessFootprint, FindsWhoWorksInAFolderInsideOneThroughAMountOfThatFolder)
+{
+    REQUIRE_OWN_PROCESSES();
+    const QString repository = Sandbox::home() + u"/monorepo"_s;
+    const QString web = parentPath(writeFile(repository + u"/packages/web/index.js"_s));
+    const QString api = parentPath(writeFile(repository + u"/packages/api/index.js"_s));
+    const QString base = parentPath(parentPath(writeFile(Sandbox::home() + u"/base/src/main.js"_s)));
+    const Volume package(Sandbox::home() + u"/web"_s, web);
+    const Volume view(Sandbox::home() + u"/view"_s,
+                      Volume::Layers{base, Sandbox::home() + u"/changes"_s, Sandbox::home() + u"/notes"_s});
+    const QStringList node{u"spawn"_s, Child::program(u"node"_s)};
+    const Child inThePackage(u"shell"_s, package.path(), node);
+    const Child inTheView(u"shell"_s, view.path() + u"/src"_s, node);
+
+    const ProcessFootprint footprint = ProcessFootprint::current(linuxHost()).value();
+    const FirstUsers first(footprint.entries);
+    const auto workerIn = [&](const QString &folder) {
+        const auto worker = footprint.user(folder);
+        EXPECT_EQ(first.of(folder), worker) << folder;
+        return worker ? worker->pid : 0;
+    };
+    for (const QString &folder : {web, parentPath(web), repository})
+        EXPECT_EQ(workerIn(folder), inThePackage.spawned().pid) << folder;
+    for (const QString &folder : {base + u"/src"_s, base, Sandbox::home() + u"/changes"_s})
+        EXPECT_EQ(workerIn(folder), inTheView.spawned().pid) << folder;
+    // The folders beside the one it reaches are not where it works.
+    EXPECT_EQ(workerIn(api), 0);
+}
+
 TEST(ProcessFootprint, IsUnknownWhenAnyOfItsSourcesFails)
 {
     for (const QString answer : {"table", "folders", "arguments", "files"}) {
