@@ -22,6 +22,13 @@ namespace {
 
 /// Starts a use of the worktree, and gives what has to last while the worktree is looked at.
 using Start = std::function<std::shared_ptr<void>(const Checkout &tree)>;
+/// The folder that a mount shows, chosen from the worktree.
+using Bound = std::function<QString(const Checkout &tree)>;
+
+/// The layer of an overlay that the worktree is.
+enum class Layer { lower, upper };
+/// What a sandbox's mount namespace shows of the worktree.
+enum class Shown { worktree, package, overlay };
 
 /// One way in which something uses a worktree's folder, or none.
 struct Use {
@@ -34,10 +41,18 @@ struct Use {
     bool needsDocker = false;
 };
 
+/// A folder of every worktree of a monorepo, which a sandbox may be given alone.
+constexpr QLatin1String package("/packages/web");
+
 /// A process that works in a folder seen through a bind mount and listens nowhere. It ends before the mount goes.
 struct WorksInAMount {
     WorksInAMount(const QString &at, const QString &boundFolder, const QString &within)
         : volume(at, boundFolder), worker(u"editor"_s, within, {u"orphan"_s})
+    {
+    }
+    /// The same in an overlay of the layers.
+    WorksInAMount(const QString &at, const Volume::Layers &layers, const QString &within)
+        : volume(at, layers), worker(u"editor"_s, within, {u"orphan"_s})
     {
     }
 
@@ -61,6 +76,8 @@ protected:
         diskScans.close();
         QDir().mkpath(elsewhere);
         shop.write(u".git/info/exclude"_s, "/ignored/\n");
+        shop.commit(QString(package).mid(1) + u"/index.js"_s);
+        shop.git({u"push"_s, u"origin"_s, u"main"_s});
     }
     ~OneCheck() override { diskScans.open(); }
 
@@ -84,24 +101,48 @@ protected:
         };
     }
 
-    /// A worker in the worktree seen through a bind mount at another path, of the folder that `bound` chooses.
-    static Start worksThroughMount(const std::function<QString(const Checkout &tree)> &bound)
+    /// A worker in the worktree seen through a bind mount at another path, of the folder that `bound` chooses; in
+    /// the mount's folder when that lies in the worktree.
+    static Start worksThroughMount(const Bound &bound)
     {
         return [=](const Checkout &tree) {
             const QString at = Sandbox::home() + u"/seen-as-"_s + lastPathComponent(tree.path);
             const QString source = bound(tree);
-            return std::make_shared<WorksInAMount>(at, source, at + tree.path.sliced(source.size()));
+            return std::make_shared<WorksInAMount>(at, source, at + tree.path.mid(source.size()));
         };
     }
 
-    /// As a sandboxed agent sees it: the worktree at a path that is an empty folder outside its mount namespace.
-    static Start sandboxed()
+    /// A worker in a copy-on-write view: of the worktree, working in its package, or of another folder whose changes
+    /// land in the worktree's package.
+    static Start worksInOverlay(Layer layer)
     {
-        return [](const Checkout &tree) {
-            const QString here = Sandbox::home() + u"/empty-here/"_s + lastPathComponent(tree.path);
-            QDir().mkpath(here);
-            const QString script =
-                u"mount --bind '%1' '%2' && cd '%2' && exec '%3'"_s.arg(tree.path, here, Child::program(u"agent"_s));
+        return [=](const Checkout &tree) {
+            const QString name = lastPathComponent(tree.path);
+            const QString view = Sandbox::home() + u"/view-of-"_s + name;
+            const QString other = Sandbox::home() + u"/other-"_s + name;
+            const QString notes = Sandbox::home() + u"/notes-"_s + name;
+            if (layer == Layer::lower)
+                return std::make_shared<WorksInAMount>(view, Volume::Layers{tree.path, other, notes}, view + package);
+            return std::make_shared<WorksInAMount>(view, Volume::Layers{other, tree.path + package, notes}, view);
+        };
+    }
+
+    /// As a sandboxed agent sees it: the worktree, its package or an overlay of it, at a path that is an empty folder
+    /// outside its mount namespace.
+    static Start sandboxed(Shown shown = Shown::worktree)
+    {
+        return [=](const Checkout &tree) {
+            const QString name = lastPathComponent(tree.path);
+            const QString here = Sandbox::home() + u"/empty-here/"_s + name;
+            const QString changes = Sandbox::home() + u"/changes/"_s + name;
+            const QString notes = Sandbox::home() + u"/notes/"_s + name;
+            for (const QString &folder : {here, changes, notes})
+                QDir().mkpath(folder);
+            const QString mount = shown == Shown::overlay
+                ? u"mount -t overlay overlay -o 'lowerdir=%1,upperdir=%2,workdir=%3' '%4'"_s.arg(tree.path, changes,
+                                                                                                 notes, here)
+                : u"mount --bind '%1' '%2'"_s.arg(shown == Shown::package ? tree.path + package : tree.path, here);
+            const QString script = u"%1 && cd '%2' && exec '%3'"_s.arg(mount, here, Child::program(u"agent"_s));
             return std::make_shared<Child>(u"shell"_s, Sandbox::home(),
                                            QStringList{u"spawn"_s, QStandardPaths::findExecutable(u"unshare"_s),
                                                        u"--mount"_s, u"/bin/sh"_s, u"-c"_s, script});
@@ -120,13 +161,17 @@ protected:
         };
     }
 
-    Start container(const DockerEngine &engine, bool paused) const
+    /// A container that mounts the worktree, or an alias that a bind mount makes of the folder that `aliased` chooses.
+    static Start container(const DockerEngine &engine, bool paused, const Bound &aliased = {})
     {
-        return [&engine, paused](const Checkout &tree) {
-            const QString id = engine.run({.name = lastPathComponent(tree.path), .mounts = {tree.path}});
+        return [&engine, paused, aliased](const Checkout &tree) {
+            const QString name = lastPathComponent(tree.path);
+            const auto alias =
+                aliased ? std::make_shared<Volume>(Sandbox::home() + u"/alias-of-"_s + name, aliased(tree)) : nullptr;
+            const QString id = engine.run({.name = name, .mounts = {alias ? alias->path() : tree.path}});
             if (paused)
                 engine.docker({u"pause"_s, id});
-            return nullptr;
+            return alias;
         };
     }
 
@@ -208,12 +253,20 @@ TEST_F(OneCheck, ThePlanTheAgentTheDiskReportAndTheMoveAgreeOnEveryWayOfUsingAFo
     const Volume shared(Sandbox::root() + u"/shared"_s);
     const auto above = [](const Checkout &tree) { return parentPath(tree.path); };
     const auto itself = [](const Checkout &tree) { return tree.path; };
+    const auto inside = [](const Checkout &tree) { return tree.path + package; };
     QList<Use> uses{
         {u"works-there"_s, runsIn(u"editor"_s), u"editor works in it"_s},
         {u"serves-there"_s, runsIn(u"node"_s, {u"listen"_s}), u"still running there"_s},
         {u"bound"_s, worksThroughMount(itself), u"editor works in it"_s},
         {u"bound-above"_s, worksThroughMount(above), u"editor works in it"_s},
+        {u"bound-inside"_s, worksThroughMount(inside), u"editor works in it"_s},
         {u"sandboxed"_s, sandboxed(), u"agent works in it"_s},
+        // It is given one package of the monorepo, or a copy-on-write view of the worktree.
+        {u"sandboxed-package"_s, sandboxed(Shown::package), u"agent works in it"_s},
+        {u"sandboxed-overlay"_s, sandboxed(Shown::overlay), u"agent works in it"_s},
+        {u"overlaid"_s, worksInOverlay(Layer::lower), u"editor works in it"_s},
+        // A view of something else, whose changes land in a folder of the worktree.
+        {u"overlaid-changes"_s, worksInOverlay(Layer::upper), u"editor works in it"_s},
         {u"named"_s, runsElsewhere(u"indexer"_s, {u"--root=TREE"_s}), u"indexer names it in its arguments"_s},
         {u"held-open"_s, runsIn(u"holder"_s, {u"open"_s, u"README.md"_s, u"cd"_s, elsewhere}),
          u"holder holds a file open in it"_s},
@@ -227,6 +280,8 @@ TEST_F(OneCheck, ThePlanTheAgentTheDiskReportAndTheMoveAgreeOnEveryWayOfUsingAFo
         {u"watches-in-it"_s, reaches(u"bundler"_s, u"watch"_s, u"assets"_s), u"bundler watches it"_s},
         {u"in-a-container"_s, container(engine, false), u"still running there"_s, {}, true},
         {u"in-a-paused-container"_s, container(engine, true), u"paused there"_s, {}, true},
+        {u"package-in-a-container"_s, container(engine, false, inside), u"still running there"_s, {}, true},
+        {u"package-in-a-paused-container"_s, container(engine, true, inside), u"paused there"_s, {}, true},
         {u"on-a-read-only-drive"_s,
          [&](const Checkout &) {
              readOnly.makeReadOnly();
