@@ -36,7 +36,7 @@ std::optional<QString> refusalWith(const Host &host, const WorkspaceRow &row, co
         return u"Velk Zeduv could not tell what runs in it, so it was left alone."_s;
     if (const auto user = processes->user(row.path()))
         return describedUser(*user) + u", so it was left alone."_s;
-    return std::nullopt;
+    return overlayBlocker(host, row.path());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "disk/Protection.h"
 #include "disk/TreeReader.h"
 #include "platform/Trash.h"
+#include "scan/MountedFolders.h"
 
 #include <QFile>
 
@@ -158,6 +159,21 @@ std::optional<QString> watchBlocker(const QString &path, const Watchers &watcher
             return describedUser(*watcher) + u", so it was left alone."_s;
         if (status->identity.isFolder() && status->isOnSameVolumeAs(*top))
             tree.enter();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> overlayBlocker(const Host &host, const QString &folder, const QString &formerPath)
+{
+    MountedFolders mounted(*host.processes);
+    for (const QString &path : {folder, formerPath}) {
+        if (path.isEmpty())
+            continue;
+        const auto overlays = mounted.overlaysOver(path);
+        if (!overlays)
+            return u"Velk Zeduv could not read what is mounted, so it was left alone."_s;
+        if (!overlays->isEmpty())
+            return u"An overlay mounted at %1 uses it, so it was left alone."_s.arg(overlays->first().point);
     }
     return std::nullopt;
 }

@@ -32,3 +32,9 @@ std::optional<QString> movedContentsBlocker(const QString &path, const Watchers 
 /// Why a watch on a file or folder inside keeps the folder, for a check that makes no walk of its own. It walks the
 /// folder only when some watch lies on its volume.
 std::optional<QString> watchBlocker(const QString &path, const Watchers &watchers);
+
+/// Why an overlay mounted here keeps the folder: a layer or its work folder is the folder or lies in it. The
+/// copy-on-write view that a sandbox gives an agent stays mounted between its runs, and moving a layer away under it
+/// loses what the view shows. `formerPath` is where a folder that has just moved lay, by which the overlay's maker
+/// named it. It reads the mount table once.
+std::optional<QString> overlayBlocker(const Host &host, const QString &folder, const QString &formerPath = {});

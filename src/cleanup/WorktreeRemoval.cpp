@@ -87,13 +87,15 @@ std::optional<QString> usersBlocker(const std::optional<ProcessFootprint> &footp
     return std::nullopt;
 }
 
-/// Why what runs there keeps the folder, or nothing, as it is asked right before the move.
+/// Why what runs there, or a view mounted of it, keeps the folder, or nothing, as it is asked right before the move.
 std::optional<QString> processBlocker(const Host &host, const QString &folder)
 {
     const auto footprint = ProcessFootprint::current(host);
     if (auto blocker = usersBlocker(footprint, folder))
         return blocker;
-    return watchBlocker(folder, Watchers(footprint->entries));
+    if (auto blocker = watchBlocker(folder, Watchers(footprint->entries)))
+        return blocker;
+    return overlayBlocker(host, folder);
 }
 
 /// Why the work that a status shows keeps the folder. `reviewed` is what may go with it.
@@ -133,9 +135,10 @@ struct Promise {
 };
 
 /// The moved folder is still the one that was checked, with nothing new for Git, Git's record of it as it was checked,
-/// nothing running there and nothing mounted inside. The walk of the folder comes after the process check, nearest the
-/// record's drop: what appears inside after it goes to the Trash with the folder, and a volume mounted there would be
-/// emptied with it. Only the processes, quickly, and the record's own files are read after the walk.
+/// nothing running there, nothing mounted inside and no overlay that shows it. The walk of the folder comes after the
+/// process check, nearest the record's drop: what appears inside after it goes to the Trash with the folder, and a
+/// volume mounted there would be emptied with it. Only our mount table, the processes, quickly, and the record's own
+/// files are read after the walk.
 std::optional<QString> secondLook(const Host &host, const Checked &checked, const QString &moved,
                                   const Promise &promise)
 {
@@ -168,6 +171,8 @@ std::optional<QString> secondLook(const Host &host, const Checked &checked, cons
         return blocker;
     if (auto blocker = movedContentsBlocker(moved, Watchers(footprint->entries)))
         return blocker->replace(moved, checked.path);
+    if (auto blocker = overlayBlocker(host, moved, checked.path))
+        return blocker;
     // The full reading and the walk take the longest, and a process that started meanwhile, or one that went to work
     // in the folder, is in a quick second reading: whole for a new one, the working folder for the rest. What one read
     // before began to hold, map or watch there since goes unseen, and so does a watch that a new one set on something

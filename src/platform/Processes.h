@@ -132,6 +132,8 @@ struct Mount {
     QString point;
     /// For an overlay, the folders that it shows as one, the upper first, each named as its maker named it.
     QStringList layers;
+    /// For an overlay with an upper layer, the folder where it readies each change before the change lands there.
+    QString workFolder;
 
     bool operator==(const Mount &) const = default;
 };

@@ -4,6 +4,8 @@
 #include "base/Paths.h"
 #include "platform/FileStatus.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace {
@@ -41,11 +43,14 @@ void MountedFolders::read(int pid)
     if (m_read.contains(pid))
         return;
     m_read << pid;
-    const QList<Mount> mounts = m_processes.mountsOf(pid).value_or(QList<Mount>());
+    const auto table = m_processes.mountsOf(pid);
+    const QList<Mount> mounts = table.value_or(QList<Mount>());
     for (const Mount &mount : mounts)
         m_mounts.insert(mount.id, mount);
-    if (pid == m_ours.pid)
+    if (pid == m_ours.pid) {
         m_ourMounts = mounts;
+        m_oursUnread = !table;
+    }
 }
 
 const Mount *MountedFolders::mount(int pid, quint64 id)
@@ -137,4 +142,24 @@ QStringList MountedFolders::elsewhere(const QString &path)
     Walk found;
     walk(m_ours, path, {}, 0, found);
     return found.elsewhere;
+}
+
+std::optional<QList<Mount>> MountedFolders::overlaysOver(const QString &path)
+{
+    read(m_ours.pid);
+    if (m_oursUnread)
+        return std::nullopt;
+    const auto folder = at(path);
+    // A layer named from the folder where its maker worked tells nothing here.
+    const auto reaches = [&](const QString &layer) {
+        return layer.startsWith(u'/')
+            && (isAtOrUnder(standardizedPath(layer), path)
+                || (folder && within(m_ours.pid, {}, layer).contains(folder->folder)));
+    };
+    QList<Mount> overlays;
+    for (const Mount &mount : std::as_const(m_ourMounts)) {
+        if (std::ranges::any_of(mount.layers, reaches) || (!mount.workFolder.isEmpty() && reaches(mount.workFolder)))
+            overlays << mount;
+    }
+    return overlays;
 }

@@ -25,6 +25,10 @@ public:
     /// The paths of ours at which what the path shows lies besides: an alias's folder spelled in its own file system,
     /// an overlay's layers.
     QStringList elsewhere(const QString &path);
+    /// The overlays of our own table of which a layer, or the work folder, is the folder at the path or lies in it,
+    /// whichever way the layer's path leads there, or is named at or below the path: the table names a layer as its
+    /// maker did, also once that folder has moved. Nothing when our table could not be read.
+    std::optional<QList<Mount>> overlaysOver(const QString &path);
 
 private:
     /// Paths read below `root`, and the process whose table names the mounts that show them.
@@ -55,5 +59,6 @@ private:
     QHash<QString, std::optional<Placed>> m_seen;
     QHash<quint64, Mount> m_mounts;
     QList<Mount> m_ourMounts;
+    bool m_oursUnread = false;
     QSet<int> m_read;
 };

@@ -98,12 +98,15 @@ TEST(ProcText, ReadsTheMountsWithTheNamesThatTheKernelEscaped)
 
     EXPECT_THAT(
         parseMountTable(table),
-        Optional(ElementsAre(
-            Mount{22, makedev(254, 0), u"/"_s, u"/"_s, {}},
-            Mount{75, makedev(254, 0), u"/home/ada/my work/packages"_s, u"/srv/web app"_s, {}},
-            Mount{
-                76, makedev(0, 44), u"/"_s, u"/merged"_s, {u"/up,per"_s, u"/lower:one"_s, u"/lower/two"_s, u"/data"_s}},
-            Mount{77, makedev(0, 45), u"/"_s, u"/older"_s, {u"/u"_s, u"/a:b"_s, u"/c"_s}})));
+        Optional(ElementsAre(Mount{22, makedev(254, 0), u"/"_s, u"/"_s, {}},
+                             Mount{75, makedev(254, 0), u"/home/ada/my work/packages"_s, u"/srv/web app"_s, {}},
+                             Mount{76,
+                                   makedev(0, 44),
+                                   u"/"_s,
+                                   u"/merged"_s,
+                                   {u"/up,per"_s, u"/lower:one"_s, u"/lower/two"_s, u"/data"_s},
+                                   u"/work"_s},
+                             Mount{77, makedev(0, 45), u"/"_s, u"/older"_s, {u"/u"_s, u"/a:b"_s, u"/c"_s}, u"/w"_s})));
     for (const QByteArray &damaged :
          {QByteArray(), table + "78 22 0:46 / /x rw\n", "x 1 254:0 / / rw - ext4 a rw\n"_ba})
         EXPECT_FALSE(parseMountTable(damaged)) << damaged.toStdString();

@@ -25,8 +25,8 @@ using Start = std::function<std::shared_ptr<void>(const Checkout &tree)>;
 /// The folder that a mount shows, chosen from the worktree.
 using Bound = std::function<QString(const Checkout &tree)>;
 
-/// The layer of an overlay that the worktree is.
-enum class Layer { lower, upper };
+/// The layer of an overlay that the worktree is, or holds: its upper layer's work folder.
+enum class Layer { lower, upper, work };
 /// What a sandbox's mount namespace shows of the worktree.
 enum class Shown { worktree, package, overlay };
 
@@ -112,18 +112,40 @@ protected:
         };
     }
 
-    /// A worker in a copy-on-write view: of the worktree, working in its package, or of another folder whose changes
-    /// land in the worktree's package.
+    /// Where a copy-on-write view lies and what it shows: the worktree, another folder whose changes land in the
+    /// worktree's package, or another folder whose changes are readied in an ignored folder of the worktree.
+    static std::pair<QString, Volume::Layers> viewOf(const Checkout &tree, Layer layer)
+    {
+        const QString name = lastPathComponent(tree.path);
+        const QString view = Sandbox::home() + u"/view-of-"_s + name;
+        const QString other = Sandbox::home() + u"/other-"_s + name;
+        const QString notes = Sandbox::home() + u"/notes-"_s + name;
+        switch (layer) {
+        case Layer::lower:
+            return {view, {tree.path, other, notes}};
+        case Layer::upper:
+            return {view, {other, tree.path + package, notes}};
+        case Layer::work:
+            return {view, {other, notes, tree.path + u"/ignored/changes"_s}};
+        }
+        return {};
+    }
+
+    /// A worker in a copy-on-write view: of the worktree, working in its package, or of another folder.
     static Start worksInOverlay(Layer layer)
     {
         return [=](const Checkout &tree) {
-            const QString name = lastPathComponent(tree.path);
-            const QString view = Sandbox::home() + u"/view-of-"_s + name;
-            const QString other = Sandbox::home() + u"/other-"_s + name;
-            const QString notes = Sandbox::home() + u"/notes-"_s + name;
-            if (layer == Layer::lower)
-                return std::make_shared<WorksInAMount>(view, Volume::Layers{tree.path, other, notes}, view + package);
-            return std::make_shared<WorksInAMount>(view, Volume::Layers{other, tree.path + package, notes}, view);
+            const auto [view, layers] = viewOf(tree, layer);
+            return std::make_shared<WorksInAMount>(view, layers, layer == Layer::lower ? view + package : view);
+        };
+    }
+
+    /// The view alone, left mounted between the runs of the sandbox that works in it.
+    static Start overlaid(Layer layer)
+    {
+        return [=](const Checkout &tree) {
+            const auto [view, layers] = viewOf(tree, layer);
+            return std::make_shared<Volume>(view, layers);
         };
     }
 
@@ -267,6 +289,10 @@ TEST_F(OneCheck, ThePlanTheAgentTheDiskReportAndTheMoveAgreeOnEveryWayOfUsingAFo
         {u"overlaid"_s, worksInOverlay(Layer::lower), u"editor works in it"_s},
         // A view of something else, whose changes land in a folder of the worktree.
         {u"overlaid-changes"_s, worksInOverlay(Layer::upper), u"editor works in it"_s},
+        // Left mounted while nothing works in it.
+        {u"overlay-left-mounted"_s, overlaid(Layer::lower), u"An overlay mounted at "_s + Sandbox::home()},
+        {u"overlay-of-changes-left-mounted"_s, overlaid(Layer::upper), u"An overlay mounted at "_s + Sandbox::home()},
+        {u"overlay-readying-in-it"_s, overlaid(Layer::work), u"An overlay mounted at "_s + Sandbox::home()},
         {u"named"_s, runsElsewhere(u"indexer"_s, {u"--root=TREE"_s}), u"indexer names it in its arguments"_s},
         {u"held-open"_s, runsIn(u"holder"_s, {u"open"_s, u"README.md"_s, u"cd"_s, elsewhere}),
          u"holder holds a file open in it"_s},

@@ -73,8 +73,8 @@ QStringList lowerLayers(QByteArrayView value)
     return layers;
 }
 
-/// An overlay's layers, the upper first, from the options of its file system.
-QStringList overlayLayers(QByteArrayView options)
+/// An overlay's layers, the upper first, and its work folder, from the options of its file system.
+void readOverlayOptions(QByteArrayView options, Mount &mount)
 {
     QStringList upper;
     QStringList lower;
@@ -86,8 +86,10 @@ QStringList overlayLayers(QByteArrayView options)
             upper << decodedPath(unescaped(value));
         else if (key == "lowerdir")
             lower << lowerLayers(value);
+        else if (key == "workdir")
+            mount.workFolder = decodedPath(unescaped(value));
     }
-    return upper + lower;
+    mount.layers = upper + lower;
 }
 
 } // namespace
@@ -256,7 +258,7 @@ std::optional<QList<Mount>> parseMountTable(const QByteArray &text)
         mount.root = decodedPath(unescaped(fields[3]));
         mount.point = decodedPath(unescaped(fields[4]));
         if (fields[dash + 1] == "overlay")
-            mount.layers = overlayLayers(fields[dash + 3]);
+            readOverlayOptions(fields[dash + 3], mount);
         mounts << mount;
     }
     return mounts.isEmpty() ? std::nullopt : std::optional(mounts);
