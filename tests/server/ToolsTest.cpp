@@ -6,6 +6,7 @@
 #include "kit/MadeUp.h"
 #include "kit/Sandbox.h"
 #include "kit/TestFiles.h"
+#include "kit/Volume.h"
 #include "kit/Workspace.h"
 #include "kit/server/MadeUpMachine.h"
 #include "platform/FileStatus.h"
@@ -209,6 +210,37 @@ TEST(LiveTools, ExplainFilesAnotherUsersProcessWhoseFoldersCanBeRead)
     EXPECT_THAT(
         *MCPServer::explain(shell.spawned().pid, MCPServer::Probe::live(host)),
         Has(R"({"workingDirectory":")" + here.toUtf8() + R"(","filedUnder":{"project":"shop","branch":"feat"}})"));
+}
+
+TEST(LiveTools, ExplainFilesAProcessInABoundPackageOrAnOverlayUnderTheWorktreeThatHoldsIt)
+{
+    REQUIRE_OWN_PROCESSES();
+    constexpr int nobody = 65534;
+    const Host host = linuxHost();
+    const Workspace workspace;
+    const Checkout tree = workspace.repository(u"shop"_s).mergedWorktree(u"feat"_s);
+    writeFile(host.places.support + u"/settings.json"_s, workspace.settings().encode());
+    const QString home = Sandbox::home();
+    const QString package = tree.path + u"/packages/web"_s;
+    QDir().mkpath(package);
+    // Paths that lie in no project: a package seen a second time, and a copy-on-write view of the worktree.
+    const Volume bound(home + u"/web"_s, package);
+    const Volume view(home + u"/view"_s, Volume::Layers{tree.path, home + u"/changes"_s, home + u"/notes"_s});
+    QList<QStringList> users{{}};
+    if (Sandbox::canBecome(nobody))
+        users.append({u"user"_s, QString::number(nobody)});
+    else
+        std::cout << "Skipped another user's: no process here can become user " << nobody << '\n';
+
+    for (const QStringList &user : users) {
+        for (const QString &folder : {bound.path(), view.path() + u"/packages/web"_s}) {
+            SCOPED_TRACE((folder + u' ' + user.join(u' ')).toStdString());
+            // It listens nowhere, so the scan lists it nowhere.
+            const Child worker(u"builder"_s, folder, QStringList{u"orphan"_s} + user);
+            EXPECT_THAT(*MCPServer::explain(worker.pid(), MCPServer::Probe::live(host)),
+                        Has(R"({"filedUnder":{"project":"shop","branch":"feat"}})"));
+        }
+    }
 }
 
 TEST_F(Tools, ExplainTakesNoRowOfAnEndedProcessForTheOneThatGotItsPid)
