@@ -342,18 +342,14 @@ MassActionStatus pruneRecord(const Host &host, const MassAction::PruneRecord &st
     if (entryExists(step.path)) {
         // Repairing would tie the record to the folder that took the place of its own.
         if (const auto moved = recordsFolderInTrash(*host.trash, *record, step.path))
-            return MassActionStatus::failure(
-                u"Its folder is in the Trash at %1, and another folder has taken its place, so the record was kept. "
-                "Move that folder aside and put this one back from the Trash to use it again."_s.arg(*moved));
+            return MassActionStatus::failure(recordKeptForTrashReason(*moved, PathSince::taken));
         return MassActionStatus::failure(
             u"Its folder is still there, so the record was kept. Run git worktree repair."_s);
     }
     // A move cut short, or one whose record Git did not drop, leaves the folder in the Trash, and putting it back from
     // there takes the record.
     if (const auto moved = recordsFolderInTrash(*host.trash, *record, step.path))
-        return MassActionStatus::failure(
-            u"Its folder is in the Trash at %1, so the record was kept. Put it back from there to use it again."_s.arg(
-                *moved));
+        return MassActionStatus::failure(recordKeptForTrashReason(*moved, PathSince::free));
     // Archiving promises that the folder can be moved back and repaired, which takes the record.
     if (record->describesOneIn(archiveFolderOf(found->project.rootPath)))
         return MassActionStatus::failure(

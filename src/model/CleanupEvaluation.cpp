@@ -102,6 +102,7 @@ CleanupEvaluation evaluateCleanup(const WorkspaceRow &row)
     return {
         .checks = checks,
         .canClean = std::ranges::all_of(checks, [](const CleanupCheck &check) { return check.ok == true; }),
-        .canPrune = worktree.isPrunable && !worktree.isMainCheckout && !worktree.isLocked,
+        // The record is the way back for a folder that a move left in the Trash, so the executor keeps it.
+        .canPrune = worktree.isPrunable && !worktree.isMainCheckout && !worktree.isLocked && !worktree.folderInTrash,
     };
 }

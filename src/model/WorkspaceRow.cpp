@@ -51,8 +51,9 @@ QString WorkspaceRow::gitStatusLine() const
 {
     if (!worktree)
         return Wording::pick(u"Not started from a specific worktree"_s, u"Not started from a specific project copy"_s);
-    if (!worktree->pathExists)
-        return dotted({u"folder is gone"_s, worktree->isLocked ? u"locked"_s : u"Git still lists it"_s});
+    if (!worktree->pathExists || worktree->folderInTrash)
+        return dotted({worktree->folderInTrash ? u"folder is in the Trash"_s : u"folder is gone"_s,
+                       worktree->isLocked ? u"locked"_s : u"Git still lists it"_s});
     if (worktree->isPrunable)
         return u"Git has lost track of the folder"_s;
 

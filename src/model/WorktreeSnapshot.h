@@ -20,6 +20,12 @@ struct DirtyEntry {
 /// Why nothing was read of a worktree whose path is not valid UTF-8.
 QString unreadablePathReason();
 
+/// What is at a moved folder's old path now: nothing, or another folder that took its place.
+enum class PathSince { free, taken };
+/// Why Git's record of a worktree stays while a move left its folder in the Trash at `inTrash`: putting the folder
+/// back takes the record.
+QString recordKeptForTrashReason(const QString &inTrash, PathSince atItsPath);
+
 /// One Git worktree. A fact that Git did not give has no value.
 struct WorktreeSnapshot {
     QString path;
@@ -34,6 +40,9 @@ struct WorktreeSnapshot {
     bool isLocked = false;
     bool isDetached = false;
     bool pathExists = true;
+    /// Where a move left the folder of a broken record in the Trash, with our note. Fixing the record would cut the
+    /// folder's way back, so it is not offered.
+    std::optional<QString> folderInTrash;
 
     /// The merge target, when it contains HEAD.
     std::optional<QString> mergedInto;

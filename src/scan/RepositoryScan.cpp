@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "platform/FileStatus.h"
+#include "platform/Trash.h"
 #include "scan/GitFolders.h"
 #include "scan/GitStatus.h"
 #include "scan/Reflog.h"
@@ -192,6 +193,18 @@ void readAll(std::vector<RepositoryReading> &repositories)
     Parallel::forEach(jobs.size(), gitRunsAtOnce, [&](qsizetype index) { jobs.at(index)(); });
 }
 
+/// The folder in the Trash that came from the worktree's path and whose ".git" leads to the record of this repository
+/// that still names that path.
+std::optional<QString> folderInTrash(const Trash &trash, const QString &commonFolder, const QString &path)
+{
+    for (const Trash::Note &note : trash.notesNaming(path)) {
+        const auto folders = gitFoldersOf(note.item);
+        if (folders && folders->common == commonFolder && pathNamedIn(folders->own, u"gitdir") == path + u"/.git"_s)
+            return note.item;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QList<ProjectSnapshot> scanRepositories(const Programs &programs, const AppSettings &settings,
@@ -213,4 +226,16 @@ QList<ProjectSnapshot> scanRepositories(const Programs &programs, const AppSetti
     dropRivalClaims(projects);
     std::ranges::stable_sort(projects, naturalLess, &ProjectSnapshot::name);
     return projects;
+}
+
+void findFoldersInTrash(QList<ProjectSnapshot> &projects, const Trash &trash)
+{
+    for (ProjectSnapshot &project : projects) {
+        if (!project.repositoryIdentifier)
+            continue;
+        for (WorktreeSnapshot &worktree : project.worktrees) {
+            if (worktree.isPrunable && !worktree.isMainCheckout && worktree.hasExactPath())
+                worktree.folderInTrash = folderInTrash(trash, *project.repositoryIdentifier, worktree.path);
+        }
+    }
 }

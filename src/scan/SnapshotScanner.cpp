@@ -78,7 +78,11 @@ SnapshotScanResult SnapshotScanner::scanResult(const AppSettings &settings) cons
     ContainerScan containers;
     ProcessScan processes;
     FolderUsers folderUsers = readFolderUsers(m_host);
-    const auto readProjects = [&] { projects = scanRepositories(programs, settings, m_timeouts.git, m_fetcher.get()); };
+    const auto readProjects = [&] {
+        projects = scanRepositories(programs, settings, m_timeouts.git, m_fetcher.get());
+        if (m_host.trash)
+            findFoldersInTrash(projects, *m_host.trash);
+    };
     const auto readContainers = [&] {
         containers =
             withMeasuredUsage(withFoldersShownElsewhere(scanContainers(programs, m_timeouts.docker), *m_host.processes),

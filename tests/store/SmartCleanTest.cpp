@@ -310,7 +310,7 @@ TEST_F(SmartClean, AFolderThatCannotBePutBackIsReportedInTheTrashAndItsRecordIsN
     trash->afterMove = [&] { QDir().mkpath(finished.path + u"/new"_s); };
 
     state().startSmartClean();
-    SmartScanReport report = awaitReport();
+    const SmartScanReport report = awaitReport();
 
     ASSERT_THAT(trashedPaths(), ElementsAre(finished.path));
     const QString inTrash = host.trash->notesNaming(finished.path).value(0).item;
@@ -321,17 +321,14 @@ TEST_F(SmartClean, AFolderThatCannotBePutBackIsReportedInTheTrashAndItsRecordIsN
                 Says(u"But it could not be put back where it was (File exists), so it is in the Trash at "_s + inTrash
                      + u". Git's record of it was kept."_s));
 
+    // Git now calls the record broken, and it is the folder's way back from the Trash, so no clean offers to fix it.
     state().finishSmartScan();
     scanForResults();
-    ASSERT_THAT(plannedPaths(), ElementsAre(finished.path));
-    EXPECT_EQ(state().cleanupPlan().items[0].reason,
-              u"Git has lost track of its folder. Nothing is removed while a folder is at its path."_s);
-    state().startSmartClean();
-    report = awaitReport();
-
-    ASSERT_EQ(report.skipped.size(), 1);
-    EXPECT_THAT(report.skipped[0].reason, Says(u"Its folder is in the Trash at "_s + inTrash));
-    EXPECT_THAT(report.skipped[0].reason, testing::Not(Says("repair")));
+    EXPECT_THAT(plannedPaths(), IsEmpty());
+    const QList<WorkspaceRow> rows = state().rows();
+    const WorkspaceRow *const row = findBy(rows, &WorkspaceRow::path, finished.path);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->worktree->folderInTrash, inTrash);
     EXPECT_THAT(shop.git({u"worktree"_s, u"list"_s}), Says(finished.path));
 }
 

@@ -63,6 +63,9 @@ QString baseStatusText(const WorkspaceRow &row, WorktreeKind kind, const Worktre
     case WorktreeKind::broken:
         if (!worktree.isPrunable)
             return u"folder missing"_s;
+        if (worktree.folderInTrash)
+            return worktree.pathExists ? u"folder in the Trash · another at its path"_s
+                                       : u"folder in the Trash · git still lists it"_s;
         // Git also calls a worktree prunable whose folder has only lost its ".git" file, and may hold work.
         return worktree.pathExists ? u"git lost track of the folder"_s : u"folder gone · git still lists it"_s;
     case WorktreeKind::running:
@@ -158,6 +161,15 @@ QString statusErrorLine(const WorktreeSnapshot &worktree)
     return worktree.statusError->endsWith(u'.') ? *worktree.statusError : *worktree.statusError + u'.';
 }
 
+/// Where a move left the folder of a broken record, and how to use it again, as the executor says when it keeps the
+/// record.
+QString folderInTrashLine(const WorktreeSnapshot &worktree)
+{
+    if (!worktree.folderInTrash)
+        return {};
+    return recordKeptForTrashReason(*worktree.folderInTrash, worktree.pathExists ? PathSince::taken : PathSince::free);
+}
+
 /// A branch that the target holds reads "not merged" while the worktree is new work, and this says why. The checks
 /// before a move say the same when they ran.
 QString newWorkLine(const WorkspaceRow &row)
@@ -227,9 +239,10 @@ WorktreeRowModel worktreeRowModel(const WorkspaceRow &row, std::optional<quint64
         .syncText = syncText(*row.worktree),
         .activityText = activityText(row),
         .sizeText = sizeOnDisk ? readableSize(*sizeOnDisk) : u"-"_s,
-        .helpText = joinedNonEmpty({row.gitStatusLine(), newWork, statusErrorLine(*row.worktree),
-                                    pullRequestLine(*row.worktree, known), inUseLine(known),
-                                    filesLine(*row.worktree, known), kept == newWork ? QString() : kept},
-                                   u"\n"),
+        .helpText =
+            joinedNonEmpty({row.gitStatusLine(), folderInTrashLine(*row.worktree), newWork,
+                            statusErrorLine(*row.worktree), pullRequestLine(*row.worktree, known), inUseLine(known),
+                            filesLine(*row.worktree, known), kept == newWork ? QString() : kept},
+                           u"\n"),
     };
 }

@@ -1,3 +1,6 @@
+#include "base/Paths.h"
+#include "kit/LastMomentTrash.h"
+#include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
 #include "kit/Workspace.h"
 #include "kit/store/StoreFixture.h"
@@ -143,6 +146,48 @@ TEST_F(RealWorktrees, RemoveEndsInTheTrashOnlyOnceConfirmed)
     EXPECT_TRUE(waitUntil([&] { return !line(merged.path); }));
     EXPECT_THAT(trashedPaths(), ElementsAre(merged.path));
     EXPECT_TRUE(showsText(&*window, u"1 worktree"_s));
+}
+
+TEST_F(RealWorktrees, ABrokenRecordThatAMoveLeftForItsFolderInTheTrashSaysWhereItLiesAndIsNeverOfferedAsAFix)
+{
+    // Git refuses to drop the record of one; another folder takes the place of the other while it moves.
+    host.programs.candidates[Tool::git] = {
+        script(u"git"_s,
+               "case \"$*\" in *'worktree remove'*) echo 'no luck' >&2; exit 3;; esac\n"
+               "exec /usr/bin/git \"$@\"")};
+    const auto trash = LastMomentTrash::in(host);
+    const Checkout taken = shop.mergedWorktree(u"taken"_s);
+    start();
+    for (const Checkout &checkout : {merged, taken}) {
+        trash->afterMove = [&] {
+            if (checkout.path == taken.path)
+                writeFile(taken.path + u"/draft.txt"_s, "somebody else's");
+        };
+        choose(checkout, u"Remove worktree…"_s);
+        click(&*window, u"Remove Worktree"_s);
+        ASSERT_TRUE(settle());
+    }
+    ASSERT_THAT(trashedPaths(), UnorderedElementsAre(merged.path, taken.path));
+    scan();
+
+    const QString trashFiles = QDir(host.places.data).canonicalPath() + u"/Trash/files/"_s;
+    const QList<std::tuple<Checkout, QString, QString>> expected{
+        {merged, u"folder in the Trash · git still lists it"_s,
+         u"Its folder is in the Trash at %1, so the record was kept. Put it back from there to use it again."_s},
+        {taken, u"folder in the Trash · another at its path"_s,
+         u"Its folder is in the Trash at %1, and another folder has taken its place, so the record was kept. Move "
+         "that folder aside and put this one back from the Trash to use it again."_s},
+    };
+    for (const auto &[checkout, status, help] : expected) {
+        SCOPED_TRACE(qPrintable(status));
+        EXPECT_THAT(visibleTexts(line(checkout.path)), Contains(status));
+        EXPECT_THAT(toolTipOf(line(checkout.path)).split(u'\n'),
+                    Contains(help.arg(trashFiles + lastPathComponent(checkout.path))));
+        EXPECT_THAT(offers(checkout), IsEmpty());
+    }
+    // Smart Scan would only be told again why not.
+    EXPECT_THAT(mapped(state().cleanupPlan().items, &CleanupPlanItem::id), IsEmpty());
+    EXPECT_THAT(counts(), ElementsAre(3, 0, 0, 0, 0, 2));
 }
 
 TEST_F(RealWorktrees, AWorktreePutBackByTheReadmesCommandsSaysWhyItCountsAsNewWork)
