@@ -25,7 +25,7 @@ struct FolderUsers {
         int pid = 0;
         QString name;
         /// Canonical, as the process names it, which in a mount namespace of its own may be another folder here. Empty
-        /// for a watch, which names no path.
+        /// for a watch, which names no path, and for a socket bound by a relative name.
         QString folder;
         Use use = Use::workingFolder;
         /// The folder that it is or lies in, then each folder above that one, as the process reaches them; where a

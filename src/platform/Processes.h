@@ -104,7 +104,8 @@ struct HeldFile {
     bool operator==(const HeldFile &) const = default;
 };
 
-/// What the system knows a file or folder by, as a watch for changes names it: no path is kept.
+/// What the system knows a file or folder by, as a watch for changes names it, or a socket bound by a relative name:
+/// no path is kept.
 struct WatchedFile {
     /// As `stat` gives it.
     quint64 device = 0;
@@ -117,6 +118,9 @@ struct WatchedFile {
 struct HeldFiles {
     QList<HeldFile> files;
     QList<WatchedFile> watched;
+    /// Unix sockets bound by a name relative to the folder the process was in then, which it may have left since: no
+    /// path tells where they lie.
+    QList<WatchedFile> boundSockets;
 
     bool operator==(const HeldFiles &) const = default;
 };

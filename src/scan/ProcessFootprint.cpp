@@ -149,6 +149,8 @@ std::optional<ProcessFootprint> footprintOf(const Host &host,
             add(file.path, useOf(file.hold));
         for (const WatchedFile &file : held.watched)
             footprint.entries.append({process.pid, process.command, {}, Use::watch, {{file.device, file.inode}}});
+        for (const WatchedFile &file : held.boundSockets)
+            footprint.entries.append({process.pid, process.command, {}, Use::socket, {{file.device, file.inode}}});
     }
     return footprint;
 }
@@ -232,8 +234,9 @@ QString describedUser(const FolderUsers::User &user, const QString &folder)
 
 Watchers::Watchers(const QList<FolderUsers::User> &users)
 {
+    // A watch names no path, nor does a socket bound by a relative name: only the file that they reach tells.
     for (const FolderUsers::User &user : users) {
-        if (user.use != FolderUsers::Use::watch)
+        if (user.use != FolderUsers::Use::watch && !user.folder.isEmpty())
             continue;
         for (const FolderUsers::Folder &file : user.within) {
             m_devices << file.device;

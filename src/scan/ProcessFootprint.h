@@ -66,8 +66,9 @@ private:
     QHash<FolderUsers::Folder, qsizetype> m_byIdentity;
 };
 
-/// The files and folders that the users watch. A watch names no path, only what it watches, so only a walk of a folder
-/// finds one on something inside it; `usersOf` finds one on the folder itself.
+/// The files and folders that the users watch, and the sockets that they bound by a relative name. These name no path,
+/// only what they reach, so only a walk of a folder finds one on something inside it; `usersOf` finds one on the
+/// folder itself.
 class Watchers
 {
 public:

@@ -303,6 +303,10 @@ TEST_F(OneCheck, ThePlanTheAgentTheDiskReportAndTheMoveAgreeOnEveryWayOfUsingAFo
         {u"maps-from-it"_s, reaches(u"indexer"_s, u"map"_s, u"index/pack.idx"_s), u"indexer maps a file in it"_s},
         {u"listens-in-it"_s, reaches(u"language-server"_s, u"bind-socket"_s, u"run/server.sock"_s),
          u"language-server listens on a socket in it"_s},
+        // Bound by "./server.sock" in a folder that it left: only the socket's file tells where.
+        {u"listens-by-a-relative-name"_s,
+         reaches(u"language-server"_s, u"bind-socket-as-named"_s, u"run/server.sock"_s),
+         u"language-server listens on a socket in it"_s},
         {u"watches-in-it"_s, reaches(u"bundler"_s, u"watch"_s, u"assets"_s), u"bundler watches it"_s},
         {u"in-a-container"_s, container(engine, false), u"still running there"_s, {}, true},
         {u"in-a-paused-container"_s, container(engine, true), u"paused there"_s, {}, true},

@@ -17,6 +17,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
+#include <linux/unix_diag.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +30,46 @@ namespace {
 FileDescriptor openFolder(const QString &path)
 {
     return FileDescriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+/// The file at which each unix socket of our network namespace is bound, by the socket's inode. /proc/net/unix gives
+/// only the name that the socket was bound by, which may be relative to a folder that nothing tells any more.
+std::optional<QHash<quint64, WatchedFile>> boundUnixSocketFiles()
+{
+    const FileDescriptor diagnostics(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
+    struct {
+        nlmsghdr header;
+        unix_diag_req request;
+    } question{.header = {.nlmsg_len = sizeof question,
+                          .nlmsg_type = SOCK_DIAG_BY_FAMILY,
+                          .nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP},
+               .request = {.sdiag_family = AF_UNIX, .udiag_states = ~0U, .udiag_show = UDIAG_SHOW_VFS}};
+    if (!diagnostics || ::send(diagnostics.get(), &question, sizeof question, 0) != ssize_t(sizeof question))
+        return std::nullopt;
+    QHash<quint64, WatchedFile> files;
+    alignas(nlmsghdr) char answer[32768];
+    for (;;) {
+        const ssize_t size = ::recv(diagnostics.get(), answer, sizeof answer, 0);
+        if (size <= 0)
+            return std::nullopt;
+        auto left = quint32(size);
+        for (auto *header = reinterpret_cast<nlmsghdr *>(answer); NLMSG_OK(header, left);
+             header = NLMSG_NEXT(header, left)) {
+            if (header->nlmsg_type == NLMSG_DONE)
+                return files;
+            if (header->nlmsg_type == NLMSG_ERROR)
+                return std::nullopt;
+            const auto *socket = static_cast<const unix_diag_msg *>(NLMSG_DATA(header));
+            auto length = quint32(header->nlmsg_len - NLMSG_LENGTH(sizeof *socket));
+            for (auto *attribute = reinterpret_cast<const rtattr *>(socket + 1); RTA_OK(attribute, length);
+                 attribute = RTA_NEXT(attribute, length)) {
+                if (attribute->rta_type != UNIX_DIAG_VFS)
+                    continue;
+                const auto *file = static_cast<const unix_diag_vfs *>(RTA_DATA(attribute));
+                files.insert(socket->udiag_ino, {deviceFromKernel(file->udiag_vfs_dev), file->udiag_vfs_ino});
+            }
+        }
+    }
 }
 
 /// The process has ended, or the system hides other users' processes. Any other error leaves a hole in what we know.
@@ -177,6 +222,19 @@ std::optional<QString> Proc::BoundSockets::pathOf(int pid, quint64 inode)
     return found == (*table)->cend() ? QString() : decodedPath(*found);
 }
 
+std::optional<WatchedFile> Proc::BoundSockets::fileOf(int pid, quint64 inode)
+{
+    // The kernel's diagnostics answer for the namespace of the socket that asks them.
+    if (link(pid, u"ns/net") != link(::getpid(), u"ns/net"))
+        return std::nullopt;
+    if (!m_files)
+        m_files = boundUnixSocketFiles();
+    if (!*m_files)
+        return std::nullopt;
+    const auto found = (*m_files)->constFind(inode);
+    return found == (*m_files)->cend() ? std::nullopt : std::optional(*found);
+}
+
 std::optional<HeldFiles> Proc::heldFiles(int pid, BoundSockets &sockets)
 {
     constexpr QStringView socketPrefix = u"socket:[";
@@ -194,11 +252,14 @@ std::optional<HeldFiles> Proc::heldFiles(int pid, BoundSockets &sockets)
         } else if (*target == u"anon_inode:inotify") {
             held.watched << parseInotifyWatches(readFile(path(pid, u"fdinfo/%1"_s.arg(file))).value_or(QByteArray()));
         } else if (target->startsWith(socketPrefix) && target->endsWith(u']')) {
-            const auto bound = sockets.pathOf(pid, target->sliced(socketPrefix.size()).chopped(1).toULongLong());
+            const quint64 inode = target->sliced(socketPrefix.size()).chopped(1).toULongLong();
+            const auto bound = sockets.pathOf(pid, inode);
             if (!bound)
                 return std::nullopt;
             if (!bound->isEmpty())
                 held.files.append({*bound, Hold::socket});
+            else if (const auto file = sockets.fileOf(pid, inode))
+                held.boundSockets << *file;
         }
     }
     // What was mapped stays there after its descriptor is closed, as a library does.

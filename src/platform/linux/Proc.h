@@ -26,9 +26,12 @@ class BoundSockets
 public:
     /// Where the process's socket is bound, empty when nowhere, or nothing when the table could not be read.
     std::optional<QString> pathOf(int pid, quint64 inode);
+    /// The file at which the process's socket is bound, however it was named, where its network namespace is ours.
+    std::optional<WatchedFile> fileOf(int pid, quint64 inode);
 
 private:
     QHash<QString, std::optional<QHash<quint64, QByteArray>>> m_tables;
+    std::optional<std::optional<QHash<quint64, WatchedFile>>> m_files;
 };
 
 /// The files and folders that it holds open or maps, by path, the sockets it has bound and what it watches: no pipe

@@ -220,12 +220,17 @@ QList<WatchedFile> parseInotifyWatches(const QByteArray &text)
             else if (field.startsWith("sdev:"))
                 read(viewOf(field).substr(5), device, 16);
         }
-        // The kernel's own encoding of a device, twenty bits for the minor number, is not the one that stat gives.
-        constexpr int minorBits = 20;
         if (inode != 0)
-            watched.append({quint64(makedev(device >> minorBits, device & ((1U << minorBits) - 1))), inode});
+            watched.append({deviceFromKernel(device), inode});
     }
     return watched;
+}
+
+quint64 deviceFromKernel(quint32 device)
+{
+    // Twenty bits for the minor number, where stat's encoding splits it around the major one.
+    constexpr int minorBits = 20;
+    return quint64(makedev(device >> minorBits, device & ((1U << minorBits) - 1)));
 }
 
 QString parseControlGroup(const QByteArray &text)

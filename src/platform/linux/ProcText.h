@@ -50,6 +50,8 @@ std::optional<QHash<quint64, QByteArray>> parseBoundUnixSockets(const QByteArray
 
 /// What an inotify descriptor watches, from its /proc/PID/fdinfo entry.
 QList<WatchedFile> parseInotifyWatches(const QByteArray &text);
+/// The device as `stat` gives it, from the kernel's own encoding of it, which /proc and the socket diagnostics give.
+quint64 deviceFromKernel(quint32 device);
 
 /// The path of the group that systemd manages, from /proc/PID/cgroup. Empty when there is none.
 QString parseControlGroup(const QByteArray &text);

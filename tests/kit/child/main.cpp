@@ -18,6 +18,7 @@
 //   map FILE      map the file into memory and close its descriptor
 //   load LIBRARY  load the shared library
 //   bind-socket PATH  listen on a unix socket bound at the path, from the working folder when relative
+//   bind-socket-as-named PATH  the same, bound by the path as it is given, as a server that is told "./app.sock" does
 //   watch PATH    watch the file or folder for changes
 //   user ID       become that user and group, and end when it may not
 //   undumpable    keep its memory and its folders in /proc from other processes of its user, as ssh-agent does
@@ -74,11 +75,11 @@ bool mapAndClose(const char *path)
     return mapped;
 }
 
-bool listenAt(const char *path)
+bool listenAt(const char *path, bool asNamed = false)
 {
     sockaddr_un address{.sun_family = AF_UNIX};
     char folder[4096];
-    const std::string name = path[0] == '/' ? path : std::string(getcwd(folder, sizeof folder)) + '/' + path;
+    const std::string name = path[0] == '/' || asNamed ? path : std::string(getcwd(folder, sizeof folder)) + '/' + path;
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (name.size() >= sizeof address.sun_path || socket < 0)
         return false;
@@ -158,6 +159,8 @@ int main(int, char **arguments)
         if (step == "load" && !dlopen(*++argument, RTLD_NOW))
             return 1;
         if (step == "bind-socket" && !listenAt(*++argument))
+            return 1;
+        if (step == "bind-socket-as-named" && !listenAt(*++argument, true))
             return 1;
         if (step == "watch") {
             const int watcher = inotify_init1(IN_CLOEXEC);
