@@ -24,13 +24,27 @@ QString safeHeadline(const QList<WorktreeStorage> &worktrees)
         + u'.';
 }
 
-QString changedHeadline(const QList<WorktreeStorage> &worktrees)
+/// Known to hold work that is not committed or pushed.
+bool holdsKnownChanges(const WorktreeStorage &worktree)
 {
-    const auto changed = filtered(worktrees, &WorktreeStorage::isMergedWithChanges);
-    if (changed.isEmpty())
-        return {};
-    return counted(changed.size(), u"more merged worktree has"_s, u"more merged worktrees have"_s)
-        + u" uncommitted or untracked files: "_s + sizeOf(changed) + u'.';
+    return worktree.modifiedCount > 0 || worktree.untrackedWorkCount() > 0 || worktree.unpushedCount > 0;
+}
+
+QStringList changedHeadlines(const QList<WorktreeStorage> &worktrees)
+{
+    // One whose files or commits could not be read may hold work, and may not: it is said apart.
+    const auto merged = filtered(worktrees, &WorktreeStorage::isMergedWithChanges);
+    const auto changed = filtered(merged, holdsKnownChanges);
+    const auto unchecked =
+        filtered(merged, [](const WorktreeStorage &worktree) { return !holdsKnownChanges(worktree); });
+    QStringList lines;
+    if (!changed.isEmpty())
+        lines << counted(changed.size(), u"more merged worktree has"_s, u"more merged worktrees have"_s)
+                + u" uncommitted or untracked files: "_s + sizeOf(changed) + u'.';
+    if (!unchecked.isEmpty())
+        lines << counted(unchecked.size(), u"more merged worktree"_s, u"more merged worktrees"_s)
+                + u" could not be checked for work that is not committed and pushed: "_s + sizeOf(unchecked) + u'.';
+    return lines;
 }
 
 QString closedHeadline(const QList<WorktreeStorage> &worktrees)
@@ -84,7 +98,8 @@ QStringList DiskInsightReport::headlines() const
 
 QStringList DiskInsightReport::worktreeHeadlines(const QList<WorktreeStorage> &worktrees)
 {
-    QStringList lines{safeHeadline(worktrees), changedHeadline(worktrees), closedHeadline(worktrees)};
+    QStringList lines =
+        QStringList{safeHeadline(worktrees)} + changedHeadlines(worktrees) + QStringList{closedHeadline(worktrees)};
     lines.removeAll(QString());
     return lines;
 }

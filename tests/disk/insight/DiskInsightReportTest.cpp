@@ -100,12 +100,25 @@ TEST(DiskInsightReport, HeadlinesSayWhatCouldGo)
     EXPECT_THAT(DiskInsightReport{.docker = DockerDiskUsage()}.headlines(), IsEmpty());
     EXPECT_THAT(fullReport().headlines(),
                 ElementsAre(u"2 worktrees are merged and fully clean: 3 MB."_s,
-                            u"1 more merged worktree has uncommitted or untracked files: 1 MB."_s,
+                            u"1 more merged worktree could not be checked for work that is not committed and "
+                            "pushed: 1 MB."_s,
                             u"1 worktree's PR was closed without merging."_s,
                             u"Docker can reclaim 1.25 GB; its disk image uses 8 GB on disk (64 GB apparent)."_s,
                             u"Agent tooling holds 1 GB, most in ~/.codex (1 GB)."_s,
                             u"sync: restarted 40 times, last exit 78; sync.log repeats one line 390 of its last 400 "
                             "lines; app signature broken (seal broken)"_s));
+    // Files that could not be read are not said to hold changes.
+    WorktreeStorage changed = mergedAndClean();
+    changed.modifiedCount = 2;
+    WorktreeStorage unread = mergedAndClean();
+    unread.modifiedCount.reset();
+    unread.untrackedCount.reset();
+    unread.bytes.reset();
+    const DiskInsightReport report{.worktrees = {changed, unread}};
+    EXPECT_THAT(report.headlines(),
+                ElementsAre(u"1 more merged worktree has uncommitted or untracked files: 1.5 MB."_s,
+                            u"1 more merged worktree could not be checked for work that is not committed and "
+                            "pushed: size not measured."_s));
     EXPECT_EQ(formattedFileSize(999'999), u"1 MB"_s);
     EXPECT_EQ(formattedFileSize(~quint64(0)), u"9.22 EB"_s);
 }
