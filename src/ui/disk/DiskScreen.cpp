@@ -139,7 +139,9 @@ void DiskScreen::showContent()
     m_searchChip->setVisible(!m_filters.searchText.isEmpty());
     m_warnings->display(scan ? scan->warnings : QStringList());
     m_nothingFound->setVisible(scan && !hasResults);
-    if ((isFirstScan || hasResults) && m_filters.coverWholeDisk())
+    // Where no cache or artifact can go, finished worktrees may still: the report says so beside "Nothing worth
+    // reclaiming", as Smart Scan offers them.
+    if ((isFirstScan || scan) && m_filters.coverWholeDisk())
         m_insight->display();
     else
         m_insight->hide();

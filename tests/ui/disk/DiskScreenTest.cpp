@@ -245,6 +245,24 @@ TEST_F(DiskPage, AHostileNameIsShownCopiedAndHandedOnAsItIs)
     EXPECT_TRUE(waitUntil([&] { return showsText(&window, u"1 item selected"_s); }));
 }
 
+TEST_F(DiskPage, TheReportShowsTheFinishedWorktreesWhereNothingElseCanGo)
+{
+    showDisk({});
+    WorktreeStorage done{.path = Sandbox::home() + u"/shop-done"_s,
+                         .bytes = 2'000'000,
+                         .mergedInto = u"origin/main"_s,
+                         .modifiedCount = 0,
+                         .untrackedCount = 0,
+                         .unpushedCount = 0,
+                         .passedTrashChecks = true};
+    publish(state().diskInsight, DiskInsightReport{.scannedAt = state().now(), .worktrees = {done}});
+    Window window(state());
+    ASSERT_TRUE(waitUntil([&] { return showsText(&window, u"Nothing worth reclaiming"_s); }));
+    EXPECT_TRUE(showsText(&window, u"Where the space went"_s));
+    click(&window, u"Show"_s);
+    EXPECT_EQ(state().pendingDashboardFilter(), AppSection::worktrees);
+}
+
 TEST_F(DiskPage, TheReportShowsOnlyForTheWholeDisk)
 {
     showDisk(everyKind());
