@@ -71,6 +71,8 @@ QCoro::Task<> AppState::askTrashChecks()
                 m_trashVerdicts.insert(verdict.key(), verdict.value());
         }
         showTrashVerdictsInInsight();
+        // What the pages offer rests on these verdicts, and they make their models again when this changes.
+        verdictVersion.set(verdictVersion() + 1);
     }
     isCheckingTrash.set(false);
 }

@@ -30,6 +30,8 @@ protected:
             state().settings.set(workspace.settings());
         window.emplace(state());
         scan();
+        // The verdicts of the move's checks come after the scan, and the page shows them on its next round of events.
+        settleEvents();
     }
 
     void restart()
@@ -238,6 +240,8 @@ TEST_F(RealWorktrees, WhatWasIgnoredStaysSoAfterARestart)
     choose(merged, u"Suggest cleaning again"_s);
     openProjectMenu();
     click(&*window, u"Show as inactive again"_s);
+    // A worktree suggested again waits for the checks of the move before it counts as safe.
+    ASSERT_TRUE(settle());
     EXPECT_THAT(counts(), ElementsAre(3, 0, 1, 0, 1, 0));
     openProjectMenu();
     click(&*window, u"Archive Project…"_s);
