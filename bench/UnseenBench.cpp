@@ -65,11 +65,15 @@ public:
 
     std::optional<QList<ProcessRecord>> processTable() override
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_reads.push_back(monotonicNanoseconds());
-        }
+        note();
         return UnreliableProcesses::processTable();
+    }
+
+    /// The quick reading tells the processes apart by this alone.
+    std::optional<QList<ProcessIdentity>> processIdentities() override
+    {
+        note();
+        return UnreliableProcesses::processIdentities();
     }
 
     /// The reads that began before the moment, in order, and forgets them all.
@@ -83,6 +87,12 @@ public:
     }
 
 private:
+    void note()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_reads.push_back(monotonicNanoseconds());
+    }
+
     std::mutex m_mutex;
     std::vector<qint64> m_reads;
 };

@@ -87,6 +87,14 @@ struct ProcessView {
     bool operator==(const ProcessView &) const = default;
 };
 
+/// Where a process works, and how we reach the files as it sees them.
+struct WorkingFolder {
+    QString path;
+    ProcessView view;
+
+    bool operator==(const WorkingFolder &) const = default;
+};
+
 /// How a process holds a file by a handle of its own.
 enum class Hold {
     open,
@@ -155,6 +163,9 @@ public:
 
     /// Every living process, of every user. A zombie is gone.
     virtual std::optional<QList<ProcessRecord>> processTable() = 0;
+    /// Every living process, of every user, by what tells it from a later one with the same pid and by nothing more: a
+    /// quicker look than `processTable` for a pass that only asks which processes are new.
+    virtual std::optional<QList<ProcessIdentity>> processIdentities() = 0;
     virtual std::optional<ProcessRecord> inspect(int pid) = 0;
     /// True only when it is certain that no such process lives.
     virtual bool processIsMissing(int pid) = 0;
@@ -173,6 +184,8 @@ public:
     /// and those that it watches. A pid whose answer cannot be read is left out.
     virtual QHash<int, HeldFiles> heldFiles(const QList<int> &pids) = 0;
     virtual ProcessView viewOf(int pid) = 0;
+    /// `workingDirectories` with `viewOf` each, for less than the two cost apart.
+    virtual QHash<int, WorkingFolder> workingFolders(const QList<int> &pids) = 0;
     /// The mounts that the process sees. A host without mount namespaces may answer with none.
     virtual std::optional<QList<Mount>> mountsOf(int pid) = 0;
     /// The application or desktop service that the process is a part of, or empty.

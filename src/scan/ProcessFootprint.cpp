@@ -76,55 +76,37 @@ FolderUsers::Use useOf(Hold hold)
     return FolderUsers::Use::openFile;
 }
 
-/// Reads every process: whole where `readsWhole` says so, else its working folder alone.
-std::optional<ProcessFootprint> footprintOf(const Host &host,
-                                            const std::function<bool(const ProcessRecord &)> &readsWhole)
+/// A process that a pass takes in: whole, or by its working folder alone.
+struct Taken {
+    int pid = 0;
+    QString command;
+    QString executablePath;
+    bool isWhole = true;
+};
+
+/// Adds what the processes use: everything of one taken whole, and the working folder alone of the rest. `folders` has
+/// ours too, so that an empty answer can only be a failure. False when the processes could not be read.
+bool addUses(const Host &host, const QList<Taken> &taken, const QHash<int, WorkingFolder> &folders,
+             ProcessFootprint &footprint)
 {
     using Use = ProcessFootprint::Use;
-    const auto table = host.processes->processTable();
-    if (!table)
-        return std::nullopt;
-    const int ownPID = ::getpid();
-    const QList<ProcessRecord> others = filtered(
-        *table, [&](const ProcessRecord &record) { return record.pid != ownPID && record.parentPID != ownPID; });
-    const QHash<int, QString> folders =
-        host.processes->workingDirectories(mapped(others, &ProcessRecord::pid) << ownPID);
-    // Another user's process whose folders we may read works in them as the user's own do: we may run as root, and a
-    // rootless container's processes run as users mapped from the user's own.
-    const QList<ProcessRecord> processes = filtered(others, [&, userID = int(::getuid())](const ProcessRecord &record) {
-        return record.userID == userID || folders.contains(record.pid);
-    });
-
-    QSet<int> whole;
-    QList<int> pids;
-    for (const ProcessRecord &process : processes) {
-        if (readsWhole(process)) {
-            whole << process.pid;
-            pids << process.pid;
-        }
-    }
+    QList<int> pids = mapped(filtered(taken, &Taken::isWhole), &Taken::pid);
     // We ask about ourselves too, so that an empty answer can only be a failure.
     if (!pids.isEmpty())
-        pids << ownPID;
+        pids << ::getpid();
     const QHash<int, QStringList> arguments =
         pids.isEmpty() ? QHash<int, QStringList>() : host.processes->processArguments(pids);
     const QHash<int, HeldFiles> heldFiles = pids.isEmpty() ? QHash<int, HeldFiles>() : host.processes->heldFiles(pids);
     if (folders.isEmpty() || (!pids.isEmpty() && (arguments.isEmpty() || heldFiles.isEmpty())))
-        return std::nullopt;
+        return false;
 
-    ProcessFootprint footprint;
-    footprint.unreadableCount = int(std::ranges::count_if(others, [&](const ProcessRecord &record) {
-        return !folders.contains(record.pid) && !host.processes->processIsMissing(record.pid);
-    }));
     CanonicalPaths canonical;
     MountedFolders mounted(*host.processes);
-    for (const ProcessRecord &process : processes) {
-        footprint.readProcesses.insert(process.pid, process.identity());
-        const bool readsEverything = whole.contains(process.pid);
+    for (const Taken &process : taken) {
         const auto named = folders.constFind(process.pid);
-        if (named == folders.cend() && !readsEverything)
+        if (named == folders.cend() && !process.isWhole)
             continue;
-        const ProcessView view = host.processes->viewOf(process.pid);
+        const ProcessView view = named == folders.cend() ? host.processes->viewOf(process.pid) : named->view;
         // Where the process sees other folders than we do, its names are read in its own view.
         const auto spelled = [&](const QString &path) { return view.root.isEmpty() ? canonical(path) : path; };
         QSet<QString> paths;
@@ -136,9 +118,9 @@ std::optional<ProcessFootprint> footprintOf(const Host &host,
             footprint.entries.append(
                 {process.pid, process.command, path, use, mounted.within(process.pid, view, path, itself)});
         };
-        const QString folder = named == folders.cend() ? QString() : spelled(*named);
+        const QString folder = named == folders.cend() ? QString() : spelled(named->path);
         add(folder, Use::workingFolder, view.workingFolder);
-        if (!readsEverything)
+        if (!process.isWhole)
             continue;
         add(spelled(process.executablePath), Use::executable);
         for (const QString &argument : arguments.value(process.pid).mid(0, mostArguments))
@@ -152,22 +134,91 @@ std::optional<ProcessFootprint> footprintOf(const Host &host,
         for (const WatchedFile &file : held.boundSockets)
             footprint.entries.append({process.pid, process.command, {}, Use::socket, {{file.device, file.inode}}});
     }
-    return footprint;
+    return true;
+}
+
+/// Takes in the process as a pass that has its record and working folder does: ourselves and our direct children are
+/// left out, and another user's process whose folders we may read works in them as the user's own do, since we may
+/// run as root, and a rootless container's processes run as users mapped from the user's own.
+void take(const ProcessRecord &process, const QHash<int, WorkingFolder> &folders, bool isWhole, QList<Taken> &taken,
+          ProcessFootprint &footprint)
+{
+    using Reading = ProcessFootprint::Seen::Reading;
+    const int ownPID = ::getpid();
+    if (process.pid == ownPID || process.parentPID == ownPID) {
+        footprint.seenProcesses.insert(process.pid, {process.identity(), Reading::leftOut});
+    } else if (process.userID == int(::getuid()) || folders.contains(process.pid)) {
+        taken.append({process.pid, process.command, process.executablePath, isWhole});
+        footprint.seenProcesses.insert(process.pid, {process.identity(), Reading::read, process.command});
+    } else {
+        footprint.seenProcesses.insert(process.pid, {process.identity(), Reading::unreadable});
+    }
 }
 
 } // namespace
 
 std::optional<ProcessFootprint> ProcessFootprint::current(const Host &host, Reading reading)
 {
-    return footprintOf(host, [reading](const ProcessRecord &) { return reading == Reading::everything; });
+    const auto table = host.processes->processTable();
+    if (!table)
+        return std::nullopt;
+    const QHash<int, WorkingFolder> folders =
+        host.processes->workingFolders(mapped(*table, &ProcessRecord::pid) << ::getpid());
+    ProcessFootprint footprint;
+    QList<Taken> taken;
+    for (const ProcessRecord &process : *table)
+        take(process, folders, reading == Reading::everything, taken, footprint);
+    footprint.unreadableCount = int(std::ranges::count_if(footprint.seenProcesses, [&](const Seen &seen) {
+        return seen.reading != Seen::Reading::leftOut && !folders.contains(seen.identity.pid)
+            && !host.processes->processIsMissing(seen.identity.pid);
+    }));
+    return addUses(host, taken, folders, footprint) ? std::optional(std::move(footprint)) : std::nullopt;
 }
 
 std::optional<ProcessFootprint> ProcessFootprint::since(const ProcessFootprint &earlier, const Host &host)
 {
-    return footprintOf(host, [&](const ProcessRecord &process) {
-        const auto read = earlier.readProcesses.constFind(process.pid);
-        return read == earlier.readProcesses.cend() || !process.is(*read);
-    });
+    // Telling a process from a later one with its pid costs far less than its whole record, which only a process not
+    // seen before needs.
+    const auto living = host.processes->processIdentities();
+    if (!living)
+        return std::nullopt;
+    ProcessFootprint footprint;
+    QHash<int, const Seen *> known;
+    QList<int> pids;
+    for (const ProcessIdentity &process : *living) {
+        const auto seen = earlier.seenProcesses.constFind(process.pid);
+        const bool isKnown = seen != earlier.seenProcesses.cend() && process.is(seen->identity);
+        if (isKnown && seen->reading == Seen::Reading::leftOut)
+            footprint.seenProcesses.insert(process.pid, *seen);
+        else
+            pids << process.pid;
+        if (isKnown)
+            known.insert(process.pid, &*seen);
+    }
+    const QHash<int, WorkingFolder> folders = host.processes->workingFolders(QList(pids) << ::getpid());
+    QList<Taken> taken;
+    for (const int pid : std::as_const(pids)) {
+        const Seen *const seen = known.value(pid);
+        if (seen && seen->reading == Seen::Reading::read) {
+            taken.append({pid, seen->command, {}, false});
+            footprint.seenProcesses.insert(pid, *seen);
+            continue;
+        }
+        // One whose folders could not be read before is read whole once they can be: it may have become the user's.
+        if (seen && !folders.contains(pid)) {
+            footprint.seenProcesses.insert(pid, *seen);
+            ++footprint.unreadableCount;
+            continue;
+        }
+        const auto record = host.processes->inspect(pid);
+        if (!record && !host.processes->processIsMissing(pid))
+            return std::nullopt;
+        if (record)
+            take(*record, folders, true, taken, footprint);
+        if (record && footprint.seenProcesses.value(pid).reading == Seen::Reading::unreadable)
+            ++footprint.unreadableCount;
+    }
+    return addUses(host, taken, folders, footprint) ? std::optional(std::move(footprint)) : std::nullopt;
 }
 
 std::optional<ProcessFootprint::Entry> ProcessFootprint::user(const QString &folder) const

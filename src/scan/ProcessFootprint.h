@@ -28,15 +28,31 @@ struct ProcessFootprint {
     /// or one that keeps its folders to itself, as an agent for keys does.
     int unreadableCount = 0;
 
-    /// The processes that the pass read, by pid, so that a later pass can tell a new one from one read here.
-    QHash<int, ProcessIdentity> readProcesses;
+    /// A process that a pass saw, so that a later pass can tell a new one from one seen here.
+    struct Seen {
+        enum class Reading {
+            /// Everything that the pass reads of a process.
+            read,
+            /// Another user's, whose folders could not be read.
+            unreadable,
+            /// Ourselves or a child of ours.
+            leftOut,
+        };
+
+        ProcessIdentity identity;
+        Reading reading = Reading::read;
+        /// For a process that was read, the name people know it by.
+        QString command;
+    };
+    /// By pid.
+    QHash<int, Seen> seenProcesses;
 
     /// All but ourselves and our direct children. Nothing when the processes cannot be read.
     static std::optional<ProcessFootprint> current(const Host &host, Reading reading = Reading::everything);
-    /// A quick pass after `earlier`, a reading of everything: each process that it did not read (a new pid, or one
-    /// whose start time changed) is read whole, and of every other only the working folder. What a process that it
-    /// read has begun to hold open, map, bind, watch or run since then is not in it. Nothing when the processes cannot
-    /// be read.
+    /// A quick pass after `earlier`, a reading of everything: each process that it did not see (a new pid, or one
+    /// whose start time changed) or could not read is read whole, and of every other only the working folder. What a
+    /// process that it read has begun to hold open, map, bind, watch or run since then is not in it. Nothing when the
+    /// processes cannot be read.
     static std::optional<ProcessFootprint> since(const ProcessFootprint &earlier, const Host &host);
 
     /// The first process that uses the folder or what lies in it, as `usersOf` finds them.

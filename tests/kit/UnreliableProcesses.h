@@ -22,13 +22,17 @@ public:
 
     /// It is listed, but cannot be inspected.
     std::atomic<int> unreadablePID = 0;
-    /// How many more times the table can be read.
+    /// How many more times the table can be read, whole or by the identities alone.
     std::atomic<int> readableTables = INT_MAX;
     std::atomic<bool> refusesToResume = false;
 
     std::optional<QList<ProcessRecord>> processTable() override
     {
         return readableTables-- > 0 ? m_real->processTable() : std::nullopt;
+    }
+    std::optional<QList<ProcessIdentity>> processIdentities() override
+    {
+        return readableTables-- > 0 ? m_real->processIdentities() : std::nullopt;
     }
     std::optional<ProcessRecord> inspect(int pid) override
     {
@@ -47,6 +51,7 @@ public:
     QHash<int, QStringList> processArguments(const QList<int> &pids) override { return m_real->processArguments(pids); }
     QHash<int, HeldFiles> heldFiles(const QList<int> &pids) override { return m_real->heldFiles(pids); }
     ProcessView viewOf(int pid) override { return m_real->viewOf(pid); }
+    QHash<int, WorkingFolder> workingFolders(const QList<int> &pids) override { return m_real->workingFolders(pids); }
     std::optional<QList<Mount>> mountsOf(int pid) override { return m_real->mountsOf(pid); }
     QString owningApp(const ProcessRecord &process) override { return m_real->owningApp(process); }
 

@@ -4,6 +4,7 @@
 #include "base/Lists.h"
 #include "base/Literals.h"
 #include "base/Locked.h"
+#include "base/Parallel.h"
 #include "base/Paths.h"
 #include "platform/Signalling.h"
 #include "platform/linux/CpuMeter.h"
@@ -109,6 +110,17 @@ public:
         return mapped(*stats, [&](const ProcStat &stat) { return recordOf(stat, *boot, installed); });
     }
 
+    std::optional<QList<ProcessIdentity>> processIdentities() override
+    {
+        const auto boot = Proc::Boot::current();
+        const auto stats = Proc::allStats(Proc::Owners::leftOut);
+        if (!boot || !stats)
+            return std::nullopt;
+        return mapped(*stats, [&](const ProcStat &stat) {
+            return ProcessIdentity{stat.pid, boot->startTime(stat), boot->startStamp(stat)};
+        });
+    }
+
     std::optional<ProcessRecord> inspect(int pid) override
     {
         const auto boot = Proc::Boot::current();
@@ -155,6 +167,24 @@ public:
     }
 
     ProcessView viewOf(int pid) override { return Proc::view(pid); }
+
+    QHash<int, WorkingFolder> workingFolders(const QList<int> &pids) override
+    {
+        const auto ours = Proc::link(::getpid(), u"ns/mnt");
+        const QList<std::optional<WorkingFolder>> read =
+            Parallel::map(pids, Proc::readers, [&](int pid) -> std::optional<WorkingFolder> {
+                auto path = Proc::link(pid, u"cwd");
+                if (!path)
+                    return std::nullopt;
+                return WorkingFolder{std::move(*path), Proc::view(pid, ours)};
+            });
+        QHash<int, WorkingFolder> folders;
+        for (qsizetype index = 0; index < pids.size(); ++index) {
+            if (read[index])
+                folders.insert(pids[index], *read[index]);
+        }
+        return folders;
+    }
 
     std::optional<QList<Mount>> mountsOf(int pid) override
     {

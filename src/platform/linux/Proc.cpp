@@ -4,16 +4,19 @@
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Literals.h"
+#include "base/Parallel.h"
 #include "base/Paths.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -87,7 +90,7 @@ Result<int, int> ownerOf(int proc, int pid)
     return int(folder.st_uid);
 }
 
-Result<ProcStat, int> readStat(int proc, int pid)
+Result<ProcStat, int> readStat(int proc, int pid, Proc::Owners owners = Proc::Owners::read)
 {
     const FileDescriptor file(::openat(proc, (QByteArray::number(pid) + "/stat").constData(), O_RDONLY | O_CLOEXEC));
     char text[2048];
@@ -97,6 +100,8 @@ Result<ProcStat, int> readStat(int proc, int pid)
     auto stat = parseProcStat({text, size});
     if (!stat)
         return Failure{EBADMSG};
+    if (owners == Proc::Owners::leftOut)
+        return std::move(*stat);
     const auto owner = ownerOf(proc, pid);
     if (!owner)
         return Failure{owner.error()};
@@ -177,7 +182,7 @@ std::optional<ProcStat> Proc::stat(int pid)
     return stat ? std::optional(*stat) : std::nullopt;
 }
 
-std::optional<QList<ProcStat>> Proc::allStats()
+std::optional<QList<ProcStat>> Proc::allStats(Owners owners)
 {
     const FileDescriptor proc = openFolder(u"/proc"_s);
     const auto pids = numberedEntries(u"/proc"_s);
@@ -187,13 +192,22 @@ std::optional<QList<ProcStat>> Proc::allStats()
         || QByteArrayView(static_cast<const char *>(self)) != QByteArray::number(::getpid()))
         return std::nullopt;
 
+    // Each read keeps the kernel busy for some microseconds, and a machine runs hundreds of processes.
+    std::vector<std::optional<ProcStat>> read(size_t(pids->size()));
+    std::atomic<bool> failed = false;
+    Parallel::forEach(pids->size(), Proc::readers, [&](qsizetype index) {
+        auto stat = readStat(proc.get(), pids->at(index), owners);
+        if (!stat && !meansOutOfSight(stat.error()))
+            failed = true;
+        else if (stat && !stat->hasEnded())
+            read[size_t(index)] = std::move(*stat);
+    });
+    if (failed)
+        return std::nullopt;
     QList<ProcStat> stats;
     stats.reserve(pids->size());
-    for (const int pid : *pids) {
-        auto stat = readStat(proc.get(), pid);
-        if (!stat && !meansOutOfSight(stat.error()))
-            return std::nullopt;
-        if (stat && !stat->hasEnded())
+    for (std::optional<ProcStat> &stat : read) {
+        if (stat)
             stats << std::move(*stat);
     }
     return stats;
@@ -270,8 +284,12 @@ std::optional<HeldFiles> Proc::heldFiles(int pid, BoundSockets &sockets)
 
 ProcessView Proc::view(int pid)
 {
+    return view(pid, link(::getpid(), u"ns/mnt"));
+}
+
+ProcessView Proc::view(int pid, const std::optional<QString> &ours)
+{
     // Another mount namespace can show other folders under the same names, and so can another root.
-    const auto ours = link(::getpid(), u"ns/mnt");
     const bool seesAsWeDo = ours && ours == link(pid, u"ns/mnt") && link(pid, u"root") == u"/"_s;
     return {seesAsWeDo ? QString() : path(pid, u"root"), path(pid, u"cwd")};
 }

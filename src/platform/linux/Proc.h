@@ -6,6 +6,9 @@
 /// Readers of /proc.
 namespace Proc {
 
+/// How many threads read the processes' files at once in a pass over them all.
+constexpr int readers = 4;
+
 /// "/proc/PID/ENTRY".
 QString path(int pid, QStringView entry);
 
@@ -14,8 +17,10 @@ std::optional<QList<int>> numberedEntries(const QString &folder);
 
 /// Also answers for a zombie.
 std::optional<ProcStat> stat(int pid);
+/// Whether a pass over the processes asks whose each one is, which costs a call for each.
+enum class Owners { read, leftOut };
 /// Every living process that we may see, by pid.
-std::optional<QList<ProcStat>> allStats();
+std::optional<QList<ProcStat>> allStats(Owners owners = Owners::read);
 
 /// Where "exe" or "cwd" leads, without the kernel's " (deleted)".
 std::optional<QString> link(int pid, QStringView entry);
@@ -38,6 +43,8 @@ private:
 /// or other file without a name.
 std::optional<HeldFiles> heldFiles(int pid, BoundSockets &sockets);
 ProcessView view(int pid);
+/// The same, with our own mount namespace as `link` gives it, read once for many.
+ProcessView view(int pid, const std::optional<QString> &ours);
 QString controlGroup(int pid);
 
 std::optional<QList<ListeningPort>> listeningPorts();

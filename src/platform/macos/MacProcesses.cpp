@@ -52,6 +52,18 @@ public:
         return unlessEmpty(withExecutables(parseTable(everyProcess(tableColumns))));
     }
 
+    std::optional<QList<ProcessIdentity>> processIdentities() override
+    {
+        const auto usage = this->usage();
+        if (!usage)
+            return std::nullopt;
+        QList<ProcessIdentity> identities;
+        identities.reserve(usage->size());
+        for (const auto &[pid, process] : usage->asKeyValueRange())
+            identities.append({pid, process.startTime, process.startStamp});
+        return identities;
+    }
+
     std::optional<ProcessRecord> inspect(int pid) override
     {
         const QList<ProcessRecord> records = withExecutables(parseTable(oneProcess(pid, tableColumns)));
@@ -114,6 +126,14 @@ public:
 
     /// Only the names are known here.
     ProcessView viewOf(int) override { return {}; }
+
+    QHash<int, WorkingFolder> workingFolders(const QList<int> &pids) override
+    {
+        QHash<int, WorkingFolder> folders;
+        for (const auto &[pid, path] : workingDirectories(pids).asKeyValueRange())
+            folders.insert(pid, {path, viewOf(pid)});
+        return folders;
+    }
 
     /// Every process sees the same mounts, and none shows a folder at a second place.
     std::optional<QList<Mount>> mountsOf(int) override { return QList<Mount>(); }
