@@ -66,10 +66,13 @@ QCoro::Task<> AppState::askTrashChecks()
         const TrashChecksSaw &now = m_trashChecksSaw;
         if (now.fullScans != saw.fullScans || now.protectedPaths != saw.protectedPaths)
             continue;
+        const TrashVerdicts before = m_trashVerdicts;
         for (auto verdict = found.cbegin(); verdict != found.cend(); ++verdict) {
             if (saw.cleanable.contains(verdict.key()) == now.cleanable.contains(verdict.key()))
                 m_trashVerdicts.insert(verdict.key(), verdict.value());
         }
+        if (m_trashVerdicts == before)
+            continue;
         showTrashVerdictsInInsight();
         // What the pages offer rests on these verdicts, and they make their models again when this changes.
         verdictVersion.set(verdictVersion() + 1);
