@@ -112,8 +112,15 @@ Probe::DiskInsight savedOrNewInsight(const Host &host, std::optional<std::chrono
     // Settings that could not be read allow nothing: no question to GitHub, no worktree that is safe to remove, for
     // neither its ignore list nor its never-clean folders are known, and no report that the window would take for
     // its own.
-    const auto refusalsOf = [&](const SnapshotScanResult &snapshot, const QDateTime &now) {
-        return settings.problem ? nullptr : trashRefusals(host, workspaceRows(snapshot, settings.settings, now));
+    const auto refusalsOf = [&](const SnapshotScanResult &snapshot,
+                                const QDateTime &now) -> std::function<std::optional<QString>(const QString &)> {
+        if (settings.problem) {
+            return [](const QString &) -> std::optional<QString> {
+                return u"The settings could not be read, so the checks before a move to the Trash did not run and it "
+                       "was left alone."_s;
+            };
+        }
+        return trashRefusals(host, workspaceRows(snapshot, settings.settings, now));
     };
     const SavedReport file =
         maxAge && !host.places.support.isEmpty() ? readSavedReport(host.places.support) : SavedReport();

@@ -170,6 +170,8 @@ TEST(Executable, SaysInEveryAnswerThatTheSettingsCouldNotBeReadAndWritesNothing)
     const QString sentence = u"Settings could not be read. Defaults stand in for what was damaged, so check your "
                              "never-clean folders before you clean. The file is kept at ~/.local/share/Tessarune/"
                              "settings.json."_s;
+    const QString kept = u"The settings could not be read, so the checks before a move to the Trash did not run and it "
+                         "was left alone."_s;
 
     for (const QByteArray &contents : damaged) {
         SCOPED_TRACE(contents.constData());
@@ -184,6 +186,12 @@ TEST(Executable, SaysInEveryAnswerThatTheSettingsCouldNotBeReadAndWritesNothing)
             const QJsonObject told =
                 parseJsonObject(result[u"content"][0][u"text"].toString().toUtf8()).value_or(QJsonObject());
             EXPECT_EQ(told.contains(u"notes") ? told[u"notes"][0] : told[u"issues"][0], sentence);
+            // Neither its ignore list nor its never-clean folders are known, and the merged worktree says so.
+            if (told.contains(u"worktrees")) {
+                EXPECT_THAT(told[u"worktrees"],
+                            Has(uR"({"safeToRemove":{"count":0}, "kept":{"worktrees":[{"branch":"done",
+                                     "keptBecause":"%1"}]}})"_s.arg(kept)));
+            }
         }
         EXPECT_EQ(readFile(settings), contents);
         EXPECT_THAT(QDir(host.places.support).entryList(QDir::Files | QDir::Hidden),
