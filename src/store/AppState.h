@@ -180,6 +180,9 @@ public:
     /// settings and the worktrees that the window would clean as they are now. Until they have, a worktree that they
     /// have not cleared is offered nowhere and called safe nowhere.
     bool hasTrashVerdicts() const;
+    /// The verdicts of the checks of the move that hold now, by path: none while what they rest on has changed since
+    /// they were asked. A worktree without one has not been asked yet.
+    const TrashVerdicts &currentTrashVerdicts() const;
 
     // DiskTrash.cpp
     Published<bool> isTrashingDisk{this};
@@ -432,8 +435,6 @@ private:
         bool operator==(const TrashChecksSaw &) const = default;
     };
     TrashChecksSaw trashChecksNow() const;
-    /// The verdicts that hold now: none while what they rest on has changed since they were asked.
-    const TrashVerdicts &currentTrashVerdicts() const;
     /// The linked worktrees of the rows that have no verdict that holds now.
     QStringList uncheckedWorktrees() const;
     /// Drops the verdicts that no longer hold, and asks for those that are missing. After every scan and every change

@@ -59,10 +59,12 @@ protected:
         // The page reads the report that the desktop application loads.
         const auto report = loadReport(host.places.support);
         ASSERT_TRUE(report);
+        // The checks of the move keep none that the page would clean: the one it cleans the agent calls safe too.
         for (const WorkspaceRow &row : workspaceRows(snapshot, workspace.settings(), now)) {
             const WorktreeStorage *storage = report->worktreeAt(row.path());
             rows.insert(row.path(), row);
-            lines.insert(row.path(), worktreeRowModel(row, storage ? storage->bytes : std::nullopt, storage));
+            lines.insert(row.path(),
+                         worktreeRowModel(row, storage ? storage->bytes : std::nullopt, storage, std::nullopt));
         }
     }
 

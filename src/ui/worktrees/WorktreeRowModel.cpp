@@ -91,6 +91,20 @@ QString inUseSuffix(WorktreeKind kind, const WorktreeStorage &storage)
     return u" · open in "_s + storage.inUseSummary().constFirst().name;
 }
 
+/// A worktree that the checks of the move have not cleared is not called clean and nothing more: its tooltip says why.
+QString checkSuffix(const std::optional<TrashCheck> &check)
+{
+    switch (check ? check->verdict : TrashCheck::Verdict::cleared) {
+    case TrashCheck::Verdict::waiting:
+        return u" · checking"_s;
+    case TrashCheck::Verdict::kept:
+        return u" · kept"_s;
+    case TrashCheck::Verdict::cleared:
+        break;
+    }
+    return {};
+}
+
 QColor statusColor(WorktreeKind kind)
 {
     switch (kind) {
@@ -199,6 +213,20 @@ QString inUseLine(const WorktreeStorage &storage)
     return u"In use: %1 working in this folder."_s.arg(names.join(u", "));
 }
 
+/// Why the checks of the move keep it, or that they have not said yet.
+QString checkLine(const std::optional<TrashCheck> &check)
+{
+    switch (check ? check->verdict : TrashCheck::Verdict::cleared) {
+    case TrashCheck::Verdict::waiting:
+        return u"The checks before a move to the Trash have not said yet whether it can go, so it is not offered yet."_s;
+    case TrashCheck::Verdict::kept:
+        return check->reason;
+    case TrashCheck::Verdict::cleared:
+        break;
+    }
+    return {};
+}
+
 /// What changed there, by the rule of what is work: the status line calls a worktree clean whose only untracked
 /// entries are cache folders, so they are told apart from the untracked files.
 QString filesLine(const WorktreeSnapshot &worktree, const WorktreeStorage &storage)
@@ -224,17 +252,19 @@ QString filesLine(const WorktreeSnapshot &worktree, const WorktreeStorage &stora
 } // namespace
 
 WorktreeRowModel worktreeRowModel(const WorkspaceRow &row, std::optional<quint64> sizeOnDisk,
-                                  const WorktreeStorage *storage)
+                                  const WorktreeStorage *storage, const std::optional<TrashCheck> &check)
 {
     static const WorktreeStorage nothingKnown;
     const WorktreeStorage &known = storage ? *storage : nothingKnown;
     const WorktreeKind kind = kindOf(row, storage);
     const QString newWork = newWorkLine(row);
-    const QString kept = known.keptBecause.value_or(QString());
+    const QString kept = checkLine(check);
+    // A user of the folder that the status names says why already.
+    const QString inUse = inUseSuffix(kind, known);
     return {
         .kind = kind,
         .dot = dot(row, kind),
-        .statusText = baseStatusText(row, kind, known) + inUseSuffix(kind, known),
+        .statusText = baseStatusText(row, kind, known) + (inUse.isEmpty() ? checkSuffix(check) : inUse),
         .statusColor = statusColor(kind),
         .syncText = syncText(*row.worktree),
         .activityText = activityText(row),

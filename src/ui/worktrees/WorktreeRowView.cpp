@@ -35,10 +35,10 @@ WorktreeRowView::WorktreeRowView(const PageContext &context)
     setFixedHeight(lineHeight);
 }
 
-void WorktreeRowView::display(const WorkspaceRow &row, const DiskFacts &disk)
+void WorktreeRowView::display(const WorkspaceRow &row, const DiskFacts &disk, const std::optional<TrashCheck> &check)
 {
     m_row = row;
-    const WorktreeRowModel model = worktreeRowModel(row, disk.size(row.path()), disk.insight(row.path()));
+    const WorktreeRowModel model = worktreeRowModel(row, disk.size(row.path()), disk.insight(row.path()), check);
     m_dot->setDotStyle(model.dot);
     m_name->setText(row.displayName());
     m_name->setColor(model.kind == WorktreeKind::stale ? DS::white(0.6) : DS::textPrimary);

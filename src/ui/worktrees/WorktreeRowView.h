@@ -10,6 +10,7 @@ class DiskFacts;
 class Label;
 class PortTags;
 class StatusDot;
+struct TrashCheck;
 
 /// One worktree as a line, with its actions behind a button and in a context menu.
 class WorktreeRowView : public HoverRow
@@ -28,8 +29,8 @@ public:
 
     explicit WorktreeRowView(const PageContext &context);
 
-    /// The row must have a worktree.
-    void display(const WorkspaceRow &row, const DiskFacts &disk);
+    /// The row must have a worktree. `check` is none where the window's own facts keep it.
+    void display(const WorkspaceRow &row, const DiskFacts &disk, const std::optional<TrashCheck> &check);
 
 private:
     AppState &m_state;

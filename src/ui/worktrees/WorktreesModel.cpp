@@ -117,6 +117,24 @@ QString footerHint(const WorktreesChoice &choice, qsizetype groupCount)
                                                                               pluralNoun());
 }
 
+/// Of each worktree that the window would clean, what the checks of the move say of it for the scan of now.
+QHash<QString, TrashCheck> trashChecks(const CleanupTriage &triage, const TrashVerdicts &verdicts)
+{
+    QHash<QString, TrashCheck> checks;
+    for (const WorkspaceRow &row : triage.safe) {
+        if (!row.worktree)
+            continue;
+        const auto verdict = verdicts.constFind(row.path());
+        if (verdict == verdicts.cend())
+            checks.insert(row.path(), {});
+        else if (verdict->has_value())
+            checks.insert(row.path(), {TrashCheck::Verdict::kept, **verdict});
+        else
+            checks.insert(row.path(), {TrashCheck::Verdict::cleared});
+    }
+    return checks;
+}
+
 /// Fills in the groups and the counts of the filters.
 void narrow(WorktreesModel &model, const QList<WorktreeGroup> &wholeGroups, const QList<WorkspaceRow> &rows,
             const KindFilters &filters, const WorktreesChoice &choice)
@@ -164,7 +182,8 @@ WorktreesModel worktreesModel(const AppState &state, const WorktreesChoice &choi
                          .headerLine = headerLine(groups.size(), bytes, offered.size()),
                          .offersSmartScan = !offered.isEmpty(),
                          .filterItems = uncountedFilters(),
-                         .disk = disk};
+                         .disk = disk,
+                         .trashChecks = trashChecks(triage, state.currentTrashVerdicts())};
     narrow(model, groups, rows, KindFilters(triage, offered), choice);
     if (model.groups.isEmpty())
         model.emptyState = emptyState(choice);

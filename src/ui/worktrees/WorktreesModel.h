@@ -3,6 +3,7 @@
 #include "model/ProjectSnapshot.h"
 #include "model/WorktreeKindFilter.h"
 #include "ui/worktrees/DiskFacts.h"
+#include "ui/worktrees/WorktreeRowModel.h"
 #include "ui/worktrees/WorktreeSort.h"
 
 /// How the user narrowed and ordered the page.
@@ -26,7 +27,7 @@ struct WorktreeGroup {
 };
 
 /// The Worktrees page, but for what each row says. No usage figure goes into it, so it holds for as long as the store's
-/// `verdictVersion` does.
+/// `verdictVersion` and the verdicts of the checks of the move do.
 struct WorktreesModel {
     struct FilterItem {
         WorktreeKindFilter filter = WorktreeKindFilter::all;
@@ -53,6 +54,14 @@ struct WorktreesModel {
     std::optional<EmptyState> emptyState;
     QString footerHint;
     DiskFacts disk;
+    /// What the checks of the move say now of each worktree that the window itself would clean, by its path.
+    QHash<QString, TrashCheck> trashChecks;
+
+    std::optional<TrashCheck> trashCheck(const QString &path) const
+    {
+        const auto check = trashChecks.constFind(path);
+        return check == trashChecks.cend() ? std::nullopt : std::optional(*check);
+    }
 };
 
 WorktreesModel worktreesModel(const AppState &state, const WorktreesChoice &choice);

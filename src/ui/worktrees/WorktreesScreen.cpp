@@ -104,7 +104,7 @@ void WorktreesScreen::addRowKinds()
         [this](WorktreeRowView &view, qsizetype position) {
             const WorkspaceRow &row = m_rows.at(position);
             const bool isBusy = state().guardedActionPhases().contains(row.project.rootPath);
-            view.display(row, m_model.disk);
+            view.display(row, m_model.disk, m_model.trashCheck(row.path()));
             setOpacity(&view, m_reveal.value() * (isBusy ? busyProjectOpacity : 1));
         });
 }
@@ -143,7 +143,8 @@ void WorktreesScreen::rebuild()
     consumePendingFilter();
     m_choice.projectFilter = m_context.projectFilter.name();
 
-    const std::pair key(state().verdictVersion(), m_choice);
+    // The checks of the move answer after the scan, and what the page offers and says waits for them.
+    const std::tuple key(state().verdictVersion(), state().currentTrashVerdicts(), m_choice);
     const auto formerKey = std::exchange(m_modelKey, key);
     if (key == formerKey) {
         // Taking the store's list again would make it copy every row for the next figures.
@@ -156,7 +157,7 @@ void WorktreesScreen::rebuild()
     m_model = worktreesModel(state(), m_choice);
     listRows();
     showModel();
-    if (formerKey && formerKey->second != m_choice)
+    if (formerKey && std::get<WorktreesChoice>(*formerKey) != m_choice)
         m_scroll->scrollToTop();
 }
 

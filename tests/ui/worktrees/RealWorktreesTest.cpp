@@ -1,4 +1,5 @@
 #include "base/Paths.h"
+#include "kit/Child.h"
 #include "kit/LastMomentTrash.h"
 #include "kit/TestFiles.h"
 #include "kit/TrashCan.h"
@@ -23,15 +24,29 @@ constexpr auto fortyDays = 40 * 24h;
 class RealWorktrees : public StoreFixture
 {
 protected:
+    ~RealWorktrees() override { trashChecks.open(); }
+
     void start()
     {
-        useRealScans();
-        if (state().settings().projectRoots != workspace.settings().projectRoots)
-            state().settings.set(workspace.settings());
-        window.emplace(state());
+        openPage();
         scan();
         // The verdicts of the move's checks come after the scan, and the page shows them on its next round of events.
         settleEvents();
+    }
+
+    /// The page before the first scan, whose checks of the move pass `trashChecks` before they look.
+    void openPage()
+    {
+        useRealScans();
+        options.operations.trashCheckOperation = [gate = trashChecks,
+                                                  real = options.operations.completed(host).trashCheckOperation](
+                                                     const QList<WorkspaceRow> &rows, const QStringList &paths) {
+            gate.pass();
+            return real(rows, paths);
+        };
+        if (state().settings().projectRoots != workspace.settings().projectRoots)
+            state().settings.set(workspace.settings());
+        window.emplace(state());
     }
 
     void restart()
@@ -70,6 +85,7 @@ protected:
         return mapped(worktreesModel(state(), {}).filterItems, &WorktreesModel::FilterItem::count);
     }
 
+    const Gate trashChecks;
     const Workspace workspace;
     const Repository shop = workspace.repository(u"shop"_s);
     const Checkout merged = shop.mergedWorktree(u"merged"_s);
@@ -133,6 +149,59 @@ TEST_F(RealWorktrees, ATooltipThatSaysCleanCountsNoCacheFolderAsWork)
     EXPECT_TRUE(help.first().startsWith(u"clean · "_s)) << qPrintable(help.first());
     EXPECT_THAT(help, Contains(u"1 untracked cache folder (.venv/), not counted as work."_s));
     EXPECT_FALSE(help.join(u' ').contains(u"untracked file"_s));
+}
+
+TEST_F(RealWorktrees, AMergedCleanWorktreeThatTheMoveWouldKeepSaysWhyBeforeAnyDiskScan)
+{
+    REQUIRE_OWN_PROCESSES();
+    // What a worker reaches lies in a folder that Git ignores, so that Git calls every worktree clean.
+    shop.write(u".git/info/exclude"_s, "/ignored/\n");
+    const QString elsewhere = Sandbox::home() + u"/elsewhere"_s;
+    QDir().mkpath(elsewhere);
+    const auto reaching = [&](const QString &name, const QString &step, const Checkout &tree, const QString &path) {
+        return Child::reaching(name, step, tree.path + u"/ignored/"_s + path, elsewhere);
+    };
+    const Checkout mapping = shop.mergedWorktree(u"mapping"_s);
+    const Checkout watching = shop.mergedWorktree(u"watching"_s);
+    const Checkout listening = shop.mergedWorktree(u"listening"_s);
+    const Checkout naming = shop.mergedWorktree(u"naming"_s);
+    const QList<std::tuple<Checkout, std::shared_ptr<Child>, QString>> kept{
+        {mapping, reaching(u"node"_s, u"map"_s, mapping, u"index/pack.idx"_s), u"node maps a file in it"_s},
+        {watching, reaching(u"bundler"_s, u"watch"_s, watching, u"assets"_s), u"bundler watches it"_s},
+        {listening, reaching(u"language-server"_s, u"bind-socket"_s, listening, u"run/server.sock"_s),
+         u"language-server listens on a socket in it"_s},
+        {naming, std::make_shared<Child>(u"indexer"_s, elsewhere, QStringList{u"orphan"_s, u"--root="_s + naming.path}),
+         u"indexer names it in its arguments"_s},
+    };
+    const QString waiting = u"The checks before a move to the Trash have not said yet whether it can go, so it is not "
+                            "offered yet."_s;
+    trashChecks.close();
+    openPage();
+    state().refresh();
+
+    // Until the checks of the move answer, the page calls none of them safe.
+    ASSERT_TRUE(waitUntil([&] { return trashChecks.arrivals() > 0 && line(merged.path); }));
+    for (const Checkout &checkout : {merged, mapping, watching, listening, naming}) {
+        SCOPED_TRACE(qPrintable(checkout.path));
+        EXPECT_THAT(visibleTexts(line(checkout.path)), Contains(u"merged · clean · checking"_s));
+        EXPECT_THAT(toolTipOf(line(checkout.path)).split(u'\n'), Contains(waiting));
+    }
+    EXPECT_THAT(counts(), ElementsAre(6, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(showsText(&*window, u"ready to clean"_s));
+
+    trashChecks.open();
+    ASSERT_TRUE(settle());
+    for (const auto &[checkout, worker, how] : kept) {
+        SCOPED_TRACE(qPrintable(how));
+        EXPECT_THAT(visibleTexts(line(checkout.path)), Contains(u"merged · clean · kept"_s));
+        EXPECT_THAT(toolTipOf(line(checkout.path)).split(u'\n'),
+                    Contains(u"%1 (pid %2), so it was left alone."_s.arg(how).arg(worker->pid())));
+    }
+    EXPECT_THAT(visibleTexts(line(merged.path)), Contains(u"merged · clean"_s));
+    EXPECT_FALSE(toolTipOf(line(merged.path)).contains(u"Trash"_s));
+    EXPECT_THAT(counts(), ElementsAre(6, 0, 1, 0, 0, 0));
+    EXPECT_TRUE(showsText(&*window, u"In 1 project · 1 ready to clean"_s));
+    EXPECT_FALSE(state().diskScan() || state().diskInsight());
 }
 
 TEST_F(RealWorktrees, RemoveEndsInTheTrashOnlyOnceConfirmed)

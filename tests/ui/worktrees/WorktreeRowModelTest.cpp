@@ -29,7 +29,7 @@ struct Line {
         git().unpushedCommitCount = 2;
     }
 
-    WorktreeRowModel model() const { return worktreeRowModel(row, std::nullopt, &storage); }
+    WorktreeRowModel model() const { return worktreeRowModel(row, std::nullopt, &storage, std::nullopt); }
 };
 
 using Step = std::function<void(Line &)>;
@@ -95,7 +95,7 @@ TEST(WorktreeRowModel, SpeaksOfASquashMergeOnlyForAMergedPullRequestThatGitCanno
 TEST(WorktreeRowModel, ExplainsWhoWorksInTheFolderAndWhatChangedThere)
 {
     Line line;
-    EXPECT_EQ(worktreeRowModel(line.row, std::nullopt, nullptr).helpText, line.row.gitStatusLine());
+    EXPECT_EQ(worktreeRowModel(line.row, std::nullopt, nullptr, std::nullopt).helpText, line.row.gitStatusLine());
 
     for (int pid = 1; const QString &name : u"vite node node node a b c z"_s.split(u' '))
         line.storage.inUseBy.append({pid++, name});
@@ -148,7 +148,7 @@ TEST(WorktreeRowModel, ShowsDistanceAgeAndHeat)
     EXPECT_EQ(line.model().activityText, u"-"_s);
 
     const auto sizeText = [&](std::optional<quint64> bytes) {
-        return worktreeRowModel(line.row, bytes, &line.storage).sizeText;
+        return worktreeRowModel(line.row, bytes, &line.storage, std::nullopt).sizeText;
     };
     EXPECT_EQ(sizeText(std::nullopt), u"-"_s);
     EXPECT_EQ(sizeText(0), u"0 MB"_s);
