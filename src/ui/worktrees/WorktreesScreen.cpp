@@ -143,8 +143,7 @@ void WorktreesScreen::rebuild()
     consumePendingFilter();
     m_choice.projectFilter = m_context.projectFilter.name();
 
-    // The checks of the move answer after the scan, and what the page offers and says waits for them.
-    const std::tuple key(state().verdictVersion(), state().currentTrashVerdicts(), m_choice);
+    const std::pair key(state().verdictVersion(), m_choice);
     const auto formerKey = std::exchange(m_modelKey, key);
     if (key == formerKey) {
         // Taking the store's list again would make it copy every row for the next figures.
@@ -157,7 +156,7 @@ void WorktreesScreen::rebuild()
     m_model = worktreesModel(state(), m_choice);
     listRows();
     showModel();
-    if (formerKey && std::get<WorktreesChoice>(*formerKey) != m_choice)
+    if (formerKey && formerKey->second != m_choice)
         m_scroll->scrollToTop();
 }
 

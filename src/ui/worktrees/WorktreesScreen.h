@@ -1,6 +1,5 @@
 #pragma once
 
-#include "disk/insight/PresentFacts.h"
 #include "model/WorkspaceRow.h"
 #include "ui/common/Animation.h"
 #include "ui/common/PageContext.h"
@@ -43,8 +42,8 @@ private:
 
     PageContext m_context;
     WorktreesChoice m_choice;
-    /// The store's `verdictVersion`, the verdicts of the checks of the move and the choice that `m_model` was made for.
-    std::optional<std::tuple<quint64, TrashVerdicts, WorktreesChoice>> m_modelKey;
+    /// The store's `verdictVersion` and the choice that `m_model` was made for.
+    std::optional<std::pair<quint64, WorktreesChoice>> m_modelKey;
     WorktreesModel m_model;
     QList<WorkspaceRow> m_rows;
 
