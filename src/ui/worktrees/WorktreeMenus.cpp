@@ -24,7 +24,10 @@ MenuItems cleanupItems(AppState &state, const WorkspaceRow &row, const PresentCo
         items << MenuItem{.title = u"Stop what's running…"_s,
                           .action = [=, &state] { requestRuntimeStop(row, state, presentConfirm); }};
     }
-    if (cleanup.canClean)
+    // Only what the checks of the move cleared is offered, as Smart Scan offers it; the line says why not.
+    const auto verdict = state.currentTrashVerdicts().constFind(row.path());
+    const bool isCleared = verdict != state.currentTrashVerdicts().cend() && !verdict->has_value();
+    if (cleanup.canClean && isCleared)
         items << MenuItem{u"Remove %1…"_s.arg(Wording::worktree()), confirming(removeConfirmSpec)};
     else if (row.isMergedButUnclean() && !row.runtime.isOccupied())
         items << MenuItem{u"Move %1 to Trash…"_s.arg(Wording::worktree()), confirming(trashConfirmSpec)};

@@ -196,8 +196,10 @@ TEST_F(RealWorktrees, AMergedCleanWorktreeThatTheMoveWouldKeepSaysWhyBeforeAnyDi
         EXPECT_THAT(visibleTexts(line(checkout.path)), Contains(u"merged · clean · kept"_s));
         EXPECT_THAT(toolTipOf(line(checkout.path)).split(u'\n'),
                     Contains(u"%1 (pid %2), so it was left alone."_s.arg(how).arg(worker->pid())));
+        EXPECT_THAT(offers(checkout), Not(Contains(u"Remove worktree…"_s)));
     }
     EXPECT_THAT(visibleTexts(line(merged.path)), Contains(u"merged · clean"_s));
+    EXPECT_THAT(offers(merged), Contains(u"Remove worktree…"_s));
     EXPECT_FALSE(toolTipOf(line(merged.path)).contains(u"Trash"_s));
     EXPECT_THAT(counts(), ElementsAre(6, 0, 1, 0, 0, 0));
     EXPECT_TRUE(showsText(&*window, u"In 1 project · 1 ready to clean"_s));
