@@ -105,6 +105,8 @@ struct LeftoversReport {
     QList<IdleChat> idleChats;
     /// Largest first.
     QList<BootedSimulator> simulators;
+    /// What could not be looked for, each in a sentence: none of it counts as "nothing left running".
+    QStringList notes;
 
     bool isEmpty() const { return orphans.isEmpty() && idleChats.isEmpty() && simulators.isEmpty(); }
     quint64 totalBytes() const;

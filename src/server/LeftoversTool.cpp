@@ -74,6 +74,7 @@ ToolOutcome leftovers(const Probe &probe, const QDateTime &now)
         {u"orphanedProcesses"_s, jsonArray(report->orphans, std::bind_front(describeOrphan, now))},
         {u"idleChats"_s, jsonArray(report->idleChats, std::bind_front(describeChat, now))},
         {u"simulators"_s, jsonArray(report->simulators, std::bind_front(describeSimulator, now))},
+        {u"notes"_s, jsonArray(report->notes)},
     });
 }
 

@@ -207,7 +207,8 @@ TEST(Executable, WithoutAHomeFolderWritesNothingAndSaysSo)
     const QString input = writeFile(Sandbox::root() + u"/input"_s,
                                     R"({"id":1,"method":"tools/call","params":{"name":"tessarune_running"}}
 {"id":2,"method":"tools/call","params":{"name":"tessarune_disk","arguments":{"refresh":true}}}
-{"id":3,"method":"tools/call","params":{"name":"tessarune_disk"}})");
+{"id":3,"method":"tools/call","params":{"name":"tessarune_disk"}}
+{"id":4,"method":"tools/call","params":{"name":"tessarune_leftovers"}})");
     // A folder that is not there, where it could be made, as "/nonexistent" could by root.
     const QString missing = Sandbox::root() + u"/nonexistent"_s;
     const QString sentence = u"HOME names no home folder, so Velk Zeduv has no folder of its own: no saved settings "
@@ -228,13 +229,19 @@ TEST(Executable, WithoutAHomeFolderWritesNothingAndSaysSo)
 
         const QByteArrayList replies = outputOf(withoutHome(uR"("$0" mcp <"$1")"_s), input).split('\n');
 
-        ASSERT_EQ(replies.size(), 4);
-        for (const QByteArray &reply : replies.first(3)) {
-            const QJsonObject told =
-                parseJsonObject(parseJsonObject(reply).value()[u"result"][u"content"][0][u"text"].toString().toUtf8())
-                    .value_or(QJsonObject());
-            EXPECT_EQ(told.contains(u"notes") ? told[u"notes"][0] : told[u"issues"][0], sentence);
+        ASSERT_EQ(replies.size(), 5);
+        QList<QJsonObject> told;
+        for (const QByteArray &reply : replies.first(4)) {
+            told << parseJsonObject(
+                        parseJsonObject(reply).value()[u"result"][u"content"][0][u"text"].toString().toUtf8())
+                        .value_or(QJsonObject());
         }
+        for (const QJsonObject &answer : told.first(3))
+            EXPECT_EQ(answer.contains(u"notes") ? answer[u"notes"][0] : answer[u"issues"][0], sentence);
+        // Without a home folder no chat is known, which is not to say that none is idle.
+        EXPECT_EQ(told[3][u"notes"][0],
+                  u"HOME names no home folder, so Velk Zeduv has no folder of its own: the agent "
+                  "chats, whose records are kept there, were not looked at."_s);
         EXPECT_EQ(QString::fromUtf8(outputOf(withoutHome(uR"("$0" 2>&1; echo $?)"_s), input)), refusal);
         EXPECT_THAT(QDir(working).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                     testing::IsEmpty());
