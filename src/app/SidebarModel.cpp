@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "model/Formatters.h"
 #include "store/AppState.h"
+#include "ui/worktrees/ReadableSize.h"
 #include "update/Updater.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr qsizetype mostProjectsCollapsed = 6;
 QString smartScanFigure(const CleanupPlan &plan)
 {
     if (plan.totalBytes > 0)
-        return formattedMemory(plan.totalBytes);
+        return readableSize(plan.totalBytes);
     return plan.items.isEmpty() ? QString() : QString::number(plan.items.size());
 }
 
@@ -26,7 +27,7 @@ QString diskFigure(const std::optional<DiskScanResult> &scan)
         return {};
     const quint64 bytes = summed(scan->caches, &CacheDirItem::bytes) + summed(scan->agentSpaces, &AgentSpaceItem::bytes)
         + summed(scan->artifacts, &ArtifactItem::bytes);
-    return bytes > 0 ? formattedMemory(bytes) : QString();
+    return bytes > 0 ? readableSize(bytes) : QString();
 }
 
 QList<SidebarRowModel> sectionRows(const AppState &state, AppSection shown)

@@ -70,6 +70,17 @@ TEST_F(Sidebar, CountsPausedRowsAsRunningAndLeavesToolStorageOutOfDisk)
     EXPECT_EQ(figures().last(), u"7 MB"_s);
 }
 
+TEST_F(Sidebar, CallsWhatIsUnderHalfAMegabyteUnder1MBAsThePagesDo)
+{
+    const WorktreeSnapshot done = MadeUp::mergedWorktree(u"done"_s);
+    show({.projects = {MadeUp::project(u"shop"_s, {done})}});
+    // A finished worktree of a few files, and a small package's cache: neither is nothing.
+    state().diskScan.set(
+        DiskScanResult{.caches = {{.path = u"/a"_s, .bytes = 300'000}}, .rootSizes = {{done.path, 24'576}}});
+
+    EXPECT_THAT(figures(), ElementsAre(u"under 1 MB"_s, u"0"_s, u"2"_s, u"under 1 MB"_s));
+}
+
 TEST_F(Sidebar, AProjectNarrowsThePageAndLeavesOnlySmartScan)
 {
     show({.projects = nineProjects()});
