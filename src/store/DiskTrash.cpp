@@ -26,7 +26,7 @@ TrashMove::Outcome trashAndRecord(const Host &host, const QString &path, quint64
 ActionMessage summaryOf(const QHash<QString, quint64> &trashed, QStringList failures, const QStringList &unrecorded,
                         const QStringList &volumeTrashes)
 {
-    const QString moved = u"Moved %1 items"_s.arg(trashed.size());
+    const QString moved = u"Moved "_s + counted(trashed.size(), u"item"_s);
     const QString elsewhere = otherTrashesSentence(volumeTrashes);
     if (failures.isEmpty() && unrecorded.isEmpty())
         return ActionMessage::success(

@@ -132,7 +132,7 @@ TEST_F(DiskScan, ATrashedItemIsLoggedLeavesTheListAndCanBeRestored)
     state().trashDiskItems({modules});
     EXPECT_TRUE(state().isTrashingDisk());
 
-    EXPECT_EQ(takeMessage().title, u"Moved 1 items to the Trash: 2 MB"_s);
+    EXPECT_EQ(takeMessage().title, u"Moved 1 item to the Trash: 2 MB"_s);
     EXPECT_FALSE(state().isTrashingDisk() || state().isMutationInProgress());
     EXPECT_THAT(listed(), IsEmpty());
     finishDiskScan();
@@ -156,7 +156,7 @@ TEST_F(DiskScan, TheSummaryNamesEachRefusalOnce)
     state().trashDiskItems({modulesOf(u"shop"_s), modulesOf(u"blog"_s), modulesOf(u"a"_s), modulesOf(u"b"_s)});
 
     const ActionMessage message = takeMessage();
-    EXPECT_EQ(message.title, u"Moved 1 items · 3 skipped or failed"_s);
+    EXPECT_EQ(message.title, u"Moved 1 item · 3 skipped or failed"_s);
     EXPECT_EQ(message.detail,
               u"A process, a paused server or an open agent chat now uses this project. "
               u"This item has no verified receipt from the reviewed disk scan."_s);
