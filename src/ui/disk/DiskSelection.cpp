@@ -54,16 +54,16 @@ QList<TrashPlan::Line> TrashPlan::lines() const
         QString note;
     };
     static const Words table[] = {
-        {DiskKind::cache, u"shippingbox"_s, u"build caches"_s, u"build caches"_s,
+        {DiskKind::cache, u"shippingbox"_s, u"build cache"_s, u"build caches"_s,
          u"regenerate on the next install or build"_s},
-        {DiskKind::space, u"wand.and.stars"_s, u"agent workspaces"_s, u"agent workspaces"_s,
+        {DiskKind::space, u"wand.and.stars"_s, u"agent workspace"_s, u"agent workspaces"_s,
          u"scratch space. Sessions and transcripts stay."_s},
         {DiskKind::version, u"doc.on.doc"_s, u"older version"_s, u"older versions"_s,
          u"the newest copy of each stays. Untracked files only."_s},
         {DiskKind::tool, u"shippingbox"_s, u"tool cache"_s, u"tool caches"_s,
          u"outside your projects. Caches come back on their own. Sessions and models only come back if the tool "
          u"downloads them again."_s},
-        {DiskKind::artifact, u"photo.on.rectangle"_s, u"generated artifacts"_s, u"generated artifacts"_s,
+        {DiskKind::artifact, u"photo.on.rectangle"_s, u"generated artifact"_s, u"generated artifacts"_s,
          u"untracked files only. Nothing in the repo."_s},
     };
     QList<Line> lines;

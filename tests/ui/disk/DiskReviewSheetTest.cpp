@@ -1,13 +1,16 @@
 #include "base/Files.h"
+#include "base/Lists.h"
 #include "kit/Child.h"
 #include "kit/TrashCan.h"
 #include "kit/Workspace.h"
 #include "kit/store/StoreFixture.h"
 #include "kit/ui/PageHost.h"
 #include "ui/disk/DiskScreen.h"
+#include "ui/disk/DiskSelection.h"
 
 #include <QAbstractButton>
 
+using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 
 namespace {
@@ -73,4 +76,23 @@ TEST_F(DiskReview, HoldsBackWhatCameIntoUseAndMovesTheRestRestorably)
     EXPECT_TRUE(waitUntil([&] { return !showsText(&window, u"selected"_s); }));
     for (const QString &path : {blog, docs})
         EXPECT_TRUE(restoreFromTrash(path) && entryExists(path + u"/.package-lock.json"_s));
+}
+
+TEST(TrashPlan, CountsOneOfEachKindInTheSingular)
+{
+    const auto texts = [](qsizetype count) {
+        const TrashPlan plan{.cacheCount = count,
+                             .spaceCount = count,
+                             .artifactCount = count,
+                             .versionCount = count,
+                             .toolCount = count};
+        return mapped(plan.lines(), &TrashPlan::Line::text);
+    };
+
+    EXPECT_THAT(texts(1),
+                ElementsAre(u"1 build cache"_s, u"1 agent workspace"_s, u"1 older version"_s, u"1 tool cache"_s,
+                            u"1 generated artifact"_s));
+    EXPECT_THAT(texts(2),
+                ElementsAre(u"2 build caches"_s, u"2 agent workspaces"_s, u"2 older versions"_s, u"2 tool caches"_s,
+                            u"2 generated artifacts"_s));
 }
