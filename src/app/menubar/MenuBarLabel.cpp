@@ -1,6 +1,7 @@
 #include "app/menubar/MenuBarLabel.h"
 
 #include "app/menubar/SmartScanNudge.h"
+#include "base/Text.h"
 #include "model/Formatters.h"
 #include "store/AppState.h"
 
@@ -18,7 +19,7 @@ MenuBarLabel cleanupLabel(const CleanupPlan &plan)
         return plainLabel({});
     const QString figure = cleanupFigure(plan);
     const QString count = QString::number(plan.items.size());
-    const QString things = count + u" things ready to clean"_s;
+    const QString things = counted(plan.items.size(), u"thing"_s) + u" ready to clean"_s;
     return {.figure = figure,
             .toolTip = figure == count ? things : figure + u" ready to clean"_s,
             .accessibleName = u"Velk Zeduv: "_s + things};

@@ -60,7 +60,7 @@ TEST_F(TrayItem, ShowsTheFigureThatTheSettingsAskFor)
         setMode(mode);
         EXPECT_EQ(menuBarLabelContent(state()).figure, figure) << mode;
     }
-    EXPECT_EQ(menuBarLabelContent(state()).toolTip, u"1 things ready to clean"_s);
+    EXPECT_EQ(menuBarLabelContent(state()).toolTip, u"1 thing ready to clean"_s);
 }
 
 TEST_F(TrayItem, IsRepaintedOnlyWhenItsFigureChanges)
