@@ -112,14 +112,17 @@ bool finishRecord(const QString &folder, Trash &trash, const QString &file, QStr
     }
 
     const auto line = record->line ? RemovalLog::Line::decode(*record->line) : std::nullopt;
-    if (!line)
-        return true;
     if (!moved) {
-        if (!entryExists(record->path))
+        if (entryExists(record->path))
+            Log::info(u"the move of %1 to the Trash was cut short before anything moved, so it is where it was"_s.arg(
+                record->path));
+        else if (line)
             Log::warn(u"%1 is gone and was not found in the Trash, so the removal log has no line for it"_s.arg(
                 record->path));
         return true;
     }
+    if (!line)
+        return true;
     if (RemovalLog::holds(folder, *line, record->since))
         return true;
     Log::info(u"a move to the Trash that was cut short left no line in the removal log; writing it now"_s);

@@ -162,6 +162,7 @@ TEST_F(InterruptedWorktreeMoves, AreNeverTakenAsCheckedAndGoBackAtTheNextStart)
 
 TEST_F(InterruptedMoves, AreFinishedAtTheNextStartAndLeaveAnotherProgramsNoteAlone)
 {
+    const SessionLog log;
     struct Case {
         const char *moment;
         Moment at;
@@ -184,6 +185,7 @@ TEST_F(InterruptedMoves, AreFinishedAtTheNextStartAndLeaveAnotherProgramsNoteAlo
         writeFile(trash + u"/info/node_modules.trashinfo"_s,
                   "[Trash Info]\nPath=" + QFile::encodeName(item) + "\nDeletionDate=2026-01-05T09:30:00\n");
 
+        const size_t logged = log.text().size();
         ASSERT_TRUE(killAt(test.at, [&] { move(); }));
         state();
 
@@ -194,6 +196,9 @@ TEST_F(InterruptedMoves, AreFinishedAtTheNextStartAndLeaveAnotherProgramsNoteAlo
                     testing::UnorderedElementsAreArray(QStringList{u"node_modules.trashinfo"_s} + ours));
         EXPECT_EQ(trashedPaths().size(), 1 + ours.size());
         EXPECT_EQ(loggedPaths(), test.isInTrash ? QStringList{item} : QStringList());
+        EXPECT_EQ(log.text().substr(logged).find("cut short before anything moved, so it is where it was")
+                      != std::string::npos,
+                  !test.isInTrash);
     }
 }
 
